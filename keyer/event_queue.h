@@ -1,0 +1,54 @@
+// The meeting point of the tick step and the foreground: a ring of 100
+// KeyerEvents posted by the keyer and taken by the character reader, the
+// 16-bit tick counter for short waits and the countdown for timed
+// exercises. Every foreground wait here goes through Host().WaitForTick().
+
+#ifndef PAXMERE_KEYER_EVENT_QUEUE_H_
+#define PAXMERE_KEYER_EVENT_QUEUE_H_
+
+#include <cstdint>
+
+namespace paxmere {
+
+enum KeyerEvent : uint8_t {
+  Dot = 1,
+  Dash = 2,
+  LetterEnd = 3,
+  WordGap = 4,
+};
+
+inline constexpr int kEventSlots = 100;
+// Microseconds of one tick, the program's one time unit.
+inline constexpr int kTickMicroseconds = 3414;
+
+// Appends an event; dropped when 100 are waiting. Tick step only.
+void PostEvent(uint8_t code);
+// Waits until an event is queued, removes the oldest and returns it.
+uint8_t NextEvent();
+// The oldest queued event, left in place; only when PendingEvents() > 0.
+uint8_t PeekEvent();
+// Number of queued events, 0 to 100.
+int PendingEvents();
+// Waits until the keyer is Idle, then empties the queue.
+void FlushEvents();
+// Empties the queue at once (installation).
+void ResetEventQueue();
+
+// The clock part of one tick; the first thing KeyerTick does.
+void AdvanceClocks();
+uint16_t TickCount();
+void ResetTickCount();
+void SetCountdownSeconds(int16_t seconds);
+int16_t CountdownSeconds();
+// The countdown in ticks (for tests and pauses).
+int32_t CountdownTicks();
+void SetCountdownTicks(int32_t ticks);
+
+// (ms * 1000) div 3414.
+int32_t MsToTicks(int16_t ms);
+// ResetTickCount, then wait while TickCount() < MsToTicks(ms).
+void WaitTicksMs(int16_t ms);
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_KEYER_EVENT_QUEUE_H_

@@ -1,0 +1,55 @@
+// The trainer's knowledge of Morse code: the decoding tree built from the
+// code table, the reader that turns keyer events into letters (used by the
+// menus, the editors and the exercises), the break-key poll, and the send
+// table that the sender plays from.
+
+#ifndef PAXMERE_MORSE_MORSE_CODE_H_
+#define PAXMERE_MORSE_MORSE_CODE_H_
+
+#include "ui/short_string.h"
+
+namespace paxmere {
+
+// Returned for a letter of six or more dots (the error signal).
+inline constexpr char EraseChar = '\x01';
+// Returned for ...-.- (end of work).
+inline constexpr char EndOfWorkChar = '\x02';
+
+struct MorseNode {
+  MorseNode* dotChild = nullptr;
+  MorseNode* dashChild = nullptr;
+  BoundedString<10> dotLabel;
+  BoundedString<10> dashLabel;
+};
+
+// One entry of the decoding table: text (code page 437) and pattern.
+struct MorseCode {
+  const char* text;
+  const char* pattern;
+};
+
+// The 60 entries of the decoding table, in table order.
+const MorseCode* DecodingTable();
+inline constexpr int kDecodingEntries = 60;
+
+// Builds the tree once at start-up; later calls change nothing.
+void BuildMorseTree();
+void AddCode(const ShortString& text, const ShortString& pattern);
+MorseNode* MorseRoot();
+MorseNode* ErrorNode();
+
+// Consumes events up to and including the next LetterEnd and leaves the
+// decoded letter in text, with a leading blank if a WordGap came first and
+// wantSpace is set. Unchanged if the first event is a LetterEnd.
+void ReadKeyedText(ShortString& text, bool wantSpace);
+// Waits for keyed input while polling the break key, then reads a letter.
+ShortString ReadKeyedChar();
+// Ends the program (exit code 0) when the break key has been pressed.
+void PollBreak();
+
+// The pattern to send for c (upper case); "?"'s pattern for any other.
+ShortString PatternFor(char c);
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_MORSE_MORSE_CODE_H_

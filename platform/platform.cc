@@ -1,0 +1,22 @@
+#include "platform/platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace paxmere {
+
+namespace {
+Platform* current = nullptr;
+}  // namespace
+
+Platform& Host() {
+  if (current == nullptr) {
+    std::fputs("paxmere: no platform installed\n", stderr);
+    std::abort();
+  }
+  return *current;
+}
+
+void SetHost(Platform* platform) { current = platform; }
+
+}  // namespace paxmere

@@ -1,0 +1,172 @@
+// The machine the trainer runs on: every access to time, the serial port,
+// the speaker, the screen, the keyboard, files and the program's end goes
+// through one Platform. The simulated platform (platform/sim) runs it in
+// virtual time for tests; the Linux platform (platform/linux) runs it for
+// users. Code above this layer reaches the current one through Host().
+
+#ifndef PAXMERE_PLATFORM_PLATFORM_H_
+#define PAXMERE_PLATFORM_PLATFORM_H_
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace paxmere {
+
+// A timer interrupt handler. The platform calls the installed one once per
+// tick with the tick step excluded from the foreground (see
+// DisableInterrupts); it is the only code that runs "in interrupt context".
+using TickHandler = void (*)();
+
+// One entry of the current directory.
+struct DirEntry {
+  std::string name;
+  bool is_directory = false;
+  uint64_t size = 0;
+};
+
+// Thrown by EndProgram on the simulated platform, after the exit procedures
+// have run, to hand control back to whoever started the simulated program.
+// The real platform never throws it: it ends the process.
+struct ProgramEnd {
+  int code;
+};
+
+// Size of the text screen's memory: 25 rows of 80 cells, each cell one
+// character byte (code page 437) followed by one attribute byte.
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kScreenRows = 25;
+inline constexpr int kVideoBytes = kScreenColumns * kScreenRows * 2;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // --- Serial port. portBase is 0x300 (first port) or 0x200 (second). ---
+
+  // The modem status register of the port: RI is bit 0x40, DCD bit 0x80,
+  // each set while its line is asserted. A closed paddle contact clears it.
+  virtual uint8_t ReadModemStatus(uint16_t portBase) = 0;
+  // The modem control register as last written: bit 0 DTR, bit 1 RTS.
+  virtual uint8_t ReadModemControl(uint16_t portBase) = 0;
+  // Sets DTR and RTS from bits 0 and 1; takes effect at once. Callable from
+  // the tick handler, so it never blocks.
+  virtual void WriteModemControl(uint16_t portBase, uint8_t value) = 0;
+
+  // --- Speaker. Both callable from the tick handler. ---
+
+  // Starts a continuous tone of hz Hz, replacing any tone that sounds.
+  virtual void ToneOn(uint16_t hz) = 0;
+  // Silences the speaker; harmless when nothing sounds.
+  virtual void ToneOff() = 0;
+
+  // --- Time. ---
+
+  // The one waiting primitive of the foreground: returns after the next
+  // tick (3414 us) has passed and the installed handler, if any, has run.
+  // In simulation it runs that tick synchronously; for real it blocks.
+  virtual void WaitForTick() = 0;
+  // Waits ms milliseconds without relying on the keyer's handler being
+  // installed (ticks keep running meanwhile if it is).
+  virtual void DelayMs(int ms) = 0;
+
+  // --- Timer interrupt. ---
+
+  // Reprograms the system timer: the tick rate becomes 1193182 / divisor
+  // per second. The simulated platform records each write; a real machine
+  // keeps its 3414 us tick whatever is written.
+  virtual void SetTimerDivisor(uint16_t divisor) = 0;
+  // The handler now installed; initially the platform's own, which keeps
+  // nothing but the time of day.
+  virtual TickHandler GetTimerHandler() = 0;
+  virtual void SetTimerHandler(TickHandler handler) = 0;
+  // Exclude or allow the tick handler. Between the two the handler does not
+  // run; they pair like a lock and are never nested. The foreground never
+  // waits while it excludes the handler.
+  virtual void DisableInterrupts() = 0;
+  virtual void EnableInterrupts() = 0;
+  // End of interrupt: called by the installed handler on ticks where it
+  // does not chain; lets the next tick be delivered.
+  virtual void AcknowledgeInterrupt() = 0;
+  // Runs previous as if entered by the interrupt itself (it acknowledges
+  // the interrupt on its own). Called from inside the tick handler.
+  virtual void ChainToPrevious(TickHandler previous) = 0;
+
+  // --- Keyboard and break key. ---
+
+  // True once the break key combination (Ctrl-Break, Ctrl-C) has been
+  // pressed and not yet cleared.
+  virtual bool BreakFlag() = 0;
+  virtual void ClearBreakFlag() = 0;
+  // True when a keystroke waits to be read. Only the paddle tester asks.
+  virtual bool KeyPressed() = 0;
+
+  // --- Screen. ---
+
+  // The text mode active when the program started; 7 means monochrome.
+  virtual int StartMode() = 0;
+  // Re-initialises the screen in mode 2 (black and white) or 3 (colour):
+  // every cell becomes a blank with attribute 0x07.
+  virtual void SetTextMode(int mode) = 0;
+  // The kVideoBytes bytes of screen memory, row after row. Written by the
+  // foreground only; the platform shows what it holds.
+  virtual uint8_t* VideoMemory() = 0;
+  // Places the hardware cursor at a screen cell (1-based).
+  virtual void SetCursorPosition(int col, int row) = 0;
+  // Cursor shape as the BIOS takes it: start scan line in the high byte,
+  // end scan line in the low byte; 0x0E0E hides it below the cell.
+  virtual void SetCursorShape(uint16_t shape) = 0;
+  // One line of plain text on the console the program was started from,
+  // used before the screen is set up (start-up failures). Code page 437.
+  virtual void WriteConsoleLine(const std::string& text) = 0;
+
+  // --- Files, in the current directory. Names are used as given. ---
+
+  // Reads a whole file; false with a system reason when it cannot.
+  virtual bool ReadFile(const std::string& name, std::string* contents,
+                        std::string* error) = 0;
+  // Replaces a file with contents. With atomic, a new file is written
+  // beside it and renamed over it, so that a failure never leaves a
+  // truncated file. False when anything fails.
+  virtual bool WriteFile(const std::string& name, const std::string& contents,
+                         bool atomic) = 0;
+  // The entries of the current directory, in no particular order.
+  virtual std::vector<DirEntry> ListDirectory() = 0;
+
+  // --- Program. ---
+
+  // The n-th positional command-line argument (1-based); empty if absent.
+  virtual std::string CommandArg(int n) = 0;
+  // Puts proc in front of the exit procedures installed before it: at
+  // every program end, they run newest first, each exactly once.
+  virtual void AddExitProcedure(std::function<void()> proc) = 0;
+  // Runs the exit procedures, then ends the program with code.
+  [[noreturn]] virtual void EndProgram(int code) = 0;
+
+  // --- Random numbers. ---
+
+  // Uniform in 0 <= r < n; 0 when n <= 0.
+  virtual int RandomBelow(int n) = 0;
+  // Seeds the generator: from the time of day for real, from the
+  // simulation's seed in simulation.
+  virtual void SeedRandom() = 0;
+};
+
+// The platform the program runs on. SetHost is called once before any
+// other module is used (and by each test that installs a simulation).
+Platform& Host();
+void SetHost(Platform* platform);
+
+// Excludes the tick handler for the lifetime of the guard.
+class TickExclusion {
+ public:
+  TickExclusion() { Host().DisableInterrupts(); }
+  ~TickExclusion() { Host().EnableInterrupts(); }
+  TickExclusion(const TickExclusion&) = delete;
+  TickExclusion& operator=(const TickExclusion&) = delete;
+};
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_PLATFORM_PLATFORM_H_

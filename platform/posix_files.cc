@@ -1,0 +1,93 @@
+#include "platform/posix_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace paxmere {
+
+namespace {
+
+bool WriteAll(int fd, const std::string& contents) {
+  size_t done = 0;
+  while (done < contents.size()) {
+    ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PosixReadFile(const std::string& name, std::string* contents,
+                   std::string* error) {
+  contents->clear();
+  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error) *error = std::strerror(errno);
+    return false;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    if (error) *error = std::strerror(EISDIR);
+    return false;
+  }
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (error) *error = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    contents->append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+bool PosixWriteFile(const std::string& name, const std::string& contents,
+                    bool atomic) {
+  std::string target = atomic ? name + ".new" : name;
+  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                  0644);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, contents);
+  if (atomic && ok) ok = ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (!atomic) return ok;
+  if (ok && ::rename(target.c_str(), name.c_str()) == 0) return true;
+  ::unlink(target.c_str());
+  return false;
+}
+
+std::vector<DirEntry> PosixListDirectory() {
+  std::vector<DirEntry> entries;
+  DIR* dir = ::opendir(".");
+  if (dir == nullptr) return entries;
+  while (struct dirent* e = ::readdir(dir)) {
+    DirEntry entry;
+    entry.name = e->d_name;
+    struct stat st;
+    if (::stat(e->d_name, &st) == 0) {
+      entry.is_directory = S_ISDIR(st.st_mode);
+      entry.size = static_cast<uint64_t>(st.st_size);
+    }
+    entries.push_back(std::move(entry));
+  }
+  ::closedir(dir);
+  return entries;
+}
+
+}  // namespace paxmere

@@ -1,0 +1,24 @@
+// Files of the current directory through POSIX calls, shared by the
+// simulated and the Linux platform.
+
+#ifndef PAXMERE_PLATFORM_POSIX_FILES_H_
+#define PAXMERE_PLATFORM_POSIX_FILES_H_
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace paxmere {
+
+bool PosixReadFile(const std::string& name, std::string* contents,
+                   std::string* error);
+// With atomic: written to a temporary file beside it, flushed to disk and
+// renamed over the old one.
+bool PosixWriteFile(const std::string& name, const std::string& contents,
+                    bool atomic);
+std::vector<DirEntry> PosixListDirectory();
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_PLATFORM_POSIX_FILES_H_

@@ -1,0 +1,213 @@
+#include "platform/sim/sim_platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/posix_files.h"
+
+namespace paxmere {
+
+namespace {
+
+SimPlatform* running = nullptr;
+
+void Fault(const char* what) {
+  std::fprintf(stderr, "simulated platform: %s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+SimPlatform::SimPlatform() : handler_(&SimPlatform::BiosTimerHandler) {
+  rng_.seed(seed_);
+  SetTextMode(3);
+  running = this;
+}
+
+SimPlatform::~SimPlatform() {
+  if (running == this) running = nullptr;
+}
+
+void SimPlatform::BiosTimerHandler() {
+  if (running != nullptr) ++running->biosTicks_;
+}
+
+void SimPlatform::SetContacts(bool dotClosed, bool dashClosed) {
+  dotClosed_ = dotClosed;
+  dashClosed_ = dashClosed;
+}
+
+void SimPlatform::SetPaddleAbsent(bool absent) { absent_ = absent; }
+
+void SimPlatform::SetOperator(std::function<void(uint64_t)> op) {
+  operator_ = std::move(op);
+}
+
+void SimPlatform::ClearRecords() {
+  tones_.clear();
+  keying_.clear();
+  controlWrites_.clear();
+  divisors_.clear();
+  chains_.clear();
+  acks_ = 0;
+}
+
+int SimPlatform::Run(const std::function<void()>& main) {
+  ended_ = false;
+  try {
+    main();
+    ended_ = true;
+    return 0;
+  } catch (const ProgramEnd& end) {
+    ended_ = true;
+    return end.code;
+  }
+}
+
+SimPlatform::Port& SimPlatform::PortAt(uint16_t portBase) {
+  return portBase == 0x200 ? second_ : first_;
+}
+
+uint8_t SimPlatform::ReadModemStatus(uint16_t portBase) {
+  lastStatusPort_ = portBase;
+  // The paddle is wired to the first port only: the second port, like an
+  // unwired one, reads both lines low.
+  if (absent_ || portBase != 0x300) return 0x00;
+  // The contacts are supplied from RTS; without it both lines read low.
+  if ((first_.control & 0x02) == 0) return 0x00;
+  uint8_t status = 0xC0;
+  if (dotClosed_) status &= ~0x40;
+  if (dashClosed_) status &= ~0x80;
+  return status;
+}
+
+uint8_t SimPlatform::ReadModemControl(uint16_t portBase) {
+  return PortAt(portBase).control;
+}
+
+void SimPlatform::WriteModemControl(uint16_t portBase, uint8_t value) {
+  Port& port = PortAt(portBase);
+  bool was_on = (port.control & 0x01) != 0;
+  bool on = (value & 0x01) != 0;
+  port.control = value;
+  controlWrites_.push_back({tick_, portBase, value});
+  if (on != was_on) keying_.push_back({tick_, on});
+}
+
+void SimPlatform::ToneOn(uint16_t hz) {
+  if (hz == 0) {
+    ToneOff();
+    return;
+  }
+  if (hz_ == hz) return;
+  hz_ = hz;
+  tones_.push_back({tick_, hz});
+}
+
+void SimPlatform::ToneOff() {
+  if (hz_ == 0) return;
+  hz_ = 0;
+  tones_.push_back({tick_, 0});
+}
+
+void SimPlatform::RunTick() {
+  if (excluded_) Fault("the foreground waited with the tick excluded");
+  ++tick_;
+  if (operator_) operator_(tick_);
+  inHandler_ = true;
+  handler_();
+  inHandler_ = false;
+}
+
+void SimPlatform::WaitForTick() { RunTick(); }
+
+void SimPlatform::Advance(uint64_t n) {
+  for (uint64_t i = 0; i < n; ++i) RunTick();
+}
+
+void SimPlatform::DelayMs(int ms) {
+  if (ms <= 0) return;
+  // Whole ticks, rounded up, so that at least ms pass.
+  uint64_t ticks = (static_cast<uint64_t>(ms) * 1000 + 3413) / 3414;
+  Advance(ticks);
+}
+
+void SimPlatform::SetTimerDivisor(uint16_t divisor) {
+  divisors_.push_back(divisor);
+}
+
+void SimPlatform::DisableInterrupts() {
+  if (inHandler_) return;  // the handler already runs excluded
+  if (excluded_) Fault("interrupts disabled twice");
+  excluded_ = true;
+}
+
+void SimPlatform::EnableInterrupts() {
+  if (inHandler_) return;
+  excluded_ = false;
+}
+
+void SimPlatform::ChainToPrevious(TickHandler previous) {
+  chains_.push_back(tick_);
+  if (previous != nullptr) previous();
+}
+
+void SimPlatform::SetTextMode(int mode) {
+  textMode_ = mode;
+  for (int i = 0; i < kVideoBytes; i += 2) {
+    video_[i] = ' ';
+    video_[i + 1] = 0x07;
+  }
+}
+
+void SimPlatform::SetCursorPosition(int col, int row) {
+  cursorCol_ = col;
+  cursorRow_ = row;
+}
+
+void SimPlatform::WriteConsoleLine(const std::string& text) {
+  console_.push_back(text);
+}
+
+bool SimPlatform::ReadFile(const std::string& name, std::string* contents,
+                           std::string* error) {
+  return PosixReadFile(name, contents, error);
+}
+
+bool SimPlatform::WriteFile(const std::string& name,
+                            const std::string& contents, bool atomic) {
+  if (failWrites_) return false;
+  return PosixWriteFile(name, contents, atomic);
+}
+
+std::vector<DirEntry> SimPlatform::ListDirectory() {
+  return PosixListDirectory();
+}
+
+std::string SimPlatform::CommandArg(int n) {
+  if (n < 1 || n > static_cast<int>(args_.size())) return "";
+  return args_[n - 1];
+}
+
+void SimPlatform::AddExitProcedure(std::function<void()> proc) {
+  exitProcs_.push_back(std::move(proc));
+}
+
+void SimPlatform::EndProgram(int code) {
+  // Each procedure runs once, newest first, even if one ends the program
+  // again from inside.
+  while (!exitProcs_.empty()) {
+    std::function<void()> proc = std::move(exitProcs_.back());
+    exitProcs_.pop_back();
+    proc();
+  }
+  throw ProgramEnd{code};
+}
+
+int SimPlatform::RandomBelow(int n) {
+  if (n <= 0) return 0;
+  return static_cast<int>(rng_() % static_cast<uint32_t>(n));
+}
+
+}  // namespace paxmere

@@ -1,0 +1,171 @@
+// A simulated machine in virtual time, for tests and paxmere-sim. A tick
+// passes only when the foreground waits, so runs are fast and every run is
+// the same. It records everything the program does to the hardware: tones,
+// keying-line changes, modem-control and timer writes, chains and
+// acknowledgements. Files live in the real current directory.
+
+#ifndef PAXMERE_PLATFORM_SIM_SIM_PLATFORM_H_
+#define PAXMERE_PLATFORM_SIM_SIM_PLATFORM_H_
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace paxmere {
+
+class SimPlatform : public Platform {
+ public:
+  struct ToneChange {
+    uint64_t tick;
+    uint16_t hz;  // 0 when the tone stops
+    bool operator==(const ToneChange&) const = default;
+  };
+  struct KeyingChange {
+    uint64_t tick;
+    bool on;
+    bool operator==(const KeyingChange&) const = default;
+  };
+  struct ControlWrite {
+    uint64_t tick;
+    uint16_t portBase;
+    uint8_t value;
+    bool operator==(const ControlWrite&) const = default;
+  };
+
+  SimPlatform();
+  ~SimPlatform() override;
+
+  // --- What the test drives. ---
+
+  // Paddle contacts from now on (closed = true). A paddle at rest reads
+  // status 0xC0 while RTS supplies it.
+  void SetContacts(bool dotClosed, bool dashClosed);
+  // Nothing attached: both status bits read 0.
+  void SetPaddleAbsent(bool absent);
+  // Called at the start of every tick, before the handler, with the tick
+  // number about to pass; a driver sets contacts or checks the screen here.
+  void SetOperator(std::function<void(uint64_t tick)> op);
+  void PressBreak() { breakFlag_ = true; }
+  void PressKey() { keyPressed_ = true; }
+  void SetStartMode(int mode) { startMode_ = mode; }
+  void SetArgs(std::vector<std::string> args) { args_ = std::move(args); }
+  void SetSeed(uint32_t seed) { seed_ = seed; rng_.seed(seed); }
+  // Makes every WriteFile fail (a full disk, a read-only directory).
+  void FailWrites(bool fail) { failWrites_ = fail; }
+
+  // Runs a simulated program: returns its exit code when it ends through
+  // EndProgram, or when main returns (code 0).
+  int Run(const std::function<void()>& main);
+
+  // --- What the test observes. ---
+
+  uint64_t Now() const { return tick_; }
+  const std::vector<ToneChange>& tones() const { return tones_; }
+  const std::vector<KeyingChange>& keying() const { return keying_; }
+  const std::vector<ControlWrite>& controlWrites() const {
+    return controlWrites_;
+  }
+  const std::vector<uint16_t>& divisorWrites() const { return divisors_; }
+  const std::vector<uint64_t>& chains() const { return chains_; }
+  uint64_t acknowledgements() const { return acks_; }
+  // Port base of the last modem status read.
+  uint16_t lastStatusPort() const { return lastStatusPort_; }
+  const std::vector<std::string>& consoleLines() const { return console_; }
+  bool toneSounding() const { return hz_ != 0; }
+  uint16_t cursorShape() const { return cursorShape_; }
+  int cursorCol() const { return cursorCol_; }
+  int cursorRow() const { return cursorRow_; }
+  int textMode() const { return textMode_; }
+  bool ended() const { return ended_; }
+  void ClearRecords();
+
+  // Passes n ticks of virtual time as the foreground would by waiting.
+  void Advance(uint64_t n);
+
+  // --- Platform. ---
+  uint8_t ReadModemStatus(uint16_t portBase) override;
+  uint8_t ReadModemControl(uint16_t portBase) override;
+  void WriteModemControl(uint16_t portBase, uint8_t value) override;
+  void ToneOn(uint16_t hz) override;
+  void ToneOff() override;
+  void WaitForTick() override;
+  void DelayMs(int ms) override;
+  void SetTimerDivisor(uint16_t divisor) override;
+  TickHandler GetTimerHandler() override { return handler_; }
+  void SetTimerHandler(TickHandler handler) override { handler_ = handler; }
+  void DisableInterrupts() override;
+  void EnableInterrupts() override;
+  void AcknowledgeInterrupt() override { ++acks_; }
+  void ChainToPrevious(TickHandler previous) override;
+  bool BreakFlag() override { return breakFlag_; }
+  void ClearBreakFlag() override { breakFlag_ = false; }
+  bool KeyPressed() override { return keyPressed_; }
+  int StartMode() override { return startMode_; }
+  void SetTextMode(int mode) override;
+  uint8_t* VideoMemory() override { return video_; }
+  void SetCursorPosition(int col, int row) override;
+  void SetCursorShape(uint16_t shape) override { cursorShape_ = shape; }
+  void WriteConsoleLine(const std::string& text) override;
+  bool ReadFile(const std::string& name, std::string* contents,
+                std::string* error) override;
+  bool WriteFile(const std::string& name, const std::string& contents,
+                 bool atomic) override;
+  std::vector<DirEntry> ListDirectory() override;
+  std::string CommandArg(int n) override;
+  void AddExitProcedure(std::function<void()> proc) override;
+  [[noreturn]] void EndProgram(int code) override;
+  int RandomBelow(int n) override;
+  void SeedRandom() override { rng_.seed(seed_); }
+
+  // The handler the machine starts with; it keeps the time of day only.
+  static void BiosTimerHandler();
+
+ private:
+  struct Port {
+    uint8_t control = 0;
+  };
+  Port& PortAt(uint16_t portBase);
+  void RunTick();
+
+  uint64_t tick_ = 0;
+  TickHandler handler_;
+  bool excluded_ = false;
+  bool inHandler_ = false;
+  bool dotClosed_ = false;
+  bool dashClosed_ = false;
+  bool absent_ = false;
+  Port first_, second_;
+  uint16_t hz_ = 0;
+  bool breakFlag_ = false;
+  bool keyPressed_ = false;
+  int startMode_ = 3;
+  int textMode_ = 3;
+  uint8_t video_[kVideoBytes];
+  int cursorCol_ = 1, cursorRow_ = 1;
+  uint16_t cursorShape_ = 0x0607;
+  std::vector<std::string> args_;
+  std::vector<std::function<void()>> exitProcs_;
+  bool ended_ = false;
+  uint32_t seed_ = 1;
+  std::mt19937 rng_;
+  bool failWrites_ = false;
+  std::function<void(uint64_t)> operator_;
+
+  std::vector<ToneChange> tones_;
+  std::vector<KeyingChange> keying_;
+  std::vector<ControlWrite> controlWrites_;
+  std::vector<uint16_t> divisors_;
+  std::vector<uint64_t> chains_;
+  uint16_t lastStatusPort_ = 0;
+  uint64_t acks_ = 0;
+  uint64_t biosTicks_ = 0;
+  std::vector<std::string> console_;
+};
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_PLATFORM_SIM_SIM_PLATFORM_H_

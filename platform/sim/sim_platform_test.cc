@@ -1,0 +1,71 @@
+#include "platform/sim/sim_platform.h"
+
+#include <gtest/gtest.h>
+
+namespace paxmere {
+namespace {
+
+int ticks_seen = 0;
+void CountingHandler() { ++ticks_seen; }
+
+TEST(SimPlatformTest, TimePassesOnlyWhenTheForegroundWaits) {
+  SimPlatform sim;
+  SetHost(&sim);
+  ticks_seen = 0;
+  sim.SetTimerHandler(&CountingHandler);
+  EXPECT_EQ(sim.Now(), 0u);
+  sim.WaitForTick();
+  sim.DelayMs(1000);  // 292.9 ticks, rounded up
+  EXPECT_EQ(sim.Now(), 294u);
+  EXPECT_EQ(ticks_seen, 294);
+}
+
+TEST(SimPlatformTest, PaddleReadsThroughRtsSupply) {
+  SimPlatform sim;
+  EXPECT_EQ(sim.ReadModemStatus(0x300), 0x00);  // no supply yet
+  sim.WriteModemControl(0x300, 2);
+  EXPECT_EQ(sim.ReadModemStatus(0x300), 0xC0);
+  sim.SetContacts(true, false);
+  EXPECT_EQ(sim.ReadModemStatus(0x300), 0x80);
+  sim.SetContacts(false, true);
+  EXPECT_EQ(sim.ReadModemStatus(0x300), 0x40);
+  sim.SetPaddleAbsent(true);
+  EXPECT_EQ(sim.ReadModemStatus(0x300), 0x00);
+}
+
+TEST(SimPlatformTest, RecordsToneAndKeyingChangesWithTheirTicks) {
+  SimPlatform sim;
+  sim.ToneOn(800);
+  sim.WriteModemControl(0x300, 3);
+  sim.Advance(5);
+  sim.ToneOff();
+  sim.WriteModemControl(0x300, 2);
+  std::vector<SimPlatform::ToneChange> tones = {{0, 800}, {5, 0}};
+  std::vector<SimPlatform::KeyingChange> keying = {{0, true}, {5, false}};
+  EXPECT_EQ(sim.tones(), tones);
+  EXPECT_EQ(sim.keying(), keying);
+}
+
+TEST(SimPlatformTest, EndProgramRunsExitProceduresNewestFirst) {
+  SimPlatform sim;
+  std::string order;
+  int code = sim.Run([&] {
+    sim.AddExitProcedure([&] { order += "a"; });
+    sim.AddExitProcedure([&] { order += "b"; });
+    sim.EndProgram(3);
+  });
+  EXPECT_EQ(code, 3);
+  EXPECT_EQ(order, "ba");
+  EXPECT_TRUE(sim.ended());
+}
+
+TEST(SimPlatformTest, SameSeedSameNumbers) {
+  SimPlatform a, b;
+  a.SetSeed(7);
+  b.SetSeed(7);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(a.RandomBelow(1000), b.RandomBelow(1000));
+  EXPECT_EQ(a.RandomBelow(0), 0);
+}
+
+}  // namespace
+}  // namespace paxmere

@@ -1,0 +1,36 @@
+# Installs the Debian packages the build needs, only those missing.
+# Sourced by scripts/run and scripts/test.
+
+paxmere_packages="cmake g++ make libgtest-dev libgmock-dev pkg-config \
+libncurses-dev portaudio19-dev tmux"
+
+paxmere_install_missing() {
+  local missing=()
+  local pkg
+  for pkg in $paxmere_packages "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null |
+        grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing Debian packages: ${missing[*]}" >&2
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null; then
+      sudo="sudo"
+    else
+      echo "Please install as root: apt-get install ${missing[*]}" >&2
+      return 1
+    fi
+  fi
+  $sudo apt-get update -qq || true
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+paxmere_build() {
+  local dir="$1"
+  shift
+  cmake -S "$paxmere_root" -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j "$(nproc)"
+}
