@@ -1,0 +1,92 @@
+// The terminal the trainer runs in: it shows the text screen's memory
+// through ncurses, reads the keyboard (break key, keystrokes and the
+// keyboard paddle) and gives the terminal back as it was at every end.
+// The Linux platform owns one. Its foreground calls Present from
+// WaitForTick; its tick thread calls OnTick before the tick handler and
+// reads the two contact states.
+
+#ifndef PAXMERE_PLATFORM_LINUX_TERMINAL_H_
+#define PAXMERE_PLATFORM_LINUX_TERMINAL_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/linux/typed_keying.h"
+
+namespace paxmere {
+
+// How the keyboard drives the paddle contacts.
+enum class KeyboardPaddle {
+  // The terminal reports key presses and releases (kitty keyboard
+  // protocol): Left Ctrl and '[' hold the dot contact, Right Ctrl and ']'
+  // the dash contact. Typed letters are keyed as well.
+  kKeys,
+  // The terminal reports typed characters only: each typed letter, digit
+  // or punctuation mark is keyed by an operator at the keyer's own timing.
+  kTypedLetters,
+};
+
+class Terminal {
+ public:
+  Terminal();
+  ~Terminal();  // Stops.
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Takes over the terminal on standard input and output: full screen,
+  // raw keyboard, crash handlers installed, keyboard protocol detected.
+  // False with a reason when either is not a terminal or ncurses fails;
+  // nothing is changed then.
+  bool Start(std::string* error);
+  // Gives the terminal back as it was before Start. Idempotent; called at
+  // every program end. Not for signal handlers: see RestoreAfterSignal.
+  void Stop();
+  // The async-signal-safe part of Stop for fatal paths: restores the
+  // terminal modes and screen with precomputed sequences. Does nothing
+  // unless a Terminal is started.
+  static void RestoreAfterSignal();
+
+  // --- Foreground (the platform's WaitForTick). ---
+
+  // Shows kVideoBytes of screen memory with the cursor at col, row (1-based)
+  // in the BIOS shape (0x0E0E hides it). Redraws only changed cells, at
+  // most about 60 times a second; calls in between are cheap no-ops that
+  // are caught up by the next redraw.
+  void Present(const uint8_t* video, int col, int row, uint16_t shape);
+  // 7 when the terminal has no colours or NO_COLOR is set, else 3.
+  int StartMode() const;
+  KeyboardPaddle paddle() const;
+
+  // Ctrl-C (and SIGINT) set the break flag; nothing is killed.
+  bool BreakFlag() const;
+  void ClearBreakFlag();
+  // True once a key other than a paddle key has been pressed.
+  bool KeyPressed() const;
+  // Non-zero after SIGTERM or SIGHUP: the signal number. The platform ends
+  // the program through its exit procedures when it sees it; a second such
+  // signal restores the terminal and ends the process at once.
+  int TerminationSignal() const;
+
+  // --- Tick thread. ---
+
+  // The typed-letter operator asks probe, once per tick, where the keyer
+  // is. Set before the tick thread starts; without one no letter is keyed.
+  void SetKeyerProbe(KeyerProbe probe);
+  // Advances the typed-letter operator by one tick. Call before the tick
+  // handler, so that the contacts it sets are read in the same tick.
+  void OnTick();
+  // The contact states the port's status lines stand for: the dot contact
+  // is the one wired to RI, the dash contact the one on DCD.
+  bool DotContactClosed() const;
+  bool DashContactClosed() const;
+
+  class Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_PLATFORM_LINUX_TERMINAL_H_
