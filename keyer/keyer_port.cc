@@ -1,0 +1,124 @@
+#include "keyer/keyer_port.h"
+
+#include "keyer/event_queue.h"
+#include "keyer/keyer.h"
+#include "platform/platform.h"
+
+namespace paxmere {
+
+namespace {
+
+constexpr uint8_t kDtr = 0x01;
+constexpr uint8_t kRts = 0x02;
+constexpr uint8_t kRi = 0x40;
+constexpr uint8_t kDcd = 0x80;
+// The divisor the timer had before installation, as restored at removal.
+constexpr uint16_t kStandardDivisor = 65535;
+// Ticks of the keyer per tick of an unprogrammed timer.
+constexpr uint16_t kChainEvery = 16;
+
+uint16_t portBase = kFirstPort;
+TickHandler previousHandler = nullptr;
+uint16_t chainCounter = 0;
+
+// A closed contact pulls its status line low.
+bool LineLow(uint8_t bit) {
+  return (Host().ReadModemStatus(portBase) & bit) == 0;
+}
+
+}  // namespace
+
+bool DotClosed() { return LineLow(Keyer().inverted ? kDcd : kRi); }
+
+bool DashClosed() { return LineLow(Keyer().inverted ? kRi : kDcd); }
+
+void SetKeyingLine(bool on) {
+  uint8_t control = Host().ReadModemControl(portBase);
+  control = on ? (control | kDtr) : (control & ~kDtr);
+  Host().WriteModemControl(portBase, control);
+}
+
+void SetKeyerPort(uint16_t base) {
+  TickExclusion exclusion;
+  portBase = base;
+}
+
+uint16_t KeyerPort() { return portBase; }
+
+void SetKeyerDefaults() {
+  TickExclusion exclusion;
+  Keyer().inverted = false;
+  Keyer().memory = true;
+  portBase = kFirstPort;
+}
+
+void ToggleKeyerOption(int selector) {
+  TickExclusion exclusion;
+  if (selector == 0) Keyer().inverted = !Keyer().inverted;
+  if (selector == 1) Keyer().memory = !Keyer().memory;
+}
+
+void ToggleInverted() { ToggleKeyerOption(0); }
+
+void ToggleMemory() { ToggleKeyerOption(1); }
+
+bool KeyerConnected() {
+  // With the supply raised a paddle at rest reads both contacts open; a
+  // port with nothing attached reads both lines low, that is "closed".
+  Host().WriteModemControl(portBase, kRts);
+  Host().DelayMs(500);
+  return !DotClosed() && !DashClosed();
+}
+
+void InstallKeyer() {
+  constexpr uint16_t divisor = 1200 * kTickMicroseconds / 1000;
+  static_assert(divisor == kKeyerDivisor);
+  KeyerRecord& keyer = Keyer();
+  keyer.state = KeyerState::Idle;
+  keyer.dotSampling = true;
+  keyer.dashSampling = true;
+  keyer.dotPending = false;
+  keyer.dashPending = false;
+  Host().WriteModemControl(portBase, kRts);
+  ResetEventQueue();
+  Host().DisableInterrupts();
+  // Installing twice must not make the keyer its own previous handler,
+  // which would chain into itself for ever.
+  if (Host().GetTimerHandler() != &KeyerInterrupt) {
+    previousHandler = Host().GetTimerHandler();
+  }
+  Host().SetTimerHandler(&KeyerInterrupt);
+  Host().SetTimerDivisor(divisor);
+  ResetTickCount();
+  chainCounter = 0;
+  Host().EnableInterrupts();
+}
+
+void RemoveKeyer() {
+  if (previousHandler == nullptr) return;  // never installed
+  Host().DisableInterrupts();
+  Host().SetTimerDivisor(kStandardDivisor);
+  Host().SetTimerHandler(previousHandler);
+  Host().AcknowledgeInterrupt();
+  Host().EnableInterrupts();
+  previousHandler = nullptr;
+  // The program may end in the middle of an element; a transmitter must
+  // not stay keyed after it.
+  if (Host().ReadModemControl(portBase) & kDtr) SetKeyingLine(false);
+}
+
+void KeyerInterrupt() {
+  KeyerTick();
+  if (++chainCounter < kChainEvery) {
+    Host().AcknowledgeInterrupt();
+    return;
+  }
+  // The previous handler keeps the time of day at its own rate and
+  // acknowledges this tick itself.
+  chainCounter = 0;
+  Host().ChainToPrevious(previousHandler);
+}
+
+uint16_t ChainCounter() { return chainCounter; }
+
+}  // namespace paxmere

@@ -1,0 +1,171 @@
+#include "morse/morse_code.h"
+
+#include <array>
+
+#include "keyer/event_queue.h"
+#include "platform/platform.h"
+
+namespace paxmere {
+
+namespace {
+
+// Letters and digits first: the send table takes their patterns from here.
+constexpr int kFirstDigit = 26;
+constexpr MorseCode kDecodingTable[kDecodingEntries] = {
+    {"A", ".-"},        {"B", "-..."},       {"C", "-.-."},
+    {"D", "-.."},       {"E", "."},          {"F", "..-."},
+    {"G", "--."},       {"H", "...."},       {"I", ".."},
+    {"J", ".---"},      {"K", "-.-"},        {"L", ".-.."},
+    {"M", "--"},        {"N", "-."},         {"O", "---"},
+    {"P", ".--."},      {"Q", "--.-"},       {"R", ".-."},
+    {"S", "..."},       {"T", "-"},          {"U", "..-"},
+    {"V", "...-"},      {"W", ".--"},        {"X", "-..-"},
+    {"Y", "-.--"},      {"Z", "--.."},       {"0", "-----"},
+    {"1", ".----"},     {"2", "..---"},      {"3", "...--"},
+    {"4", "....-"},     {"5", "....."},      {"6", "-...."},
+    {"7", "--..."},     {"8", "---.."},      {"9", "----."},
+    {"/", "-..-."},     {",", "--..--"},     {"?", "..--.."},
+    {"=", "-...-"},     {".", ".-.-.-"},     {"UR", "..-.-."},
+    {"QS", "--.-..."},  {"QR", "--.-.-."},   {"-", "-....-"},
+    {"\x02", "...-.-"},  // EndOfWorkChar
+    {"\x82", "..-.."},   // e acute
+    {"+", ".-.-."},     {"'", ".----."},     {"CQ", "-.-.--.-"},
+    {":", "---..."},    {")", "-.--.-"},     {"(", "-.--."},
+    {"<ok>", "...-."},  {"<wait>", ".-..."}, {"\x84", ".-.-"},  // a umlaut
+    {"\x85", ".--.-"},                                          // a grave
+    {"CH", "----"},     {"\x94", "---."},                       // o umlaut
+    {"\x81", "..--"},                                           // u umlaut
+};
+
+// The characters of the send table that are neither letters nor digits.
+// "*" carries the apostrophe, which lies below the table; the characters
+// without a code of their own send the pattern of "?".
+constexpr MorseCode kSendSigns[] = {
+    {"(", "-.--."},  {")", "-.--.-"}, {"*", ".----."}, {"+", ".-.-."},
+    {",", "--..--"}, {"-", "-....-"}, {".", ".-.-.-"}, {"/", "-..-."},
+    {":", "---..."}, {";", "..--.."}, {"<", "..--.."}, {"=", "-...-"},
+    {">", "..--.."}, {"?", "..--.."}, {"@", "..--.."},
+};
+
+constexpr unsigned char kSendFirst = '(';
+constexpr unsigned char kSendLast = 'Z';
+constexpr int kSendEntries = kSendLast - kSendFirst + 1;
+
+using SendTableType = std::array<const char*, kSendEntries>;
+
+SendTableType BuildSendTable() {
+  SendTableType table{};
+  for (const MorseCode& sign : kSendSigns) {
+    table[sign.text[0] - kSendFirst] = sign.pattern;
+  }
+  for (int i = 0; i < kFirstDigit; ++i) {
+    table['A' + i - kSendFirst] = kDecodingTable[i].pattern;
+  }
+  for (int i = 0; i < 10; ++i) {
+    table['0' + i - kSendFirst] = kDecodingTable[kFirstDigit + i].pattern;
+  }
+  return table;
+}
+
+const SendTableType& SendTable() {
+  static const SendTableType table = BuildSendTable();
+  return table;
+}
+
+MorseNode* root = nullptr;
+MorseNode* errorNode = nullptr;
+
+MorseNode* NewNode() {
+  MorseNode* node = new MorseNode;
+  node->dotLabel = "*";
+  node->dashLabel = "*";
+  return node;
+}
+
+// The child reached by one more element, created when missing.
+MorseNode* Grow(MorseNode*& child) {
+  if (child == nullptr) child = NewNode();
+  return child;
+}
+
+// The child reached by one more element, or the error node.
+MorseNode* Step(MorseNode* child) {
+  return child != nullptr ? child : errorNode;
+}
+
+}  // namespace
+
+const MorseCode* DecodingTable() { return kDecodingTable; }
+
+void BuildMorseTree() {
+  if (root != nullptr) return;
+  root = new MorseNode;
+  errorNode = NewNode();
+  errorNode->dotChild = errorNode;
+  errorNode->dashChild = errorNode;
+  for (const MorseCode& code : kDecodingTable) {
+    AddCode(code.text, code.pattern);
+  }
+}
+
+void AddCode(const ShortString& text, const ShortString& pattern) {
+  MorseNode* node = root;
+  for (int i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '.') node = Grow(node->dotChild);
+    if (pattern[i] == '-') node = Grow(node->dashChild);
+  }
+  if (pattern.empty()) return;
+  if (pattern.back() == '.') node->dotLabel = text;
+  if (pattern.back() == '-') node->dashLabel = text;
+}
+
+MorseNode* MorseRoot() { return root; }
+
+MorseNode* ErrorNode() { return errorNode; }
+
+void ReadKeyedText(ShortString& text, bool wantSpace) {
+  MorseNode* node = root;
+  int dotRun = 0;
+  bool spaceSeen = false;
+  for (uint8_t event = NextEvent(); event != LetterEnd; event = NextEvent()) {
+    PollBreak();
+    if (event == Dot) {
+      ++dotRun;
+      node = Step(node->dotChild);
+      text = node->dotLabel;
+      // Six dots or more inside one letter is the error signal.
+      if (dotRun > 5) text = ShortString::Char(EraseChar);
+    } else if (event == Dash) {
+      dotRun = 0;
+      node = Step(node->dashChild);
+      text = node->dashLabel;
+    } else if (event == WordGap) {
+      spaceSeen = wantSpace;
+    }
+  }
+  if (spaceSeen) text.Prepend(" ");
+}
+
+ShortString ReadKeyedChar() {
+  while (PendingEvents() == 0) {
+    PollBreak();
+    Host().WaitForTick();
+  }
+  ShortString text;
+  ReadKeyedText(text, false);
+  return text;
+}
+
+void PollBreak() {
+  if (!Host().BreakFlag()) return;
+  Host().ClearBreakFlag();
+  Host().EndProgram(0);
+}
+
+ShortString PatternFor(char c) {
+  unsigned char code = c == '\'' ? '*' : static_cast<unsigned char>(c);
+  if (code < kSendFirst || code > kSendLast) code = '?';
+  return SendTable()[code - kSendFirst];
+}
+
+}  // namespace paxmere
