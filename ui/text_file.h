@@ -14,7 +14,10 @@
 
 namespace paxmere {
 
-// The I/O result of the last file operation; reading it clears it.
+// The I/O result of the file operations since the last call: 0 when all
+// succeeded, else the code of the first that failed. Reading it clears it.
+// Operations on a file that is not open (or not open that way) do nothing
+// but leave a result.
 int IoResult();
 
 // The name of an existing file matching name without regard to case, or
@@ -25,10 +28,11 @@ class TextFile {
  public:
   // Positions at the first line; result 2 if the file is missing.
   void OpenRead(const ShortString& name);
-  // Starts a new, empty file of that name; written at Close.
+  // Replaces the file of that name by an empty one at once (result 5 if it
+  // cannot be made); what is written follows at Close.
   void Create(const ShortString& name);
-  // Like Create, but Close replaces the old file only once the new one is
-  // whole.
+  // Like Create, but the old file stays untouched until Close replaces it
+  // in one step with the new one whole; a failed Close leaves it as it was.
   void CreateReplacing(const ShortString& name);
   // Writes what was buffered; result non-zero if the write failed.
   void Close();
@@ -53,6 +57,10 @@ class TextFile {
 
  private:
   enum class Mode { Closed, Reading, Writing };
+  // False, with the result set, when the file is not open for that.
+  bool Readable();
+  bool Writable();
+
   Mode mode_ = Mode::Closed;
   bool atomic_ = false;
   std::string name_;
