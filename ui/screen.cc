@@ -63,7 +63,27 @@ void CentreFooter(ShortString* footer, int width) {
   }
 }
 
-void WriteText(const std::string& text) { Write(std::string_view(text)); }
+// Writes a piece of a window at screen column col, row through the console.
+// A piece that would leave the screen, or reach its last cell (where the
+// console would scroll the whole screen up), goes straight into screen
+// memory instead, cut at the screen's edges.
+void DrawPiece(int col, int row, std::string_view text) {
+  int last = col + static_cast<int>(text.size()) - 1;
+  bool fits = col >= 1 && row >= 1 && row <= kScreenRows &&
+              last <= kScreenColumns &&
+              !(row == kScreenRows && last == kScreenColumns);
+  if (fits) {
+    GotoColRow(col, row);
+    Write(text);
+    return;
+  }
+  if (row < 1 || row > kScreenRows) return;
+  for (int i = 0; i < static_cast<int>(text.size()); ++i) {
+    if (col + i < 1 || col + i > kScreenColumns) continue;
+    PutCell(CellOffset(col + i, row), static_cast<uint8_t>(text[i]),
+            TextAttribute);
+  }
+}
 
 }  // namespace
 
@@ -103,24 +123,20 @@ void OpenWindow(Window* win) {
   win->savedAttribute = TextAttribute;
   TextAttribute = win->frameAttribute;
 
-  GotoColRow(win->left, win->top);
-  WriteText(PlaceTitle(top, win->title));
+  DrawPiece(win->left, win->top, PlaceTitle(top, win->title));
   for (int i = 1; i <= innerH; ++i) {
-    GotoColRow(win->left, win->top + i);
-    WriteChar(f.vertical);
+    DrawPiece(win->left, win->top + i, std::string_view(&f.vertical, 1));
     TextAttribute = win->interiorAttribute;
-    WriteText(blanks);
+    DrawPiece(win->innerLeft, win->top + i, blanks);
     TextAttribute = win->frameAttribute;
-    WriteChar(f.vertical);
+    DrawPiece(win->right, win->top + i, std::string_view(&f.vertical, 1));
   }
-  GotoColRow(win->left, win->bottom);
-  WriteText(bottom);
+  DrawPiece(win->left, win->bottom, bottom);
 
   if (!win->footer.empty()) {
     CentreFooter(&win->footer, win->width - 2);
-    GotoColRow(win->left + 1, win->bottom - 1);
     TextAttribute = Colour(ColourRole::StatusBar);
-    Write(win->footer);
+    DrawPiece(win->innerLeft, win->bottom - 1, win->footer.view());
   }
   TextAttribute = Colour(ColourRole::WindowText);
   win->isOpen = true;
