@@ -2,6 +2,9 @@
 // KeyerEvents posted by the keyer and taken by the character reader, the
 // 16-bit tick counter for short waits and the countdown for timed
 // exercises. Every foreground wait here goes through Host().WaitForTick().
+// The event count and the tick counter are atomic, so the foreground reads
+// them without a lock; removal, emptying and the countdown take the tick
+// exclusion.
 
 #ifndef PAXMERE_KEYER_EVENT_QUEUE_H_
 #define PAXMERE_KEYER_EVENT_QUEUE_H_
@@ -38,7 +41,9 @@ void ResetEventQueue();
 void AdvanceClocks();
 uint16_t TickCount();
 void ResetTickCount();
+// seconds * 1000000 div 3414 ticks, formed in 64 bits; below 0 counts as 0.
 void SetCountdownSeconds(int16_t seconds);
+// Whole seconds left, truncating.
 int16_t CountdownSeconds();
 // The countdown in ticks (for tests and pauses).
 int32_t CountdownTicks();

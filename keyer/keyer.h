@@ -43,14 +43,19 @@ struct KeyerRecord {
 
 // The global keyer record. Only the tick step writes the machine's fields;
 // the foreground writes the settings through ApplyKeyerSettings and the
-// toggles.
+// toggles, each under the tick exclusion. The foreground reads the state
+// through CurrentKeyerState; inverted and memory, which only it writes, it
+// may read directly.
 KeyerRecord& Keyer();
 
 // One tick of the keyer: clocks, contact sampling, state step.
 void KeyerTick();
 
 // Converts the user's settings into tick counts. A speed of 0 or below is
-// taken as 1 so that nothing divides by zero.
+// taken as 1 so that nothing divides by zero, and every count is at least
+// 1 (the space at least 2) so that none starts at 0 and wraps round when
+// counted down. A running element keeps its countdown; the new counts
+// apply from the next state change, the pitch from the next element.
 void ApplyKeyerSettings(int16_t speed, int16_t pitch, int16_t dashRatio,
                         int16_t gapRatio);
 

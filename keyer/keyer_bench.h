@@ -7,6 +7,7 @@
 #define PAXMERE_KEYER_KEYER_BENCH_H_
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -43,6 +44,7 @@ class KeyerBench {
         dash = dash || p.dash;
       }
       sim.SetContacts(dot, dash);
+      if (onTick_) onTick_(tick);
     });
   }
   ~KeyerBench() { SetHost(nullptr); }
@@ -57,6 +59,9 @@ class KeyerBench {
   void HoldBoth(uint64_t from, uint64_t to) {
     presses_.push_back({from, to, true, true});
   }
+
+  // Something more to do at the start of every tick (after the contacts).
+  void OnTick(std::function<void(uint64_t)> fn) { onTick_ = std::move(fn); }
 
   // Lets ticks pass one by one and takes every event as it is posted.
   std::vector<Posted> Run(uint64_t ticks) {
@@ -76,6 +81,7 @@ class KeyerBench {
     bool dot, dash;
   };
   std::vector<Press> presses_;
+  std::function<void(uint64_t)> onTick_;
 };
 
 }  // namespace paxmere

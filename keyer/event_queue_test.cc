@@ -1,0 +1,144 @@
+#include "keyer/event_queue.h"
+
+#include <gtest/gtest.h>
+
+#include "keyer/keyer.h"
+#include "keyer/keyer_bench.h"
+
+namespace paxmere {
+namespace {
+
+class EventQueueTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetHost(&sim);
+    ResetEventQueue();
+  }
+  void TearDown() override { SetHost(nullptr); }
+
+  SimPlatform sim;
+};
+
+TEST_F(EventQueueTest, HoldsOneHundredAndDropsTheRest) {
+  for (int i = 0; i < kEventSlots; ++i) PostEvent(i % 4 + 1);
+  PostEvent(WordGap);
+  EXPECT_EQ(PendingEvents(), kEventSlots);
+  for (int i = 0; i < kEventSlots; ++i) ASSERT_EQ(NextEvent(), i % 4 + 1);
+  EXPECT_EQ(PendingEvents(), 0);
+  EXPECT_EQ(sim.Now(), 0u);  // nothing waited
+}
+
+TEST_F(EventQueueTest, KeepsOrderAcrossTheEndOfTheRing) {
+  for (int i = 0; i < kEventSlots; ++i) PostEvent(Dot);
+  for (int i = 0; i < kEventSlots; ++i) NextEvent();
+  // A full turn of the ring and then some, never more than 3 waiting.
+  for (int i = 0; i < 250; ++i) {
+    PostEvent(i % 4 + 1);
+    if (PendingEvents() == 3) {
+      EXPECT_EQ(PeekEvent(), (i - 2) % 4 + 1);
+      ASSERT_EQ(NextEvent(), (i - 2) % 4 + 1);
+    }
+  }
+  EXPECT_EQ(PendingEvents(), 2);
+}
+
+TEST(EventQueueKeyerTest, NextEventWaitsForAKeyedElement) {
+  KeyerBench bench;
+  bench.HoldDash(40, 40);
+  EXPECT_EQ(NextEvent(), Dash);
+  EXPECT_EQ(bench.sim.Now(), 40u);
+}
+
+TEST(EventQueueKeyerTest, FlushDuringADashWaitsForTheWordGap) {
+  KeyerBench bench;
+  bench.HoldDash(1, 1);
+  bench.sim.Advance(10);  // the dash sounds
+  FlushEvents();
+  // Dash 1-51, space to 69, LetterEnd in 86, WordGap in 137.
+  EXPECT_EQ(bench.sim.Now(), 137u);
+  EXPECT_EQ(PendingEvents(), 0);
+  EXPECT_EQ(CurrentKeyerState(), KeyerState::Idle);
+  // The ring starts over, not where the flushed events ended.
+  bench.HoldDot(140, 140);
+  EXPECT_EQ(NextEvent(), Dot);
+}
+
+TEST(EventQueueKeyerTest, FlushWhileIdleReturnsAtOnce) {
+  KeyerBench bench;
+  PostEvent(Dot);
+  FlushEvents();
+  EXPECT_EQ(bench.sim.Now(), 0u);
+  EXPECT_EQ(PendingEvents(), 0);
+}
+
+TEST(CountdownTest, ConvertsSecondsAndTicks) {
+  SimPlatform sim;
+  SetHost(&sim);
+  struct {
+    int16_t seconds;
+    int32_t ticks;
+    int16_t readBack;
+  } const cases[] = {
+      {0, 0, 0},
+      {1, 292, 0},
+      {120, 35149, 119},
+      {3600, 1054481, 3599},  // needs more than 32 bits on the way
+      {32767, 9597832, 32766},
+      {-5, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    SetCountdownSeconds(c.seconds);
+    EXPECT_EQ(CountdownTicks(), c.ticks);
+    EXPECT_EQ(CountdownSeconds(), c.readBack);
+  }
+  SetHost(nullptr);
+}
+
+TEST(CountdownTest, RunsDownToZeroAndStays) {
+  KeyerBench bench;
+  SetCountdownTicks(1);
+  bench.sim.Advance(1);
+  EXPECT_EQ(CountdownTicks(), 0);
+  bench.sim.Advance(5);
+  EXPECT_EQ(CountdownTicks(), 0);
+  SetCountdownSeconds(2);  // 585 ticks
+  bench.sim.Advance(293);
+  EXPECT_EQ(CountdownTicks(), 292);
+  EXPECT_EQ(CountdownSeconds(), 0);
+}
+
+TEST(TickCountTest, CountsTicksAndWraps) {
+  KeyerBench bench;
+  EXPECT_EQ(TickCount(), 0);
+  bench.sim.Advance(65535);
+  EXPECT_EQ(TickCount(), 65535);
+  bench.sim.Advance(1);
+  EXPECT_EQ(TickCount(), 0);
+  bench.sim.Advance(7);
+  ResetTickCount();
+  EXPECT_EQ(TickCount(), 0);
+}
+
+TEST(MsToTicksTest, TruncatesToWholeTicks) {
+  struct {
+    int16_t ms;
+    int32_t ticks;
+  } const cases[] = {
+      {1000, 292}, {400, 117}, {3, 0}, {32767, 9597}, {0, 0}, {-1000, -292},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MsToTicks(c.ms), c.ticks) << c.ms;
+}
+
+TEST(WaitTicksMsTest, WaitsTheConvertedTicks) {
+  KeyerBench bench;
+  WaitTicksMs(1000);
+  EXPECT_EQ(bench.sim.Now(), 292u);
+  WaitTicksMs(3);  // less than a tick: no wait at all
+  EXPECT_EQ(bench.sim.Now(), 292u);
+  WaitTicksMs(-50);
+  EXPECT_EQ(bench.sim.Now(), 292u);
+}
+
+}  // namespace
+}  // namespace paxmere

@@ -1,0 +1,152 @@
+#include "keyer/keyer_port.h"
+
+#include <gtest/gtest.h>
+
+#include "keyer/keyer.h"
+#include "keyer/keyer_bench.h"
+#include "platform/sim/sim_platform.h"
+
+namespace paxmere {
+namespace {
+
+class KeyerPortTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetHost(&sim);
+    SetKeyerDefaults();
+  }
+  void TearDown() override { SetHost(nullptr); }
+
+  SimPlatform sim;
+};
+
+TEST_F(KeyerPortTest, RegistersOfTheChosenPort) {
+  struct {
+    uint16_t base, status, control;
+  } const cases[] = {{kFirstPort, 0x3FE, 0x3FC}, {kSecondPort, 0x2FE, 0x2FC}};
+  for (const auto& c : cases) {
+    SetKeyerPort(c.base);
+    EXPECT_EQ(KeyerPort(), c.base);
+    DotClosed();
+    EXPECT_EQ(sim.lastStatusPort() + 0xFE, c.status);
+    SetKeyingLine(true);
+    EXPECT_EQ(sim.controlWrites().back().portBase + 0xFC, c.control);
+  }
+  SetKeyerDefaults();
+  EXPECT_EQ(KeyerPort(), kFirstPort);
+}
+
+TEST_F(KeyerPortTest, ContactsFollowTheWiring) {
+  struct {
+    const char* name;
+    bool absent, dotDown, dashDown, inverted;
+    bool dotClosed, dashClosed;
+  } const cases[] = {
+      {"nothing attached (status 0x00)", true, false, false, false, true, true},
+      {"at rest (status 0xC0)", false, false, false, false, false, false},
+      {"RI low (status 0x80)", false, true, false, false, true, false},
+      {"RI low, inverted", false, true, false, true, false, true},
+      {"DCD low (status 0x40)", false, false, true, false, false, true},
+      {"DCD low, inverted", false, false, true, true, true, false},
+  };
+  sim.WriteModemControl(kFirstPort, 2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetKeyerDefaults();
+    if (c.inverted) ToggleInverted();
+    sim.SetPaddleAbsent(c.absent);
+    sim.SetContacts(c.dotDown, c.dashDown);
+    EXPECT_EQ(DotClosed(), c.dotClosed);
+    EXPECT_EQ(DashClosed(), c.dashClosed);
+  }
+}
+
+TEST_F(KeyerPortTest, KeyingLineTouchesOnlyDtr) {
+  sim.WriteModemControl(kFirstPort, 2);
+  SetKeyingLine(true);
+  EXPECT_EQ(sim.ReadModemControl(kFirstPort), 3);
+  SetKeyingLine(false);
+  EXPECT_EQ(sim.ReadModemControl(kFirstPort), 2);
+  sim.WriteModemControl(kFirstPort, 0x0A);
+  SetKeyingLine(true);
+  EXPECT_EQ(sim.ReadModemControl(kFirstPort), 0x0B);
+}
+
+TEST_F(KeyerPortTest, ConnectedOnlyWithAPaddleAtRest) {
+  EXPECT_TRUE(KeyerConnected());
+  EXPECT_GE(sim.Now(), 146u);  // half a second of ticks
+  ASSERT_FALSE(sim.controlWrites().empty());
+  EXPECT_EQ(sim.controlWrites().front().value, 2);  // RTS on, DTR off
+  sim.SetPaddleAbsent(true);
+  EXPECT_FALSE(KeyerConnected());
+  sim.SetPaddleAbsent(false);
+  sim.SetContacts(true, false);  // a contact stuck closed
+  EXPECT_FALSE(KeyerConnected());
+  SetKeyerPort(kSecondPort);  // nothing wired there
+  sim.SetContacts(false, false);
+  EXPECT_FALSE(KeyerConnected());
+}
+
+TEST_F(KeyerPortTest, TogglesBySelector) {
+  ToggleKeyerOption(2);
+  ToggleKeyerOption(-1);
+  EXPECT_FALSE(Keyer().inverted);
+  EXPECT_TRUE(Keyer().memory);
+  ToggleKeyerOption(0);
+  EXPECT_TRUE(Keyer().inverted);
+  EXPECT_TRUE(Keyer().memory);
+  ToggleKeyerOption(1);
+  EXPECT_TRUE(Keyer().inverted);
+  EXPECT_FALSE(Keyer().memory);
+  ToggleInverted();
+  ToggleMemory();
+  EXPECT_FALSE(Keyer().inverted);
+  EXPECT_TRUE(Keyer().memory);
+}
+
+TEST_F(KeyerPortTest, InstallAndRemoveProgramTheTimer) {
+  InstallKeyer();
+  EXPECT_EQ(sim.GetTimerHandler(), &KeyerInterrupt);
+  EXPECT_EQ(sim.divisorWrites(), std::vector<uint16_t>{4096});
+  EXPECT_EQ(sim.controlWrites().back().value, 2);
+  RemoveKeyer();
+  EXPECT_EQ(sim.GetTimerHandler(), &SimPlatform::BiosTimerHandler);
+  EXPECT_EQ(sim.divisorWrites(), (std::vector<uint16_t>{4096, 65535}));
+  EXPECT_EQ(sim.acknowledgements(), 1u);
+  RemoveKeyer();  // a second exit path changes nothing more
+  EXPECT_EQ(sim.divisorWrites().size(), 2u);
+}
+
+TEST_F(KeyerPortTest, PreviousHandlerRunsOnEverySixteenthTick) {
+  sim.Advance(5);
+  InstallKeyer();
+  sim.Advance(32);
+  EXPECT_EQ(sim.chains(), (std::vector<uint64_t>{21, 37}));
+  EXPECT_EQ(sim.acknowledgements(), 30u);
+  EXPECT_EQ(ChainCounter(), 0);
+  sim.Advance(3);
+  EXPECT_EQ(ChainCounter(), 3);
+}
+
+TEST_F(KeyerPortTest, InstallingTwiceStillChainsToTheMachine) {
+  InstallKeyer();
+  InstallKeyer();
+  sim.Advance(16);  // would recurse for ever if the keyer chained to itself
+  EXPECT_EQ(sim.chains().size(), 1u);
+  RemoveKeyer();
+  EXPECT_EQ(sim.GetTimerHandler(), &SimPlatform::BiosTimerHandler);
+}
+
+TEST(KeyerRemovalTest, DropsTheKeyingLineInTheMiddleOfADash) {
+  KeyerBench bench;
+  bench.HoldDash(1, 1);
+  bench.sim.Advance(10);
+  ASSERT_EQ(bench.sim.ReadModemControl(kFirstPort), 3);
+  RemoveKeyer();
+  EXPECT_EQ(bench.sim.ReadModemControl(kFirstPort), 2);
+  bench.sim.Advance(100);  // the keyer no longer runs
+  EXPECT_EQ(bench.sim.keying().size(), 2u);
+}
+
+}  // namespace
+}  // namespace paxmere
