@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "keyer/event_queue.h"
-#include "keyer/keyer_bench.h"
 #include "keyer/keyer_port.h"
+#include "keyer/keyer_test_bench.h"
 
 namespace paxmere {
 namespace {

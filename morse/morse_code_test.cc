@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "keyer/event_queue.h"
-#include "keyer/keyer_bench.h"
+#include "keyer/keyer_test_bench.h"
 #include "platform/sim/sim_platform.h"
 
 namespace paxmere {

@@ -3,8 +3,8 @@
 // 51, space 17), a paddle scripted tick by tick, and a log of the events
 // with the tick that posted them. Used by the keyer and Morse tests.
 
-#ifndef PAXMERE_KEYER_KEYER_BENCH_H_
-#define PAXMERE_KEYER_KEYER_BENCH_H_
+#ifndef PAXMERE_KEYER_KEYER_TEST_BENCH_H_
+#define PAXMERE_KEYER_KEYER_TEST_BENCH_H_
 
 #include <cstdint>
 #include <functional>
@@ -86,4 +86,4 @@ class KeyerBench {
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_KEYER_KEYER_BENCH_H_
+#endif  // PAXMERE_KEYER_KEYER_TEST_BENCH_H_
