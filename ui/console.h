@@ -17,10 +17,12 @@ namespace paxmere {
 extern uint8_t TextAttribute;
 
 // Restricts output to a rectangle of screen columns and rows (1-based);
-// positions become relative to it; the cursor goes to its (1,1).
+// positions become relative to it; the cursor goes to its (1,1). The part
+// off the screen is cut away; a rectangle with nothing left is ignored.
 void SetTextWindow(int left, int top, int right, int bottom);
 // Fills the window with blanks in TextAttribute; cursor at (1,1).
 void ClearWindow();
+// A position outside the window is ignored.
 void GotoColRow(int col, int row);
 int CursorCol();
 int CursorRow();
@@ -29,6 +31,7 @@ template <int N>
 void Write(const BoundedString<N>& text) {
   Write(text.view());
 }
+// Every byte shows as its code page 437 glyph, control codes included.
 void WriteChar(char c);
 // Moves the cursor to the start of the next row, scrolling if needed.
 void WriteLine();

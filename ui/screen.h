@@ -82,7 +82,9 @@ void SetColourScheme(bool colour);
 uint8_t Colour(ColourRole role);
 
 // Saves what lies under win, draws its frame, title, interior and footer;
-// afterwards TextAttribute is the WindowText role.
+// afterwards TextAttribute is the WindowText role. Positions are screen
+// columns and rows: windows are opened while the console window is the
+// whole screen.
 void OpenWindow(Window* win);
 // Puts back what win covered; does nothing when win is not open.
 // TextAttribute is left as it is.
