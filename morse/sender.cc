@@ -1,0 +1,184 @@
+#include "morse/sender.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "keyer/event_queue.h"
+#include "morse/morse_code.h"
+#include "platform/platform.h"
+#include "ui/console.h"
+#include "ui/dos_services.h"
+#include "ui/screen.h"
+#include "ui/text_format.h"
+
+namespace paxmere {
+
+SenderProgress senderProgress;
+
+namespace {
+
+// A duration as units * num / den, truncated.
+struct Ratio {
+  uint8_t num;
+  uint8_t den;
+};
+
+struct Fist {
+  Ratio dot, dash, dotDash, dotDot, dashDot, dashDash, letter, word;
+  uint8_t jitterTenths;
+};
+
+// One row per FistStyle, in order. The bug makes short quick dots and long
+// heavy dashes; the straight keys time like the electronic keyer but vary
+// every wait.
+constexpr Fist kFists[] = {
+    // dot   dash    dot-    dot.    dash.   dash-   letter  word    jitter
+    {{1, 1}, {3, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {3, 1}, {7, 1}, 0},
+    {{2, 3}, {9, 2}, {1, 1}, {1, 2}, {1, 1}, {3, 2}, {4, 1}, {7, 1}, 0},
+    {{1, 1}, {3, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {3, 1}, {7, 1}, 2},
+    {{1, 1}, {3, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {3, 1}, {7, 1}, 4},
+};
+
+SenderTiming timing;
+
+// Counters are redrawn only when they changed, at most once per character,
+// and only while waiting, so they never lengthen an element.
+void ShowLiveCounters() {
+  SenderProgress& p = senderProgress;
+  if (!p.liveDisplay) return;
+  if (p.countDirty) {
+    ShortString count = IntToText(p.charCount);
+    count.Truncate(4);
+    count.Prepend(std::string_view("    ", 4 - count.size()));
+    WriteAt(p.countColumn, p.countRow, count, Colour(ColourRole::WindowText));
+    p.countDirty = false;
+  }
+  if (p.timeDirty) {
+    WriteAt(p.timeColumn, p.timeRow, SecondsToText(p.secondsLeft),
+            Colour(ColourRole::WindowText));
+    p.timeDirty = false;
+  }
+}
+
+void SendElements(const ShortString& pattern) {
+  for (int k = 0; k < pattern.size(); ++k) {
+    char next = k + 1 < pattern.size() ? pattern[k + 1] : ' ';
+    if (pattern[k] == '.') {
+      SendDot();
+      if (next == '-') SilenceMs(timing.dotDashGap);
+      if (next == '.') SilenceMs(timing.dotDotGap);
+    } else if (pattern[k] == '-') {
+      SendDash();
+      if (next == '.') SilenceMs(timing.dashDotGap);
+      if (next == '-') SilenceMs(timing.dashDashGap);
+    }
+  }
+}
+
+void CountCharacter() {
+  SenderProgress& p = senderProgress;
+  if (!p.liveDisplay) return;
+  ++p.charCount;
+  p.countDirty = true;
+  p.secondsLeft = CountdownSeconds();
+  p.timeDirty = true;
+}
+
+}  // namespace
+
+const SenderTiming& CurrentSenderTiming() { return timing; }
+
+void SetSenderStyle(int16_t speed, uint16_t pitch, FistStyle style) {
+  int index = static_cast<int>(style);
+  if (index >= static_cast<int>(std::size(kFists))) {
+    style = FistStyle::Electronic;
+    index = 0;
+  }
+  int unit = 6000 / std::max(speed, kSlowestSenderSpeed);
+  auto scale = [unit](Ratio r) {
+    return static_cast<uint16_t>(unit * r.num / r.den);
+  };
+  const Fist& fist = kFists[index];
+  timing.style = style;
+  timing.pitch = pitch;
+  timing.dotLength = scale(fist.dot);
+  timing.dashLength = scale(fist.dash);
+  timing.dotDashGap = scale(fist.dotDash);
+  timing.dotDotGap = scale(fist.dotDot);
+  timing.dashDotGap = scale(fist.dashDot);
+  timing.dashDashGap = scale(fist.dashDash);
+  timing.letterGap = scale(fist.letter);
+  timing.wordGap = scale(fist.word);
+  timing.jitterTenths = fist.jitterTenths;
+}
+
+void WaitMs(int16_t ms) {
+  ResetTickCount();
+  int32_t wait = ms;
+  if (timing.jitterTenths != 0) {
+    int jitter = timing.jitterTenths;
+    wait += (ms / 10) * (RandomBelow(2 * jitter + 1) - jitter);
+  }
+  // A long wait stretched by the jitter could pass the 16-bit range.
+  wait = std::clamp<int32_t>(wait, INT16_MIN, INT16_MAX);
+  int32_t target = MsToTicks(static_cast<int16_t>(wait));
+  while (TickCount() < target) {
+    ShowLiveCounters();
+    Host().WaitForTick();
+  }
+}
+
+void SilenceMs(int16_t ms) {
+  Host().ToneOff();
+  WaitMs(ms);
+}
+
+void SendDot() {
+  Host().ToneOn(timing.pitch);
+  WaitMs(timing.dotLength);
+}
+
+void SendDash() {
+  Host().ToneOn(timing.pitch);
+  WaitMs(timing.dashLength);
+}
+
+void SendText(const ShortString& text, bool final) {
+  // Start on a tick boundary, with nothing keyed before counting.
+  ResetTickCount();
+  while (TickCount() == 0) Host().WaitForTick();
+  FlushEvents();
+  SenderProgress& p = senderProgress;
+  bool afterChar = true;
+  for (int i = 0; i < text.size(); ++i) {
+    char c = UpperCase(text[i]);
+    bool last = i + 1 == text.size();
+    if (c == ' ') {
+      // Blanks in a row make one word gap.
+      if (afterChar) SilenceMs(timing.wordGap);
+      afterChar = false;
+    } else {
+      afterChar = true;
+      CountCharacter();
+      SendElements(PatternFor(c));
+      // A silence of 1 ms only ends the tone.
+      SilenceMs(final || !last ? timing.letterGap : 1);
+    }
+    if (p.echo) WriteChar(text[i]);
+    if (p.stopOnKeying && (PendingEvents() > 0 || p.secondsLeft == 0)) {
+      p.stopped = true;
+      p.remainder = text.Sub(i + 1);
+      FlushEvents();
+      return;
+    }
+    p.stopped = false;
+  }
+}
+
+void ResetSenderProgress() {
+  senderProgress.stopOnKeying = false;
+  senderProgress.echo = false;
+  senderProgress.liveDisplay = false;
+}
+
+}  // namespace paxmere

@@ -1,0 +1,88 @@
+// The sender: plays text as Morse code on the speaker in one of four
+// operator's hands (fists), timed against the keyer's tick counter while
+// the keyer keeps sampling the paddle, so that keying can stop playback
+// between characters. The Skill Drill plays its calling stations with it,
+// the reading practice whole files (with echo and two live counters), the
+// message box and the main program short signals. It never touches the
+// keying line.
+
+#ifndef PAXMERE_MORSE_SENDER_H_
+#define PAXMERE_MORSE_SENDER_H_
+
+#include <cstdint>
+
+#include "ui/short_string.h"
+
+namespace paxmere {
+
+enum class FistStyle : uint8_t {
+  Electronic = 0,
+  Bug = 1,
+  StraightGood = 2,
+  StraightPoor = 3,
+};
+
+// Speeds below this are sent at it: the slowest whose longest wait, the
+// word gap of 7 units, still fits a signed 16-bit millisecond count.
+inline constexpr int16_t kSlowestSenderSpeed = 2;
+
+// The current timing, in milliseconds; set only by SetSenderStyle.
+struct SenderTiming {
+  FistStyle style = FistStyle::Electronic;
+  uint16_t pitch = 800;
+  uint16_t dotLength = 60;
+  uint16_t dashLength = 180;
+  uint16_t dotDashGap = 60;   // after a dot followed by a dash
+  uint16_t dotDotGap = 60;    // after a dot followed by a dot
+  uint16_t dashDotGap = 60;   // after a dash followed by a dot
+  uint16_t dashDashGap = 60;  // after a dash followed by a dash
+  uint16_t letterGap = 180;   // after the last element of a character
+  uint16_t wordGap = 420;     // for a blank
+  // Every wait is varied at random by up to this many tenths of itself.
+  uint8_t jitterTenths = 0;
+};
+
+// Playback flags, counters and screen positions, filled in by the callers
+// (the reading practice saves and restores it as a whole).
+struct SenderProgress {
+  // Stop after the current character once a keyer event waits or
+  // secondsLeft is 0.
+  bool stopOnKeying = false;
+  bool stopped = false;      // the last SendText stopped early
+  bool echo = false;         // write every sent character at the console cursor
+  bool liveDisplay = false;  // keep the two counters below on screen
+  ShortString remainder;     // what was not sent when playback stopped
+  bool timeDirty = false;
+  // With liveDisplay, the countdown's seconds taken at each character.
+  int16_t secondsLeft = 0;
+  uint8_t timeColumn = 1;
+  uint8_t timeRow = 1;
+  bool countDirty = false;
+  int16_t charCount = 0;  // characters sent, blanks not counted
+  uint8_t countColumn = 1;
+  uint8_t countRow = 1;
+};
+
+extern SenderProgress senderProgress;
+const SenderTiming& CurrentSenderTiming();
+
+// Speed in characters per minute: a dot lasts 6000 / speed ms, a unit
+// held in 16 bits so that speeds below 24 send slowly rather than wrap;
+// below kSlowestSenderSpeed the speed is taken as that. Pitch in Hz. A style
+// outside the four is taken as Electronic.
+void SetSenderStyle(int16_t speed, uint16_t pitch, FistStyle style);
+// Plays text; with final a letter gap also follows the last character.
+void SendText(const ShortString& text, bool final);
+// Waits ms, varied by the style, keeping the live counters up to date.
+void WaitMs(int16_t ms);
+// Tone off, then WaitMs(ms).
+void SilenceMs(int16_t ms);
+// Tone on, then a wait of the mark; the following silence ends the tone.
+void SendDot();
+void SendDash();
+// stopOnKeying, echo and liveDisplay off.
+void ResetSenderProgress();
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_MORSE_SENDER_H_
