@@ -1,0 +1,357 @@
+#include "morse/sender.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "keyer/event_queue.h"
+#include "keyer/keyer_test_bench.h"
+#include "platform/sim/sim_platform.h"
+#include "ui/console.h"
+#include "ui/screen.h"
+
+namespace paxmere {
+namespace {
+
+// Whole ticks of a wait, computed here rather than through the keyer.
+int Ticks(int ms) { return ms * 1000 / 3414; }
+
+// The ticks a wait of ms can last with a jitter of tenths.
+std::set<int> Jittered(int ms, int tenths) {
+  std::set<int> ticks;
+  for (int r = -tenths; r <= tenths; ++r) ticks.insert(Ticks(ms + ms / 10 * r));
+  return ticks;
+}
+
+// Marks and gaps in ticks, alternately, from the recorded tone changes.
+std::vector<int> Intervals(const std::vector<SimPlatform::ToneChange>& tones) {
+  std::vector<int> intervals;
+  for (size_t i = 1; i < tones.size(); ++i) {
+    intervals.push_back(tones[i].tick - tones[i - 1].tick);
+  }
+  return intervals;
+}
+
+class SenderTest : public testing::Test {
+ protected:
+  SenderTest() {
+    senderProgress = SenderProgress();
+    SetSenderStyle(100, 600, FistStyle::Electronic);
+  }
+
+  // Sends text and returns the ticks it took.
+  int Send(const ShortString& text, bool final) {
+    uint64_t start = sim.Now();
+    SendText(text, final);
+    return sim.Now() - start;
+  }
+
+  // The sent elements of an electronic run at 100: "." and "-", a blank
+  // between letters and " / " for a word gap.
+  std::string Played() {
+    std::string played;
+    std::vector<int> intervals = Intervals(sim.tones());
+    for (size_t i = 0; i < intervals.size(); ++i) {
+      if (i % 2 == 0) played += intervals[i] == 17 ? "." : "-";
+      if (i % 2 == 1 && intervals[i] == 52) played += " ";
+      if (i % 2 == 1 && intervals[i] == 52 + 123) played += " / ";
+    }
+    return played;
+  }
+
+  KeyerBench bench;
+  SimPlatform& sim = bench.sim;
+};
+
+struct FistCase {
+  FistStyle style;
+  // Milliseconds at 100 characters a minute.
+  int dot, dash, dotDash, dotDot, dashDot, dashDash, letter, word;
+  int jitterTenths;
+};
+
+const FistCase kFistsAt100[] = {
+    {FistStyle::Electronic, 60, 180, 60, 60, 60, 60, 180, 420, 0},
+    {FistStyle::Bug, 40, 270, 60, 30, 60, 90, 240, 420, 0},
+    {FistStyle::StraightGood, 60, 180, 60, 60, 60, 60, 180, 420, 2},
+    {FistStyle::StraightPoor, 60, 180, 60, 60, 60, 60, 180, 420, 4},
+};
+
+TEST_F(SenderTest, EveryFistHasItsTiming) {
+  for (const FistCase& c : kFistsAt100) {
+    SetSenderStyle(100, 700, c.style);
+    const SenderTiming& t = CurrentSenderTiming();
+    SCOPED_TRACE(static_cast<int>(c.style));
+    EXPECT_EQ(t.style, c.style);
+    EXPECT_EQ(t.pitch, 700);
+    EXPECT_EQ(t.dotLength, c.dot);
+    EXPECT_EQ(t.dashLength, c.dash);
+    EXPECT_EQ(t.dotDashGap, c.dotDash);
+    EXPECT_EQ(t.dotDotGap, c.dotDot);
+    EXPECT_EQ(t.dashDotGap, c.dashDot);
+    EXPECT_EQ(t.dashDashGap, c.dashDash);
+    EXPECT_EQ(t.letterGap, c.letter);
+    EXPECT_EQ(t.wordGap, c.word);
+    EXPECT_EQ(t.jitterTenths, c.jitterTenths);
+  }
+}
+
+TEST_F(SenderTest, SpeedGivesTheUnit) {
+  struct {
+    int16_t speed;
+    int dot, bugDash;
+  } cases[] = {
+      {350, 17, 76},
+      {24, 250, 1125},
+      // Below 24 the unit no longer fits 8 bits; it is held wider, so
+      // three QRS from 50 (20 a minute) still send, slowly.
+      {23, 260, 1170},
+      {20, 300, 1350},
+      // Nonsense speeds are bounded so that nothing divides by zero and
+      // the word gap still fits a 16-bit wait.
+      {2, 3000, 13500},
+      {1, 3000, 13500},
+      {0, 3000, 13500},
+      {-40, 3000, 13500},
+      {32767, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SetSenderStyle(c.speed, 800, FistStyle::Electronic);
+    EXPECT_EQ(CurrentSenderTiming().dotLength, c.dot) << c.speed;
+    EXPECT_EQ(CurrentSenderTiming().wordGap, c.dot * 7) << c.speed;
+    SetSenderStyle(c.speed, 800, FistStyle::Bug);
+    EXPECT_EQ(CurrentSenderTiming().dashLength, c.bugDash) << c.speed;
+  }
+  SetSenderStyle(100, 800, static_cast<FistStyle>(9));
+  EXPECT_EQ(CurrentSenderTiming().style, FistStyle::Electronic);
+  EXPECT_EQ(CurrentSenderTiming().dashLength, 180);
+}
+
+TEST_F(SenderTest, PlaysMarksAndGapsOnTickBoundaries) {
+  // A, blank, B: the first tone waits for a tick boundary; the word gap
+  // follows the letter gap of A.
+  std::vector<SimPlatform::ToneChange> tones = {
+      {1, 600},   {18, 0},  {35, 600},  {87, 0},  {262, 600}, {314, 0},
+      {331, 600}, {348, 0}, {365, 600}, {382, 0}, {399, 600}, {416, 0}};
+  EXPECT_EQ(Send("A B", false), 416);
+  EXPECT_EQ(sim.tones(), tones);
+  sim.ClearRecords();
+  EXPECT_EQ(Send("A B", true), 416 + 52);
+  EXPECT_EQ(sim.toneSounding(), false);
+}
+
+TEST_F(SenderTest, EveryFistPlaysItsTicks) {
+  sim.SetSeed(11);
+  for (const FistCase& c : kFistsAt100) {
+    SCOPED_TRACE(static_cast<int>(c.style));
+    SetSenderStyle(100, 600, c.style);
+    sim.ClearRecords();
+    int total = Send("AM IN", false);
+    int j = c.jitterTenths;
+    std::set<int> wordEnd;
+    for (int letter : Jittered(c.letter, j)) {
+      for (int word : Jittered(c.word, j)) wordEnd.insert(letter + word);
+    }
+    const std::set<int> expected[] = {
+        Jittered(c.dot, j),  Jittered(c.dotDash, j),   // A
+        Jittered(c.dash, j), Jittered(c.letter, j),    //
+        Jittered(c.dash, j), Jittered(c.dashDash, j),  // M
+        Jittered(c.dash, j), wordEnd,                  //
+        Jittered(c.dot, j),  Jittered(c.dotDot, j),    // I
+        Jittered(c.dot, j),  Jittered(c.letter, j),    //
+        Jittered(c.dash, j), Jittered(c.dashDot, j),   // N
+        Jittered(c.dot, j),
+    };
+    std::vector<int> intervals = Intervals(sim.tones());
+    ASSERT_EQ(intervals.size(), std::size(expected));
+    for (size_t i = 0; i < intervals.size(); ++i) {
+      EXPECT_TRUE(expected[i].count(intervals[i])) << i << ": " << intervals[i];
+    }
+    EXPECT_EQ(sim.tones().front().tick, sim.Now() - total + 1);
+    EXPECT_EQ(sim.tones().back().tick, sim.Now());
+  }
+}
+
+TEST_F(SenderTest, StraightKeysVaryEveryWaitInTenths) {
+  struct {
+    FistStyle style;
+    std::set<int> ticks;  // of a 60 ms wait
+  } cases[] = {
+      {FistStyle::Electronic, {17}},
+      {FistStyle::Bug, {17}},
+      {FistStyle::StraightGood, {14, 15, 17, 19, 21}},  // 48 to 72 ms
+      {FistStyle::StraightPoor, {10, 12, 14, 15, 17, 19, 21, 22, 24}},
+  };
+  sim.SetSeed(5);
+  for (const auto& c : cases) {
+    SetSenderStyle(100, 600, c.style);
+    std::set<int> seen;
+    for (int i = 0; i < 300; ++i) {
+      uint64_t start = sim.Now();
+      WaitMs(60);
+      seen.insert(sim.Now() - start);
+    }
+    EXPECT_EQ(seen, c.ticks) << static_cast<int>(c.style);
+    // Too short to vary, or nothing to wait: back at once.
+    for (int16_t ms : {2, 1, 0, -60}) {
+      uint64_t start = sim.Now();
+      WaitMs(ms);
+      EXPECT_EQ(sim.Now(), start) << ms;
+    }
+  }
+}
+
+TEST_F(SenderTest, StretchedLongWaitDoesNotWrap) {
+  SetSenderStyle(100, 600, FistStyle::StraightPoor);
+  sim.SetSeed(3);
+  for (int i = 0; i < 12; ++i) {
+    uint64_t start = sim.Now();
+    WaitMs(32000);
+    int ticks = sim.Now() - start;
+    EXPECT_GE(ticks, Ticks(32000 - 4 * 3200));
+    EXPECT_LE(ticks, Ticks(32767));
+  }
+}
+
+TEST_F(SenderTest, CharactersAreSentByTheirPatterns) {
+  struct {
+    const char* text;
+    const char* played;
+  } cases[] = {
+      {"e", "."},         {"'", ".----."},
+      {"\x82", "..--.."},  // no pattern: sent as '?'
+      {"!", "..--.."},    {"a b", ".- / -..."},
+      {"e   t", ". / -"},  // blanks in a row make one word gap
+  };
+  for (const auto& c : cases) {
+    sim.ClearRecords();
+    Send(c.text, false);
+    EXPECT_EQ(Played(), c.played) << c.text;
+  }
+}
+
+TEST_F(SenderTest, BlanksAloneAreOneWordGap) {
+  EXPECT_EQ(Send("  ", true), 1 + 123);
+  EXPECT_TRUE(sim.tones().empty());
+  Send(" e", false);
+  EXPECT_EQ(sim.tones().front().tick, sim.Now() - 17);
+}
+
+TEST_F(SenderTest, KeyingStopsPlaybackAfterTheCharacter) {
+  // HELLO: H sounds from tick 1 to 119 and E from 172 to 188, followed by
+  // its letter gap; the paddle is touched while E sounds.
+  bench.HoldDot(175, 178);
+  senderProgress.stopOnKeying = true;
+  senderProgress.secondsLeft = 60;
+  SendText("HELLO", true);
+  int senderTones = 0;
+  for (const SimPlatform::ToneChange& change : sim.tones()) {
+    if (change.hz == 600) ++senderTones;
+  }
+  EXPECT_EQ(senderTones, 4 + 1);  // H and E, nothing more
+  EXPECT_TRUE(senderProgress.stopped);
+  EXPECT_EQ(senderProgress.remainder, "LLO");
+  EXPECT_EQ(PendingEvents(), 0);
+  EXPECT_EQ(CurrentKeyerState(), KeyerState::Idle);
+
+  // The rest goes on from there; an empty text leaves the result alone.
+  SendText(senderProgress.remainder, true);
+  EXPECT_FALSE(senderProgress.stopped);
+  senderProgress.stopped = true;
+  SendText("", true);
+  EXPECT_TRUE(senderProgress.stopped);
+  EXPECT_EQ(senderProgress.remainder, "LLO");
+}
+
+TEST_F(SenderTest, StopsOnlyWhenAskedOrWhenTimeIsUp) {
+  struct {
+    bool stopOnKeying;
+    int16_t secondsLeft;
+    bool stopped;
+    const char* remainder;
+  } cases[] = {
+      {false, 60, false, ""},
+      {false, 0, false, ""},
+      {true, 0, true, "ELLO"},  // time is up: after the first character
+      {true, 60, true, "LLO"},
+  };
+  for (const auto& c : cases) {
+    bench.HoldDot(sim.Now() + 175, sim.Now() + 178);
+    senderProgress.stopOnKeying = c.stopOnKeying;
+    senderProgress.secondsLeft = c.secondsLeft;
+    senderProgress.remainder = "";
+    SendText("HELLO", true);
+    EXPECT_EQ(senderProgress.stopped, c.stopped);
+    EXPECT_EQ(senderProgress.remainder, c.remainder);
+    sim.Advance(300);  // past this case's touch of the paddle
+    FlushEvents();
+  }
+}
+
+// The text of a screen row from col on, as the cells hold it.
+std::string ScreenText(int col, int row, int length) {
+  std::string text;
+  const uint8_t* video = Host().VideoMemory();
+  for (int i = 0; i < length; ++i) {
+    text += static_cast<char>(video[(row - 1) * 160 + (col - 1 + i) * 2]);
+  }
+  return text;
+}
+
+TEST_F(SenderTest, EchoWritesTheTextAsGiven) {
+  SetTextWindow(1, 1, 80, 25);
+  ClearWindow();
+  senderProgress.echo = true;
+  senderProgress.stopOnKeying = true;
+  senderProgress.secondsLeft = 0;
+  SendText("ab c", true);
+  EXPECT_EQ(ScreenText(1, 1, 5), "a    ");
+  SendText(senderProgress.remainder, true);
+  EXPECT_EQ(ScreenText(1, 1, 5), "ab   ");
+  senderProgress.stopOnKeying = false;
+  SendText(senderProgress.remainder, true);
+  EXPECT_EQ(ScreenText(1, 1, 5), "ab c ");
+}
+
+TEST_F(SenderTest, LiveDisplayShowsCountAndSecondsLeft) {
+  SetColourScheme(true);
+  senderProgress.liveDisplay = true;
+  senderProgress.countColumn = 10;
+  senderProgress.countRow = 5;
+  senderProgress.timeColumn = 20;
+  senderProgress.timeRow = 6;
+  struct {
+    int16_t countBefore;
+    const char* shown;
+  } cases[] = {{6, "   7"}, {998, " 999"}, {12344, "1234"}};
+  for (const auto& c : cases) {
+    senderProgress.charCount = c.countBefore;
+    SetCountdownSeconds(125);  // sampled a tick later, at the character
+    SendText("e ", true);
+    EXPECT_EQ(senderProgress.charCount, c.countBefore + 1);
+    EXPECT_EQ(ScreenText(10, 5, 4), c.shown);
+    EXPECT_FALSE(senderProgress.countDirty);
+  }
+  EXPECT_EQ(ScreenText(20, 6, 4), "2:04");
+  EXPECT_EQ(Host().VideoMemory()[(6 - 1) * 160 + 19 * 2 + 1],
+            Colour(ColourRole::WindowText));
+  EXPECT_FALSE(senderProgress.timeDirty);
+  SetCountdownTicks(0);
+}
+
+TEST_F(SenderTest, ResetTurnsThePlaybackFlagsOff) {
+  senderProgress = {true, true, true, true, "rest"};
+  senderProgress.charCount = 5;
+  ResetSenderProgress();
+  EXPECT_FALSE(senderProgress.stopOnKeying);
+  EXPECT_FALSE(senderProgress.echo);
+  EXPECT_FALSE(senderProgress.liveDisplay);
+  EXPECT_TRUE(senderProgress.stopped);
+  EXPECT_EQ(senderProgress.remainder, "rest");
+  EXPECT_EQ(senderProgress.charCount, 5);
+}
+
+}  // namespace
+}  // namespace paxmere
