@@ -1,16 +1,113 @@
 #include "app/paxmere.h"
 
-#include <cstdlib>
+#include <cstdint>
 
+#include "app/main_menu.h"
+#include "app/paddle_settings.h"
+#include "app/prompt_voice.h"
+#include "app/settings.h"
+#include "app/skill_drill.h"
+#include "keyer/keyer_port.h"
+#include "morse/morse_code.h"
+#include "morse/sender.h"
 #include "platform/platform.h"
+#include "ui/console.h"
+#include "ui/dos_services.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+#include "ui/text_format.h"
 
 namespace paxmere {
 
-// Placeholder until the main program lands: names itself and ends.
+namespace {
+
+// The console attribute in force when the program started; put back at
+// the end.
+uint8_t savedTextAttribute = 0x07;
+// The second argument once checked: "1" or "2".
+ShortString portArgument;
+
+void StartModules() {
+  SetKeyerDefaults();
+  SetColourScheme(true);
+  BuildMorseTree();
+  InitMessages();
+  ResetSenderProgress();
+  // Each run starts from the defaults, also when one process runs the
+  // program more than once (the tests do).
+  settings = Settings();
+  mainMenu = Menu();
+}
+
+// A start-up failure: one console line, before anything is installed.
+[[noreturn]] void Refuse(const ShortString& line) {
+  Host().WriteConsoleLine(line.str());
+  EndProgram(0);
+}
+
+void ReadCommandLine() {
+  ShortString name = CommandArg(1);
+  if (name.empty()) Refuse(Message(msgConfigNameMissing));
+  configFileName = name + ".CFG";
+
+  portArgument = CommandArg(2);
+  if (portArgument == "2") {
+    SetKeyerPort(kSecondPort);
+  } else if (portArgument.empty() || portArgument == "1") {
+    SetKeyerPort(kFirstPort);
+    portArgument = "1";
+  } else {
+    Refuse(Message(msgIllegalPortNumber));
+  }
+}
+
+void ClearScreen() {
+  SetTextWindow(1, 1, kScreenColumns, kScreenRows);
+  ClearWindow();
+}
+
+// Runs at every end once the keyer is installed: the timer, the speaker,
+// the cursor and the colours go back to how the program found them.
+void RestoreOnExit() {
+  RemoveKeyer();
+  Host().ToneOff();
+  SetCursor(true);
+  TextAttribute = savedTextAttribute;
+  ClearScreen();
+}
+
+}  // namespace
+
 void PaxmereMain() {
-  Host().WriteConsoleLine("Paxmere 1.4b");
-  Host().EndProgram(0);
-  std::abort();  // EndProgram does not return
+  StartModules();
+  Host().ClearBreakFlag();
+  settings.useColours = false;
+  savedTextAttribute = TextAttribute;
+  ReadCommandLine();
+  if (!KeyerConnected()) {
+    Refuse(Message(msgKeyerNotConnected) + " (port " + portArgument + ")");
+  }
+
+  LoadSettings(false);
+  InitVideo();
+  InstallKeyer();
+  SetColourScheme(settings.useColours);
+  SetCursor(false);
+  SetPromptVoice();
+  AddExitProcedure(RestoreOnExit);
+  ApplyPaddleSettings();
+  UsePromptVoice();
+  ShowTitleBox();
+  ShowStatusLine();
+  SeedRandom();
+  quitRequested = false;
+  logFileNumber = 1;
+  mainMenuItem = 1;
+  RunMainMenu();
+
+  SaveSettings();
+  ClearScreen();
+  EndProgram(0);
 }
 
 }  // namespace paxmere

@@ -1,0 +1,99 @@
+#include "app/keying_practice.h"
+
+#include "app/paddle_settings.h"
+#include "app/settings_menu.h"
+#include "keyer/event_queue.h"
+#include "morse/morse_code.h"
+#include "platform/platform.h"
+#include "ui/console.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+#include "ui/text_format.h"
+
+namespace paxmere {
+
+namespace {
+
+constexpr char kBeginKey = '1';
+constexpr char kFirstPaddleKey = '2';
+constexpr char kMainMenuKey = '8';
+
+ShortString PaddleMenuItems() {
+  ShortString items = "1 " + Message(msgBegin) + "/";
+  items += PaddleSettingItems(kFirstPaddleKey);
+  items += "8 " + Message(msgMainMenuItem) + "/";
+  return items;
+}
+
+// Writes what is keyed at the cursor until SK.
+void KeyFreely() {
+  for (;;) {
+    while (PendingEvents() == 0) Host().WaitForTick();
+    while (PendingEvents() > 0) {
+      ShortString text;
+      ReadKeyedText(text, true);
+      for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == EndOfWorkChar) return;
+        WriteChar(text[i]);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+char PaddleSettingsMenu(int16_t& paddleMenuItem) {
+  MenuPlace place;
+  place.col = 7;
+  place.row = 7;
+  place.anchorKind = 2;
+  for (;;) {
+    char key =
+        VisitSettingsMenu(PaddleMenuItems(), place, &paddleMenuItem,
+                          [](char key, ScreenPoint point) {
+                            ChangePaddleSetting(key - kFirstPaddleKey, point);
+                            ApplyPaddleSettings();
+                          });
+    if (key == kBeginKey) return 'K';
+    if (key == kMainMenuKey || key == 'I') return 'I';
+  }
+}
+
+void KeyingPractice() {
+  int16_t paddleMenuItem = 1;
+  Window window;
+  window.left = 3;
+  window.top = 3;
+  window.width = 45;
+  window.height = 18;
+  window.frameKind = frameDouble;
+  window.frameAttribute = Colour(ColourRole::WindowFrame);
+  window.interiorAttribute = Colour(ColourRole::WindowText);
+  window.title = Message(msgKeyingPractice);
+  window.footer = Message(msgKeySkToExit);
+  OpenWindow(&window);
+
+  bool firstRun = true;
+  int savedCol = 1;
+  int savedRow = 1;
+  while (PaddleSettingsMenu(paddleMenuItem) == 'K') {
+    // The text area leaves the frame and the footer row out.
+    SetTextWindow(window.left + 2, window.top + 1, window.right - 1,
+                  window.bottom - 2);
+    if (firstRun) {
+      ClearWindow();
+      firstRun = false;
+    } else {
+      GotoColRow(savedCol, savedRow);
+    }
+    SetCursor(true);
+    KeyFreely();
+    SetCursor(false);
+    savedCol = CursorCol();
+    savedRow = CursorRow();
+    SetTextWindow(1, 1, kScreenColumns, kScreenRows);
+  }
+  CloseWindow(&window);
+}
+
+}  // namespace paxmere

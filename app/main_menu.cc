@@ -1,0 +1,160 @@
+#include "app/main_menu.h"
+
+#include "app/keying_practice.h"
+#include "app/paddle_settings.h"
+#include "app/prompt_voice.h"
+#include "app/reading_practice.h"
+#include "app/settings.h"
+#include "app/skill_drill.h"
+#include "morse/morse_code.h"
+#include "morse/sender.h"
+#include "platform/platform.h"
+#include "ui/console.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+#include "ui/text_format.h"
+
+namespace paxmere {
+
+Menu mainMenu;
+int16_t mainMenuItem = 1;
+bool quitRequested = false;
+
+namespace {
+
+// The maker's notice under the product line.
+constexpr const char* kNoticeLines[] = {
+    "Morse keying trainer",
+    "for radio amateurs",
+    "Keyed letters drive every menu",
+};
+
+// Names the two other languages, the next one first; none past German.
+const char* LanguageItem(uint8_t code) {
+  switch (code) {
+    case 0:
+      return "6 Fran\x87"
+             "ais, Deutsch/";
+    case 1:
+      return "6 Deutsch, English/";
+    case 2:
+      return "6 English, Fran\x87"
+             "ais/";
+    default:
+      return "";
+  }
+}
+
+void ClearScreen() {
+  SetTextWindow(1, 1, kScreenColumns, kScreenRows);
+  ClearWindow();
+}
+
+void SetDefaultValues() {
+  LoadSettings(true);
+  ApplyPaddleSettings();
+  UsePromptVoice();
+  SendText("R", true);
+  CloseMenu(mainMenu);
+  ShowStatusLine();
+}
+
+void SwitchColours() {
+  if (monoDisplay) return;
+  settings.useColours = !settings.useColours;
+  SetColourScheme(settings.useColours);
+  CloseMenu(mainMenu);
+  ShowStatusLine();
+}
+
+void SwitchLanguage() {
+  if (language < 3) SelectLanguage((language + 1) % 3);
+  CloseMenu(mainMenu);
+  ShowStatusLine();
+}
+
+void ActOn(char key) {
+  switch (key) {
+    case '1':
+      CloseMenu(mainMenu);
+      SkillDrill();
+      break;
+    case '2':
+      CloseMenu(mainMenu);
+      KeyingPractice();
+      break;
+    case '3':
+      CloseMenu(mainMenu);
+      ReadingPractice();
+      break;
+    case '4':
+      SetDefaultValues();
+      break;
+    case '5':
+      SwitchColours();
+      break;
+    case '6':
+      SwitchLanguage();
+      break;
+    case '7':
+      quitRequested = true;
+      break;
+    default:
+      break;  // I: the menu stays as it is
+  }
+}
+
+}  // namespace
+
+void ShowTitleBox() {
+  ClearScreen();
+  TextAttribute = Colour(ColourRole::WindowText);
+  Window box;
+  box.left = 20;
+  box.top = 8;
+  box.width = 40;
+  box.height = 10;
+  box.frameKind = frameDouble;
+  box.frameAttribute = Colour(ColourRole::WindowFrame);
+  box.interiorAttribute = Colour(ColourRole::WindowText);
+  box.footer = Message(msgKeyAnything);
+  OpenWindow(&box);
+  int line = (box.top + box.bottom) / 2 - 1;
+  WriteCentredLine(box, &line, kProductLine);
+  for (const char* notice : kNoticeLines) WriteCentredLine(box, &line, notice);
+  ReadKeyedChar();
+  CloseWindow(&box);
+}
+
+void ShowStatusLine() {
+  DrawBackdrop(Centre(Message(msgMenuKeysHelp), kScreenColumns));
+  GotoColRow(1, 1);
+  WriteAt(1, 1, Centre(kProductLine, kScreenColumns),
+          Colour(ColourRole::StatusBar));
+}
+
+void BuildMainMenu() {
+  bool offerMono = monoDisplay || settings.useColours;
+  ShortString items = "1 " + Message(msgSkillDrill) + "/";
+  items += "2 " + Message(msgKeyingPractice) + "/";
+  items += "3 " + Message(msgReadingPractice) + "/";
+  items += "4 " + Message(msgSetDefaults) + "/";
+  items += "5 " + Message(offerMono ? msgBlackAndWhite : msgColors) + "/";
+  items += LanguageItem(language);
+  items += "7 " + Message(msgBackToDos) + "/";
+  mainMenu.itemList = items;
+  mainMenu.window.frameKind = frameDouble;
+  mainMenu.window.title = Message(msgMainMenuTitle);
+  BuildMenu(mainMenu, 5, 5);
+}
+
+void RunMainMenu() {
+  while (!quitRequested) {
+    if (!mainMenu.window.isOpen) BuildMainMenu();
+    mainMenu.current = mainMenu.previous = mainMenuItem;
+    ActOn(RunMenu(mainMenu));
+    mainMenuItem = mainMenu.current;
+  }
+}
+
+}  // namespace paxmere

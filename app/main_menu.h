@@ -1,0 +1,36 @@
+// The screens of the main program between start-up and exit: the title
+// box that greets the user, the backdrop with its two status rows, and the
+// main menu that starts the exercises and switches defaults, colours and
+// language. PaxmereMain runs them in that order.
+
+#ifndef PAXMERE_APP_MAIN_MENU_H_
+#define PAXMERE_APP_MAIN_MENU_H_
+
+#include <cstdint>
+
+#include "ui/menu.h"
+
+namespace paxmere {
+
+// The product line: the title box's first line and the backdrop's title.
+inline constexpr const char* kProductLine = "Paxmere 1.4b";
+
+extern Menu mainMenu;
+// The item highlighted when the main menu opens.
+extern int16_t mainMenuItem;
+// Set by "Back to DOS"; ends RunMainMenu.
+extern bool quitRequested;
+
+// Clears the screen, shows the greeting box and waits for one keyed
+// character (any).
+void ShowTitleBox();
+// The backdrop, the product line on row 1 and the menu keys on row 25.
+void ShowStatusLine();
+// Fills mainMenu for the current language and colours and opens it.
+void BuildMainMenu();
+// Runs the main menu until quitRequested; the menu stays on the screen.
+void RunMainMenu();
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_APP_MAIN_MENU_H_

@@ -1,0 +1,71 @@
+#include "app/paddle_settings.h"
+
+#include <cstdint>
+
+#include "app/settings.h"
+#include "keyer/keyer.h"
+#include "keyer/keyer_port.h"
+#include "ui/messages.h"
+#include "ui/text_format.h"
+#include "ui/value_editor.h"
+
+namespace paxmere {
+
+namespace {
+
+struct PaddleValue {
+  MessageId label;
+  int16_t Settings::*value;
+  int16_t min;
+  int16_t max;
+};
+
+constexpr PaddleValue kPaddleValues[] = {
+    {msgSpeed, &Settings::keyerSpeed, 40, 350},
+    {msgPitch, &Settings::keyerPitch, 200, 1500},
+    {msgDashDotRatio, &Settings::dashDotRatio, 2000, 6000},
+    {msgGapDotRatio, &Settings::gapDotRatio, 300, 3000},
+};
+constexpr int kPaddleValueCount = 4;
+
+ShortString Item(char key, MessageId label, const ShortString& value) {
+  ShortString item = ShortString::Char(key) + " " + Message(label);
+  PadRight(&item, kPaddleItemWidth, value);
+  item += '/';
+  return item;
+}
+
+}  // namespace
+
+ShortString PaddleSettingItems(char firstKey) {
+  ShortString items;
+  char key = firstKey;
+  for (const PaddleValue& v : kPaddleValues) {
+    items += Item(key++, v.label, IntToText(settings.*v.value));
+  }
+  items += Item(key++, msgConnection,
+                Message(Keyer().inverted ? msgInverted : msgNormal));
+  items +=
+      Item(key, msgMemory, Message(Keyer().memory ? msgEnabled : msgDisabled));
+  return items;
+}
+
+void ChangePaddleSetting(int index, ScreenPoint point) {
+  if (index >= 0 && index < kPaddleValueCount) {
+    const PaddleValue& v = kPaddleValues[index];
+    char exitChar;
+    EditNumber(Message(v.label), v.min, v.max, point, settings.*v.value,
+               exitChar);
+  } else if (index == kPaddleValueCount) {
+    ToggleInverted();
+  } else if (index == kPaddleValueCount + 1) {
+    ToggleMemory();
+  }
+}
+
+void ApplyPaddleSettings() {
+  ApplyKeyerSettings(settings.keyerSpeed, settings.keyerPitch,
+                     settings.dashDotRatio, settings.gapDotRatio);
+}
+
+}  // namespace paxmere

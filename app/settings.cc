@@ -1,0 +1,172 @@
+#include "app/settings.h"
+
+#include "keyer/keyer.h"
+#include "keyer/keyer_port.h"
+#include "ui/console.h"
+#include "ui/messages.h"
+#include "ui/text_file.h"
+
+namespace paxmere {
+
+Settings settings;
+ShortString configFileName;
+
+namespace {
+
+// Lines 1 to 3 of the file. The reader skips whatever they hold.
+constexpr const char* kHeaderLines[] = {
+    "Paxmere 1.4b settings",
+    "Rewritten whenever the trainer is left through its main menu.",
+    "One value a line; from the first unreadable one on, defaults apply.",
+};
+constexpr int kMonochromeMode = 7;
+
+// The values kept outside Settings, as the file carries them.
+struct Extras {
+  bool inverted = kDefaultInverted;
+  bool memory = kDefaultMemory;
+  bool useColours = false;
+  int16_t language = kDefaultLanguage;
+};
+
+// Lines 4 to 32, in file order, for the reader and the writer alike.
+template <class Lines>
+void VisitValues(Settings& s, Extras& x, Lines& lines) {
+  lines.Integer(s.keyerSpeed);
+  lines.Integer(s.keyerPitch);
+  lines.Integer(s.dashDotRatio);
+  lines.Integer(s.gapDotRatio);
+  lines.Integer(s.readingSpeed);
+  lines.Integer(s.readingPitch);
+  lines.Text(s.readingFile);
+  lines.Integer(s.readingMinutes);
+  lines.Integer(s.callDelay);
+  lines.Integer(s.patience);
+  lines.Integer(s.lowestSpeed);
+  lines.Integer(s.category1HighestSpeed);
+  lines.Integer(s.highestSpeed);
+  lines.Integer(s.lowestPitch);
+  lines.Integer(s.highestPitch);
+  lines.Integer(s.drillMinutes);
+  for (auto& category : s.fistMix) {
+    for (int16_t& percent : category) lines.Integer(percent);
+  }
+  lines.Flag(x.inverted);
+  lines.Flag(x.memory);
+  lines.Text(s.qsoFile);
+  lines.Flag(x.useColours);
+  lines.Language(x.language);
+}
+
+// Takes values from the file while every one so far could be read; once
+// one fails, it and all later ones keep what they hold (their defaults).
+class LineReader {
+ public:
+  explicit LineReader(TextFile* file) : file_(file), good_(file != nullptr) {}
+
+  void Text(ShortString& value) {
+    if (!good_ || file_->AtEnd()) return Fail();
+    ShortString line = file_->ReadLine(ShortString::kCapacity);
+    if (IoResult() != 0) return Fail();
+    value = line;
+  }
+  void Integer(int16_t& value) { Number(value, INT16_MIN, INT16_MAX); }
+  void Flag(bool& value) {
+    int16_t number = value ? 1 : 0;
+    Number(number, INT16_MIN, INT16_MAX);
+    value = number == 1;
+  }
+  void Language(int16_t& value) { Number(value, 0, 255); }
+
+ private:
+  void Fail() { good_ = false; }
+
+  // A number anywhere after blanks and line ends, then the rest of its
+  // line is dropped. Outside low..high counts as unreadable.
+  void Number(int16_t& value, int low, int high) {
+    if (!good_ || file_->AtEnd()) return Fail();
+    int16_t number = file_->ReadInteger();
+    if (IoResult() != 0 || number < low || number > high) return Fail();
+    file_->ReadLine(ShortString::kCapacity);
+    IoResult();  // a last line without its line end is still whole
+    value = number;
+  }
+
+  TextFile* file_;
+  bool good_;
+};
+
+class LineWriter {
+ public:
+  explicit LineWriter(TextFile& file) : file_(file) {}
+
+  void Text(ShortString& value) {
+    file_.WriteText(value);
+    file_.EndLine();
+  }
+  void Integer(int16_t& value) { Write(value); }
+  void Flag(bool& value) { Write(value ? 1 : 0); }
+  void Language(int16_t& value) { Write(value); }
+
+ private:
+  void Write(long value) {
+    file_.WriteInteger(value);
+    file_.EndLine();
+  }
+
+  TextFile& file_;
+};
+
+// Brings the keyer and the catalogue into line with what was read.
+void ApplyExtras(const Extras& extras) {
+  if (extras.inverted != Keyer().inverted) ToggleInverted();
+  if (extras.memory != Keyer().memory) ToggleMemory();
+  SelectLanguage(static_cast<uint8_t>(extras.language));
+}
+
+}  // namespace
+
+void LoadSettings(bool defaultsOnly) {
+  TextFile file;
+  bool opened = false;
+  if (!defaultsOnly) {
+    file.OpenRead(configFileName);
+    opened = IoResult() == 0;
+  }
+  LineReader reader(opened ? &file : nullptr);
+  ShortString header;
+  for (int i = 0; i < 3; ++i) reader.Text(header);
+  Settings loaded;
+  Extras extras;
+  VisitValues(loaded, extras, reader);
+  if (opened) {
+    file.Close();
+    IoResult();
+  }
+
+  // Without a file to read, the colour choice stays as it is.
+  loaded.useColours = opened
+                          ? extras.useColours && StartMode() != kMonochromeMode
+                          : settings.useColours;
+  settings = loaded;
+  ApplyExtras(extras);
+}
+
+bool SaveSettings() {
+  TextFile file;
+  file.CreateReplacing(configFileName);
+  if (IoResult() != 0) return false;
+  for (const char* line : kHeaderLines) {
+    file.WriteText(line);
+    file.EndLine();
+  }
+  Settings saved = settings;
+  Extras extras{Keyer().inverted, Keyer().memory, settings.useColours,
+                language};
+  LineWriter writer(file);
+  VisitValues(saved, extras, writer);
+  file.Close();
+  return IoResult() == 0;
+}
+
+}  // namespace paxmere

@@ -1,0 +1,77 @@
+// The settings that outlive a run: keyer, reading practice and Skill Drill
+// values, file names and the colour choice, read from the configuration
+// file at start-up and written back whole when the user leaves through the
+// main menu. The menus of the exercises change them in place; the keyer
+// keeps `inverted` and `memory` and the message catalogue `language`, which
+// the file carries too.
+
+#ifndef PAXMERE_APP_SETTINGS_H_
+#define PAXMERE_APP_SETTINGS_H_
+
+#include <cstdint>
+
+#include "ui/short_string.h"
+
+namespace paxmere {
+
+// Indexes of fistMix: the speed category, then the FistStyle.
+inline constexpr int kFistCategories = 2;
+inline constexpr int kFistStyles = 4;
+
+// The plain values, each with its default. The menus hold them to their
+// bounds when the user edits them; the file reader does not, so the code
+// that uses a value copes with any 16-bit number.
+struct Settings {
+  int16_t keyerSpeed = 120;     // characters per minute
+  int16_t keyerPitch = 800;     // Hz
+  int16_t dashDotRatio = 3000;  // x 1000 of the dot
+  int16_t gapDotRatio = 1000;   // x 1000 of the dot
+  int16_t readingSpeed = 150;
+  int16_t readingPitch = 800;
+  ShortString readingFile;  // base name; ".TXT" is appended
+  int16_t readingMinutes = 1;
+  int16_t callDelay = 3000;  // ms
+  int16_t patience = 1000;   // ms
+  int16_t lowestSpeed = 50;
+  int16_t category1HighestSpeed = 100;
+  int16_t highestSpeed = 250;
+  int16_t lowestPitch = 200;
+  int16_t highestPitch = 1000;
+  int16_t drillMinutes = 3;
+  // Percent of the stations of a category sending with each FistStyle:
+  // Electronic, Bug, Straight (good), Straight (poor).
+  int16_t fistMix[kFistCategories][kFistStyles] = {{30, 10, 30, 30},
+                                                   {60, 30, 10, 0}};
+  ShortString qsoFile = "PAXMERE";  // base name; ".QSO" is appended
+  bool useColours = false;
+
+  bool operator==(const Settings&) const = default;
+};
+
+// Defaults of the values kept outside Settings.
+inline constexpr bool kDefaultInverted = false;
+inline constexpr bool kDefaultMemory = true;
+inline constexpr uint8_t kDefaultLanguage = 0;
+
+// The settings of this run.
+extern Settings settings;
+// The configuration file: the first command-line argument and ".CFG".
+extern ShortString configFileName;
+
+// With defaultsOnly false reads configFileName: each value in file order is
+// taken from its line until the first one that cannot be read; that one
+// and every later one take their defaults. useColours is then true only
+// for a 1 on a colour screen. With defaultsOnly true (or when the file
+// cannot be opened) every value takes its default, useColours excepted,
+// which keeps its value. Either way the keyer's connection and memory are
+// brought into line and the messages of the language are loaded.
+void LoadSettings(bool defaultsOnly);
+
+// Writes the 32 lines of configFileName. The old file is replaced only
+// once the new one is whole; false when it could not be written, in which
+// case the old file stands as it was.
+bool SaveSettings();
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_APP_SETTINGS_H_

@@ -1,0 +1,319 @@
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "keyer/keyer.h"
+#include "keyer/keyer_port.h"
+#include "platform/sim/sim_platform.h"
+#include "ui/messages.h"
+
+namespace paxmere {
+namespace {
+
+// The 29 values of a file written with every setting at its default.
+const std::vector<std::string> kDefaultValues = {
+    "120",  "800",  "3000",    "1000", "150", "800", "",     "1",
+    "3000", "1000", "50",      "100",  "250", "200", "1000", "3",
+    "30",   "10",   "30",      "30",   "60",  "30",  "10",   "0",
+    "0",    "1",    "PAXMERE", "0",    "0"};
+
+// Line numbers of the file (1-based) for the values the cases change.
+constexpr int kKeyerPitchLine = 5;
+constexpr int kReadingFileLine = 10;
+constexpr int kDrillMinutesLine = 19;
+constexpr int kFistMix1Line = 20;
+constexpr int kInvertedLine = 28;
+constexpr int kMemoryLine = 29;
+constexpr int kColoursLine = 31;
+constexpr int kLanguageLine = 32;
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/paxmere_settings_XXXXXX";
+    dir_ = mkdtemp(pattern);
+    oldDir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    SetHost(&sim_);
+    SetKeyerDefaults();
+    InitMessages();
+    settings = Settings();
+    configFileName = "TRAIN.CFG";
+  }
+  void TearDown() override {
+    std::filesystem::current_path(oldDir_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Header lines, then values as lines 4 on, CR LF after each.
+  static std::string FileOf(const std::vector<std::string>& values) {
+    std::string text = "head 1\r\nhead 2\r\nhead 3\r\n";
+    for (const std::string& v : values) text += v + "\r\n";
+    return text;
+  }
+  // The default values with line number line set to value.
+  static std::vector<std::string> DefaultsWith(int line,
+                                               const std::string& value) {
+    std::vector<std::string> values = kDefaultValues;
+    values[line - 4] = value;
+    return values;
+  }
+  void WriteConfig(const std::string& text) {
+    std::ofstream(configFileName.str(), std::ios::binary) << text;
+  }
+  std::string ReadConfig() {
+    std::ifstream in(configFileName.str(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  SimPlatform sim_;
+  std::filesystem::path dir_;
+  std::filesystem::path oldDir_;
+};
+
+TEST_F(SettingsTest, SavesThirtyTwoLinesInFileOrder) {
+  ASSERT_TRUE(SaveSettings());
+  std::string text = ReadConfig();
+  // Drop the three header lines, whatever they say.
+  size_t pos = 0;
+  for (int i = 0; i < 3; ++i) pos = text.find("\r\n", pos) + 2;
+  std::string values;
+  for (const std::string& v : kDefaultValues) values += v + "\r\n";
+  EXPECT_EQ(text.substr(pos), values);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 32);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 32);
+}
+
+TEST_F(SettingsTest, RoundTripGivesBackEverySetting) {
+  Settings changed;
+  changed.keyerSpeed = 200;
+  changed.keyerPitch = -5;
+  changed.dashDotRatio = 4500;
+  changed.gapDotRatio = 32767;
+  changed.readingSpeed = -32768;
+  changed.readingPitch = 1200;
+  changed.readingFile = "";
+  changed.readingMinutes = 60;
+  changed.callDelay = 5000;
+  changed.patience = 500;
+  changed.lowestSpeed = 60;
+  changed.category1HighestSpeed = 90;
+  changed.highestSpeed = 240;
+  changed.lowestPitch = 300;
+  changed.highestPitch = 1400;
+  changed.drillMinutes = 7;
+  int percent = 1;
+  for (auto& category : changed.fistMix) {
+    for (int16_t& p : category) p = static_cast<int16_t>(percent++);
+  }
+  changed.qsoFile = "My calls";
+  changed.useColours = true;
+  settings = changed;
+  ToggleInverted();
+  ToggleMemory();
+  SelectLanguage(2);
+  ASSERT_TRUE(SaveSettings());
+
+  settings = Settings();
+  SetKeyerDefaults();
+  SelectLanguage(0);
+  LoadSettings(false);
+  EXPECT_EQ(settings, changed);
+  EXPECT_TRUE(Keyer().inverted);
+  EXPECT_FALSE(Keyer().memory);
+  EXPECT_EQ(language, 2);
+  EXPECT_EQ(Message(msgBegin), "Anfangen");
+
+  // The same file read on a monochrome screen: no colours.
+  sim_.SetStartMode(7);
+  LoadSettings(false);
+  changed.useColours = false;
+  EXPECT_EQ(settings, changed);
+}
+
+// From the first value that cannot be read on, every value is a default.
+TEST_F(SettingsTest, FirstUnreadableValueAndAllLaterOnesTakeDefaults) {
+  struct Case {
+    const char* name;
+    int line;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"letters", kKeyerPitchLine, "abc"},
+      {"a sign alone", kDrillMinutesLine, "-"},
+      {"beyond 16 bits", kFistMix1Line, "40000"},
+      {"half a number", kFistMix1Line, "3x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Every value before the bad one is changed, every one after it too.
+    std::vector<std::string> values = {
+        "130",  "900", "3500",  "1100", "160", "700", "STORY", "5",
+        "2000", "800", "60",    "110",  "200", "300", "900",   "4",
+        "25",   "25",  "25",    "25",   "50",  "50",  "0",     "0",
+        "1",    "0",   "OTHER", "1",    "1"};
+    values[c.line - 4] = c.text;
+    WriteConfig(FileOf(values));
+    settings = Settings();
+    SetKeyerDefaults();
+    SelectLanguage(0);
+    LoadSettings(false);
+
+    Settings expected;
+    int line = 4;
+    auto take = [&](int16_t& field) {
+      if (line < c.line)
+        field = static_cast<int16_t>(std::stoi(values[line - 4]));
+      ++line;
+    };
+    take(expected.keyerSpeed);
+    take(expected.keyerPitch);
+    take(expected.dashDotRatio);
+    take(expected.gapDotRatio);
+    take(expected.readingSpeed);
+    take(expected.readingPitch);
+    if (line < c.line) expected.readingFile = values[line - 4];
+    ++line;
+    take(expected.readingMinutes);
+    take(expected.callDelay);
+    take(expected.patience);
+    take(expected.lowestSpeed);
+    take(expected.category1HighestSpeed);
+    take(expected.highestSpeed);
+    take(expected.lowestPitch);
+    take(expected.highestPitch);
+    take(expected.drillMinutes);
+    for (auto& category : expected.fistMix) {
+      for (int16_t& p : category) take(p);
+    }
+    EXPECT_EQ(settings, expected);
+    // The switches at the end are defaults as well.
+    EXPECT_FALSE(Keyer().inverted);
+    EXPECT_TRUE(Keyer().memory);
+    EXPECT_EQ(language, 0);
+  }
+}
+
+TEST_F(SettingsTest, ShortFilesGiveDefaultsForWhatIsMissing) {
+  // Only the header lines.
+  WriteConfig("a\r\nb\r\nc\r\n");
+  settings.keyerSpeed = 1;
+  LoadSettings(false);
+  EXPECT_EQ(settings, Settings());
+
+  // Fewer than three header lines: nothing is read at all.
+  WriteConfig("a\r\nb\r\n");
+  settings.keyerSpeed = 1;
+  LoadSettings(false);
+  EXPECT_EQ(settings, Settings());
+
+  // The language line missing; the one before it ends without CR LF.
+  std::vector<std::string> values = DefaultsWith(kInvertedLine, "1");
+  values[kColoursLine - 4] = "1";
+  std::string text = FileOf(values);
+  text.erase(text.rfind("0\r\n"));
+  text.pop_back();
+  text.pop_back();
+  WriteConfig(text);
+  SelectLanguage(1);
+  LoadSettings(false);
+  EXPECT_TRUE(Keyer().inverted);
+  EXPECT_TRUE(settings.useColours);
+  EXPECT_EQ(language, 0);
+}
+
+TEST_F(SettingsTest, SwitchesAndLanguageAreApplied) {
+  struct Case {
+    int line;
+    const char* text;
+    bool inverted, memory, colours;
+    int language;
+  };
+  const Case cases[] = {
+      {kInvertedLine, "1", true, true, false, 0},
+      {kInvertedLine, "2", false, true, false, 0},  // only 1 is true
+      {kMemoryLine, "0", false, false, false, 0},
+      {kColoursLine, "1", false, true, true, 0},
+      {kLanguageLine, "1", false, true, false, 1},
+      {kLanguageLine, "7", false, true, false, 7},
+      {kLanguageLine, "256", false, true, false, 0},  // not a language byte
+      {kReadingFileLine, "A TEXT  ", false, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
+    WriteConfig(FileOf(DefaultsWith(c.line, c.text)));
+    SetKeyerDefaults();
+    SelectLanguage(0);
+    LoadSettings(false);
+    EXPECT_EQ(Keyer().inverted, c.inverted);
+    EXPECT_EQ(Keyer().memory, c.memory);
+    EXPECT_EQ(settings.useColours, c.colours);
+    EXPECT_EQ(language, c.language);
+    if (c.line == kReadingFileLine) EXPECT_EQ(settings.readingFile, c.text);
+  }
+}
+
+TEST_F(SettingsTest, UnknownLanguageKeepsTextsAndIsWrittenBack) {
+  WriteConfig(FileOf(DefaultsWith(kLanguageLine, "7")));
+  LoadSettings(false);
+  EXPECT_EQ(Message(msgBegin), "Begin");
+  ASSERT_TRUE(SaveSettings());
+  std::string text = ReadConfig();
+  EXPECT_EQ(text.substr(text.size() - 5), "0\r\n7\r\n");
+}
+
+TEST_F(SettingsTest, MissingFileGivesDefaultsAndKeepsColours) {
+  settings.keyerSpeed = 0;
+  settings.useColours = true;
+  ToggleInverted();
+  SelectLanguage(2);
+  LoadSettings(false);
+  Settings expected;
+  expected.useColours = true;
+  EXPECT_EQ(settings, expected);
+  EXPECT_FALSE(Keyer().inverted);
+  EXPECT_EQ(language, 0);
+}
+
+TEST_F(SettingsTest, DefaultsOnlyLeavesTheFileAloneAndKeepsColours) {
+  std::string file = FileOf(DefaultsWith(kDrillMinutesLine, "9"));
+  WriteConfig(file);
+  settings.drillMinutes = 20;
+  settings.useColours = true;
+  ToggleMemory();
+  SelectLanguage(1);
+  LoadSettings(true);
+  Settings expected;
+  expected.useColours = true;
+  EXPECT_EQ(settings, expected);
+  EXPECT_TRUE(Keyer().memory);
+  EXPECT_EQ(language, 0);
+  EXPECT_EQ(Message(msgBegin), "Begin");
+  EXPECT_EQ(ReadConfig(), file);
+}
+
+TEST_F(SettingsTest, FailedSaveLeavesTheOldFileWhole) {
+  std::string file = FileOf(DefaultsWith(kDrillMinutesLine, "9"));
+  WriteConfig(file);
+  settings.drillMinutes = 20;
+  sim_.FailWrites(true);
+  EXPECT_FALSE(SaveSettings());
+  EXPECT_EQ(ReadConfig(), file);
+  sim_.FailWrites(false);
+  EXPECT_TRUE(SaveSettings());
+  EXPECT_NE(ReadConfig(), file);
+}
+
+}  // namespace
+}  // namespace paxmere
