@@ -1,5 +1,6 @@
 #include "app/keying_practice.h"
 
+#include "app/framed_window.h"
 #include "app/paddle_settings.h"
 #include "app/settings_menu.h"
 #include "keyer/event_queue.h"
@@ -42,14 +43,14 @@ void KeyFreely() {
 
 }  // namespace
 
-char PaddleSettingsMenu(int16_t& paddleMenuItem) {
+char PaddleSettingsMenu(int16_t* paddleMenuItem) {
   MenuPlace place;
   place.col = 7;
   place.row = 7;
   place.anchorKind = 2;
   for (;;) {
     char key =
-        VisitSettingsMenu(PaddleMenuItems(), place, &paddleMenuItem,
+        VisitSettingsMenu(PaddleMenuItems(), place, paddleMenuItem,
                           [](char key, ScreenPoint point) {
                             ChangePaddleSetting(key - kFirstPaddleKey, point);
                             ApplyPaddleSettings();
@@ -61,22 +62,14 @@ char PaddleSettingsMenu(int16_t& paddleMenuItem) {
 
 void KeyingPractice() {
   int16_t paddleMenuItem = 1;
-  Window window;
-  window.left = 3;
-  window.top = 3;
-  window.width = 45;
-  window.height = 18;
-  window.frameKind = frameDouble;
-  window.frameAttribute = Colour(ColourRole::WindowFrame);
-  window.interiorAttribute = Colour(ColourRole::WindowText);
-  window.title = Message(msgKeyingPractice);
-  window.footer = Message(msgKeySkToExit);
+  Window window = FramedWindow(3, 3, 45, 18, Message(msgKeyingPractice),
+                               Message(msgKeySkToExit));
   OpenWindow(&window);
 
   bool firstRun = true;
   int savedCol = 1;
   int savedRow = 1;
-  while (PaddleSettingsMenu(paddleMenuItem) == 'K') {
+  while (PaddleSettingsMenu(&paddleMenuItem) == 'K') {
     // The text area leaves the frame and the footer row out.
     SetTextWindow(window.left + 2, window.top + 1, window.right - 1,
                   window.bottom - 2);

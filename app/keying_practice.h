@@ -16,8 +16,8 @@ void KeyingPractice();
 
 // One visit of the paddle settings menu: repeats choices (a changed value
 // is heard at once) until "Begin" ('K' is returned) or "Main menu" or I
-// ('I'). paddleMenuItem is the highlight, kept between visits.
-char PaddleSettingsMenu(int16_t& paddleMenuItem);
+// ('I'). *paddleMenuItem is the highlight, kept between visits.
+char PaddleSettingsMenu(int16_t* paddleMenuItem);
 
 }  // namespace paxmere
 

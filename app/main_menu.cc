@@ -1,5 +1,6 @@
 #include "app/main_menu.h"
 
+#include "app/framed_window.h"
 #include "app/keying_practice.h"
 #include "app/paddle_settings.h"
 #include "app/prompt_voice.h"
@@ -55,7 +56,7 @@ void SetDefaultValues() {
   ApplyPaddleSettings();
   UsePromptVoice();
   SendText("R", true);
-  CloseMenu(mainMenu);
+  CloseMenu(&mainMenu);
   ShowStatusLine();
 }
 
@@ -63,28 +64,28 @@ void SwitchColours() {
   if (monoDisplay) return;
   settings.useColours = !settings.useColours;
   SetColourScheme(settings.useColours);
-  CloseMenu(mainMenu);
+  CloseMenu(&mainMenu);
   ShowStatusLine();
 }
 
 void SwitchLanguage() {
   if (language < 3) SelectLanguage((language + 1) % 3);
-  CloseMenu(mainMenu);
+  CloseMenu(&mainMenu);
   ShowStatusLine();
 }
 
 void ActOn(char key) {
   switch (key) {
     case '1':
-      CloseMenu(mainMenu);
+      CloseMenu(&mainMenu);
       SkillDrill();
       break;
     case '2':
-      CloseMenu(mainMenu);
+      CloseMenu(&mainMenu);
       KeyingPractice();
       break;
     case '3':
-      CloseMenu(mainMenu);
+      CloseMenu(&mainMenu);
       ReadingPractice();
       break;
     case '4':
@@ -109,15 +110,7 @@ void ActOn(char key) {
 void ShowTitleBox() {
   ClearScreen();
   TextAttribute = Colour(ColourRole::WindowText);
-  Window box;
-  box.left = 20;
-  box.top = 8;
-  box.width = 40;
-  box.height = 10;
-  box.frameKind = frameDouble;
-  box.frameAttribute = Colour(ColourRole::WindowFrame);
-  box.interiorAttribute = Colour(ColourRole::WindowText);
-  box.footer = Message(msgKeyAnything);
+  Window box = FramedWindow(20, 8, 40, 10, "", Message(msgKeyAnything));
   OpenWindow(&box);
   int line = (box.top + box.bottom) / 2 - 1;
   WriteCentredLine(box, &line, kProductLine);
@@ -145,14 +138,14 @@ void BuildMainMenu() {
   mainMenu.itemList = items;
   mainMenu.window.frameKind = frameDouble;
   mainMenu.window.title = Message(msgMainMenuTitle);
-  BuildMenu(mainMenu, 5, 5);
+  BuildMenu(&mainMenu, 5, 5);
 }
 
 void RunMainMenu() {
   while (!quitRequested) {
     if (!mainMenu.window.isOpen) BuildMainMenu();
     mainMenu.current = mainMenu.previous = mainMenuItem;
-    ActOn(RunMenu(mainMenu));
+    ActOn(RunMenu(&mainMenu));
     mainMenuItem = mainMenu.current;
   }
 }

@@ -54,8 +54,8 @@ void ChangePaddleSetting(int index, ScreenPoint point) {
   if (index >= 0 && index < kPaddleValueCount) {
     const PaddleValue& v = kPaddleValues[index];
     char exitChar;
-    EditNumber(Message(v.label), v.min, v.max, point, settings.*v.value,
-               exitChar);
+    EditNumber(Message(v.label), v.min, v.max, point, &(settings.*v.value),
+               &exitChar);
   } else if (index == kPaddleValueCount) {
     ToggleInverted();
   } else if (index == kPaddleValueCount + 1) {

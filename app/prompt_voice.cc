@@ -16,6 +16,9 @@ void SetPromptVoice() {
   promptStyle = 0;
 }
 
-void UsePromptVoice() { SetSenderStyle(promptSpeed, promptPitch, promptStyle); }
+void UsePromptVoice() {
+  SetSenderStyle(promptSpeed, static_cast<uint16_t>(promptPitch),
+                 static_cast<FistStyle>(promptStyle));
+}
 
 }  // namespace paxmere

@@ -10,17 +10,17 @@ char VisitSettingsMenu(const ShortString& itemList, const MenuPlace& place,
   menu.window.frameKind = frameDouble;
   menu.window.title = place.title;
   menu.itemList = itemList;
-  BuildMenu(menu, place.col, place.row);
+  BuildMenu(&menu, place.col, place.row);
   int16_t highlight = *item;
   if (highlight > menu.count) highlight = menu.count;
   if (highlight < 1) highlight = 1;
   menu.current = menu.previous = highlight;
   ScreenPoint point;
-  AnchorPoint(place.anchorKind, menu.window, point);
-  char key = RunMenu(menu);
+  AnchorPoint(place.anchorKind, menu.window, &point);
+  char key = RunMenu(&menu);
   act(key, point);
   *item = menu.current;
-  CloseMenu(menu);
+  CloseMenu(&menu);
   return key;
 }
 

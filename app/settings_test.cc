@@ -183,7 +183,7 @@ TEST_F(SettingsTest, FirstUnreadableValueAndAllLaterOnesTakeDefaults) {
     take(expected.gapDotRatio);
     take(expected.readingSpeed);
     take(expected.readingPitch);
-    if (line < c.line) expected.readingFile = values[line - 4];
+    if (line < c.line) expected.readingFile = ShortString(values[line - 4]);
     ++line;
     take(expected.readingMinutes);
     take(expected.callDelay);
@@ -260,7 +260,9 @@ TEST_F(SettingsTest, SwitchesAndLanguageAreApplied) {
     EXPECT_EQ(Keyer().memory, c.memory);
     EXPECT_EQ(settings.useColours, c.colours);
     EXPECT_EQ(language, c.language);
-    if (c.line == kReadingFileLine) EXPECT_EQ(settings.readingFile, c.text);
+    if (c.line == kReadingFileLine) {
+      EXPECT_EQ(settings.readingFile, c.text);
+    }
   }
 }
 
