@@ -272,7 +272,7 @@ TEST_F(SettingsTest, UnknownLanguageKeepsTextsAndIsWrittenBack) {
   EXPECT_EQ(Message(msgBegin), "Begin");
   ASSERT_TRUE(SaveSettings());
   std::string text = ReadConfig();
-  EXPECT_EQ(text.substr(text.size() - 5), "0\r\n7\r\n");
+  EXPECT_EQ(text.substr(text.size() - 6), "0\r\n7\r\n");
 }
 
 TEST_F(SettingsTest, MissingFileGivesDefaultsAndKeepsColours) {
