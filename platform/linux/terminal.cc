@@ -1,40 +1,423 @@
 #include "platform/linux/terminal.h"
 
+#include <fcntl.h>
+#include <langinfo.h>
+#include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <clocale>
+#include <cstring>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/linux/curses_screen.h"
+#include "platform/linux/key_parser.h"
+#include "platform/linux/keyboard_paddle.h"
+#include "platform/linux/screen_painter.h"
+
 namespace paxmere {
 
-// Placeholder until the ncurses screen and the keyboard reader land: the
-// terminal is left as it is and reports a colour screen, no keys.
+namespace {
+
+constexpr int kIn = STDIN_FILENO;
+constexpr int kOut = STDOUT_FILENO;
+
+// Kitty keyboard flags: report event types (2), alternate keys (4, so
+// shifted punctuation arrives as itself) and all keys as escape codes (8,
+// which makes the modifier keys report too).
+constexpr std::string_view kKittyPush = "\x1b[>14u";
+constexpr std::string_view kKittyPop = "\x1b[<u";
+constexpr std::string_view kFocusOn = "\x1b[?1004h";
+constexpr std::string_view kFocusOff = "\x1b[?1004l";
+// The kitty flags query, then the primary device attributes query, which
+// every terminal answers: a flags answer before it means kitty's protocol.
+constexpr std::string_view kKittyQuery = "\x1b[?u\x1b[c";
+constexpr int kQueryTimeoutMs = 500;
+// A lone Escape is given out after this much silence.
+constexpr int kEscapeTimeoutMs = 50;
+
+const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+const int kEndSignals[] = {SIGTERM, SIGHUP};
+const int kOtherSignals[] = {SIGINT, SIGWINCH};
+constexpr int kSignalCount = 9;
+
+// What signal handlers need: the started terminal's restore sequence and
+// modes, and the flags they set. Only one Terminal is started at a time.
+struct SignalState {
+  std::atomic<bool> active{false};
+  std::atomic<bool> restored{false};
+  std::atomic<bool> resized{false};
+  std::atomic<int> termination{0};
+  std::atomic<KeyboardPaddle*> keyboard{nullptr};
+  termios saved_modes{};
+  char restore[512] = {};
+  size_t restore_length = 0;
+  int signals[kSignalCount] = {};
+  struct sigaction previous[kSignalCount] = {};
+};
+
+SignalState g_state;
+
+void WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(kOut, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+int64_t NowUs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1000000 + now.tv_nsec / 1000;
+}
+
+const struct sigaction* PreviousAction(int sig) {
+  for (int i = 0; i < kSignalCount; ++i) {
+    if (g_state.signals[i] == sig) return &g_state.previous[i];
+  }
+  return nullptr;
+}
+
+// Crashes: the terminal is given back, then the signal goes on to whatever
+// handled it before (by default: the process ends, with a core).
+void OnFatalSignal(int sig) {
+  Terminal::RestoreAfterSignal();
+  const struct sigaction* previous = PreviousAction(sig);
+  if (previous != nullptr) sigaction(sig, previous, nullptr);
+  raise(sig);
+}
+
+// SIGTERM and SIGHUP ask the platform to end the program through its exit
+// procedures; a second one ends it at once.
+void OnEndSignal(int sig) {
+  int expected = 0;
+  if (g_state.termination.compare_exchange_strong(expected, sig)) return;
+  OnFatalSignal(sig);
+}
+
+void OnInterrupt(int) {
+  KeyboardPaddle* keyboard = g_state.keyboard.load();
+  if (keyboard != nullptr) keyboard->PressBreak();
+}
+
+void OnResize(int) { g_state.resized.store(true); }
+
+void InstallHandlers() {
+  int n = 0;
+  auto install = [&n](int sig, void (*handler)(int), int flags) {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigfillset(&action.sa_mask);
+    g_state.signals[n] = sig;
+    sigaction(sig, &action, &g_state.previous[n]);
+    ++n;
+  };
+  for (int sig : kFatalSignals) {
+    install(sig, OnFatalSignal, SA_NODEFER | SA_RESETHAND);
+  }
+  for (int sig : kEndSignals) install(sig, OnEndSignal, SA_RESTART);
+  install(kOtherSignals[0], OnInterrupt, SA_RESTART);
+  install(kOtherSignals[1], OnResize, SA_RESTART);
+}
+
+void RemoveHandlers() {
+  for (int i = 0; i < kSignalCount; ++i) {
+    if (g_state.signals[i] != 0) {
+      sigaction(g_state.signals[i], &g_state.previous[i], nullptr);
+      g_state.signals[i] = 0;
+    }
+  }
+}
+
+// Appends a terminfo string, without its padding ("$<5>"), to the restore
+// sequence.
+void AppendCapability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
+  size_t& length = g_state.restore_length;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end != nullptr) {
+        p = end;
+        continue;
+      }
+    }
+    if (length + 1 < sizeof g_state.restore) g_state.restore[length++] = *p;
+  }
+}
+
+void AppendBytes(std::string_view bytes) {
+  size_t& length = g_state.restore_length;
+  if (length + bytes.size() >= sizeof g_state.restore) return;
+  std::memcpy(g_state.restore + length, bytes.data(), bytes.size());
+  length += bytes.size();
+}
+
+// ncursesw draws the glyphs through the C library's multibyte conversion,
+// which needs a UTF-8 character type; a plain "C" environment gets one.
+void UseUtf8Locale() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+}
+
+}  // namespace
+
 class Terminal::Impl {
  public:
+  Impl() : keyboard(&typed) {}
+
+  bool Start(std::string* error);
+  void Stop();
+  void Present(const uint8_t* video, int col, int row, uint16_t shape);
+
+  bool started = false;
+  int start_mode = 3;
+  KeyboardMode mode = KeyboardMode::kTypedLetters;
   KeyerProbe probe = nullptr;
   TypedKeying typed;
-  Contacts contacts;
+  KeyboardPaddle keyboard;
+  std::atomic<uint8_t> typed_contacts{0};  // bit 0 dot, bit 1 dash
+
+ private:
+  bool DetectKittyProtocol();
+  void Dispatch(std::vector<KeyEvent>* events);
+  void ReadInput();
+
+  SCREEN* screen_ = nullptr;
+  std::unique_ptr<CursesScreen> curses_;
+  std::unique_ptr<ScreenPainter> painter_;
+  FramePacer pacer_;
+  KeyParser parser_;
+  int wake_[2] = {-1, -1};
+  std::thread reader_;
 };
+
+bool Terminal::Impl::Start(std::string* error) {
+  if (started) return true;
+  if (g_state.active.load()) {
+    *error = "the terminal is already in use by this program";
+    return false;
+  }
+  if (!isatty(kIn) || !isatty(kOut)) {
+    *error = "standard input and output must be a terminal";
+    return false;
+  }
+  if (tcgetattr(kIn, &g_state.saved_modes) != 0) {
+    *error = std::string("cannot read the terminal's modes: ") +
+             std::strerror(errno);
+    return false;
+  }
+  if (pipe2(wake_, O_CLOEXEC) != 0) {
+    *error = std::string("cannot create a pipe: ") + std::strerror(errno);
+    return false;
+  }
+  UseUtf8Locale();
+  // Before curses starts, so that it installs no handlers of its own.
+  g_state.keyboard.store(&keyboard);
+  g_state.termination.store(0);
+  InstallHandlers();
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) {
+    RemoveHandlers();
+    g_state.keyboard.store(nullptr);
+    close(wake_[0]);
+    close(wake_[1]);
+    const char* term = std::getenv("TERM");
+    *error = std::string("ncurses cannot drive this terminal (TERM=") +
+             (term != nullptr ? term : "") + ")";
+    return false;
+  }
+  raw();
+  noecho();
+  nonl();
+  // Curses must not look at the keyboard: the input thread reads it.
+  typeahead(-1);
+  intrflush(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  ColourDepth depth = StartColours();
+  start_mode = depth == ColourDepth::kMonochrome ? 7 : 3;
+  curses_ = std::make_unique<CursesScreen>(depth);
+  painter_ = std::make_unique<ScreenPainter>(curses_.get());
+  // The alternate screen is in place before the keyboard protocol is set,
+  // as kitty keeps one set of flags per screen.
+  wclear(stdscr);
+  wrefresh(stdscr);
+
+  g_state.restore_length = 0;
+  bool kitty = DetectKittyProtocol();
+  if (kitty) {
+    WriteAll(kKittyPush);
+    WriteAll(kFocusOn);
+    AppendBytes(kKittyPop);
+    AppendBytes(kFocusOff);
+  }
+  mode = kitty ? KeyboardMode::kKeys : KeyboardMode::kTypedLetters;
+  AppendCapability("sgr0");
+  AppendCapability("cnorm");
+  AppendCapability("rmcup");
+  g_state.restored.store(false);
+  g_state.active.store(true);
+  started = true;
+  reader_ = std::thread([this] { ReadInput(); });
+  return true;
+}
+
+bool Terminal::Impl::DetectKittyProtocol() {
+  WriteAll(kKittyQuery);
+  bool kitty = false;
+  int64_t deadline = NowUs() + kQueryTimeoutMs * 1000;
+  std::vector<KeyEvent> events;
+  while (true) {
+    int left_ms = static_cast<int>((deadline - NowUs()) / 1000);
+    if (left_ms <= 0) break;
+    pollfd in = {kIn, POLLIN, 0};
+    if (poll(&in, 1, left_ms) <= 0) continue;
+    char bytes[256];
+    ssize_t n = read(kIn, bytes, sizeof bytes);
+    if (n <= 0) break;
+    events.clear();
+    parser_.Feed(bytes, static_cast<size_t>(n), &events);
+    bool answered = false;
+    for (const KeyEvent& event : events) {
+      if (event.kind == KeyEvent::Kind::kKittyFlags) kitty = true;
+      if (event.kind == KeyEvent::Kind::kDeviceReply) answered = true;
+    }
+    Dispatch(&events);
+    if (answered) break;
+  }
+  return kitty;
+}
+
+void Terminal::Impl::Dispatch(std::vector<KeyEvent>* events) {
+  for (const KeyEvent& event : *events) keyboard.Handle(event);
+  events->clear();
+}
+
+void Terminal::Impl::ReadInput() {
+  std::vector<KeyEvent> events;
+  bool escape_pending = false;
+  while (true) {
+    pollfd fds[2] = {{kIn, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    int ready = poll(fds, 2, escape_pending ? kEscapeTimeoutMs : -1);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (fds[1].revents != 0) return;
+    if (ready == 0) {
+      parser_.Flush(&events);
+      Dispatch(&events);
+      escape_pending = false;
+      continue;
+    }
+    char bytes[256];
+    ssize_t n = read(kIn, bytes, sizeof bytes);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    // The terminal has gone (hang-up): nothing more to read.
+    if (n <= 0) return;
+    parser_.Feed(bytes, static_cast<size_t>(n), &events);
+    Dispatch(&events);
+    escape_pending = bytes[n - 1] == '\x1b';
+  }
+}
+
+void Terminal::Impl::Stop() {
+  if (!started) return;
+  started = false;
+  // The reader goes first; from then on only this thread touches the
+  // terminal.
+  char wake = 0;
+  if (write(wake_[1], &wake, 1) < 0) {
+    // The reader then ends when the terminal goes.
+  }
+  if (reader_.joinable()) reader_.join();
+  close(wake_[0]);
+  close(wake_[1]);
+  bool restored = g_state.restored.exchange(true);
+  g_state.active.store(false);
+  if (!restored) {
+    if (mode == KeyboardMode::kKeys) {
+      WriteAll(kKittyPop);
+      WriteAll(kFocusOff);
+    }
+    endwin();
+  }
+  delscreen(screen_);
+  screen_ = nullptr;
+  painter_.reset();
+  curses_.reset();
+  tcsetattr(kIn, TCSANOW, &g_state.saved_modes);
+  RemoveHandlers();
+  g_state.keyboard.store(nullptr);
+}
+
+void Terminal::Impl::Present(const uint8_t* video, int col, int row,
+                             uint16_t shape) {
+  if (!started) return;
+  if (g_state.resized.exchange(false)) {
+    winsize size;
+    if (ioctl(kOut, TIOCGWINSZ, &size) == 0) {
+      resize_term(size.ws_row, size.ws_col);
+    }
+    clearok(curscr, TRUE);
+    painter_->Invalidate();
+  }
+  if (!pacer_.Due(NowUs())) return;
+  painter_->Paint(video, col, row, shape);
+}
 
 Terminal::Terminal() : impl_(std::make_unique<Impl>()) {}
 Terminal::~Terminal() { Stop(); }
 
-bool Terminal::Start(std::string* /*error*/) { return true; }
-void Terminal::Stop() {}
-void Terminal::RestoreAfterSignal() {}
+bool Terminal::Start(std::string* error) { return impl_->Start(error); }
+void Terminal::Stop() { impl_->Stop(); }
 
-void Terminal::Present(const uint8_t* /*video*/, int /*col*/, int /*row*/,
-                       uint16_t /*shape*/) {}
-int Terminal::StartMode() const { return 3; }
-KeyboardPaddle Terminal::paddle() const {
-  return KeyboardPaddle::kTypedLetters;
+void Terminal::RestoreAfterSignal() {
+  if (!g_state.active.load() || g_state.restored.exchange(true)) return;
+  WriteAll(std::string_view(g_state.restore, g_state.restore_length));
+  tcsetattr(kIn, TCSANOW, &g_state.saved_modes);
 }
-bool Terminal::BreakFlag() const { return false; }
-void Terminal::ClearBreakFlag() {}
-bool Terminal::KeyPressed() const { return false; }
-int Terminal::TerminationSignal() const { return 0; }
+
+void Terminal::Present(const uint8_t* video, int col, int row, uint16_t shape) {
+  impl_->Present(video, col, row, shape);
+}
+int Terminal::StartMode() const { return impl_->start_mode; }
+KeyboardMode Terminal::keyboard_mode() const { return impl_->mode; }
+bool Terminal::BreakFlag() const { return impl_->keyboard.BreakFlag(); }
+void Terminal::ClearBreakFlag() { impl_->keyboard.ClearBreakFlag(); }
+bool Terminal::KeyPressed() const { return impl_->keyboard.KeyPressed(); }
+int Terminal::TerminationSignal() const { return g_state.termination.load(); }
 
 void Terminal::SetKeyerProbe(KeyerProbe probe) { impl_->probe = probe; }
+
 void Terminal::OnTick() {
   if (impl_->probe == nullptr) return;
-  impl_->contacts = impl_->typed.Tick(impl_->probe());
+  Contacts contacts = impl_->typed.Tick(impl_->probe());
+  impl_->typed_contacts.store(
+      static_cast<uint8_t>((contacts.dot ? 1 : 0) | (contacts.dash ? 2 : 0)));
 }
-bool Terminal::DotContactClosed() const { return impl_->contacts.dot; }
-bool Terminal::DashContactClosed() const { return impl_->contacts.dash; }
+
+bool Terminal::DotContactClosed() const {
+  return impl_->keyboard.DotHeld() || (impl_->typed_contacts.load() & 1) != 0;
+}
+
+bool Terminal::DashContactClosed() const {
+  return impl_->keyboard.DashHeld() || (impl_->typed_contacts.load() & 2) != 0;
+}
 
 }  // namespace paxmere

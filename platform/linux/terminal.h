@@ -17,7 +17,7 @@
 namespace paxmere {
 
 // How the keyboard drives the paddle contacts.
-enum class KeyboardPaddle {
+enum class KeyboardMode {
   // The terminal reports key presses and releases (kitty keyboard
   // protocol): Left Ctrl and '[' hold the dot contact, Right Ctrl and ']'
   // the dash contact. Typed letters are keyed as well.
@@ -35,16 +35,20 @@ class Terminal {
   Terminal& operator=(const Terminal&) = delete;
 
   // Takes over the terminal on standard input and output: full screen,
-  // raw keyboard, crash handlers installed, keyboard protocol detected.
-  // False with a reason when either is not a terminal or ncurses fails;
-  // nothing is changed then.
+  // raw keyboard, keyboard protocol detected (this waits for the terminal's
+  // answer, half a second at most). Installs handlers for SIGINT (break),
+  // SIGTERM and SIGHUP (see TerminationSignal), SIGWINCH, and the crash
+  // signals, which restore the terminal and then pass the signal on to the
+  // handler installed before. False with a reason when either is not a
+  // terminal or ncurses fails; nothing is changed then.
   bool Start(std::string* error);
   // Gives the terminal back as it was before Start. Idempotent; called at
   // every program end. Not for signal handlers: see RestoreAfterSignal.
   void Stop();
-  // The async-signal-safe part of Stop for fatal paths: restores the
-  // terminal modes and screen with precomputed sequences. Does nothing
-  // unless a Terminal is started.
+  // The async-signal-safe part of Stop for fatal paths (a platform's own
+  // crash handler may call it): restores the terminal's modes and screen
+  // with precomputed sequences, once. Does nothing unless a Terminal is
+  // started.
   static void RestoreAfterSignal();
 
   // --- Foreground (the platform's WaitForTick). ---
@@ -56,7 +60,7 @@ class Terminal {
   void Present(const uint8_t* video, int col, int row, uint16_t shape);
   // 7 when the terminal has no colours or NO_COLOR is set, else 3.
   int StartMode() const;
-  KeyboardPaddle paddle() const;
+  KeyboardMode keyboard_mode() const;
 
   // Ctrl-C (and SIGINT) set the break flag; nothing is killed.
   bool BreakFlag() const;

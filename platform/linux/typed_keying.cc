@@ -7,29 +7,26 @@ namespace paxmere {
 
 namespace {
 
-// Upper case for the letters of code page 437 that have both cases and
-// appear in Morse tables (the umlauts, a-ring, c-cedilla, e-acute, n-tilde).
-char UpperCp437(char c) {
+// The letters of code page 437 that come in both cases, lower then upper
+// (the Morse tables hold some in one case only, such as the umlauts).
+constexpr uint8_t kCasePairs[][2] = {
+    {0x84, 0x8E}, {0x94, 0x99}, {0x81, 0x9A}, {0x86, 0x8F},
+    {0x87, 0x80}, {0x82, 0x90}, {0xA4, 0xA5}, {0x91, 0x92},
+};
+
+// The same letter in the other case; c itself when it has none.
+char OtherCase(char c) {
   if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-  switch (static_cast<uint8_t>(c)) {
-    case 0x84:
-      return static_cast<char>(0x8E);  // a umlaut
-    case 0x94:
-      return static_cast<char>(0x99);  // o umlaut
-    case 0x81:
-      return static_cast<char>(0x9A);  // u umlaut
-    case 0x86:
-      return static_cast<char>(0x8F);  // a ring
-    case 0x87:
-      return static_cast<char>(0x80);  // c cedilla
-    case 0x82:
-      return static_cast<char>(0x90);  // e acute
-    case 0xA4:
-      return static_cast<char>(0xA5);  // n tilde
-    default:
-      return c;
+  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+  for (const auto& pair : kCasePairs) {
+    if (static_cast<uint8_t>(c) == pair[0]) return static_cast<char>(pair[1]);
+    if (static_cast<uint8_t>(c) == pair[1]) return static_cast<char>(pair[0]);
   }
+  return c;
 }
+
+// The error signal: the reader takes six dots or more as EraseChar.
+constexpr const char* kErrorPattern = "........";
 
 const char* PatternOfText(char text) {
   const MorseCode* table = DecodingTable();
@@ -45,13 +42,12 @@ const char* PatternOfText(char text) {
 
 const char* PatternForTyped(char32_t c) {
   if (c == U' ') return " ";
-  if (c == 0x08 || c == 0x7F) return PatternOfText(EraseChar);
+  if (c == 0x08 || c == 0x7F) return kErrorPattern;
   if (c < 0x20) return nullptr;
   char code = Cp437FromUnicode(c);
   if (code == '?' && c != U'?') return nullptr;
-  char upper = UpperCp437(code);
-  const char* pattern = PatternOfText(upper);
-  if (pattern == nullptr) pattern = PatternOfText(code);
+  const char* pattern = PatternOfText(code);
+  if (pattern == nullptr) pattern = PatternOfText(OtherCase(code));
   return pattern;
 }
 

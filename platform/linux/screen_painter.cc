@@ -1,0 +1,83 @@
+#include "platform/linux/screen_painter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ui/cp437.h"
+
+namespace paxmere {
+
+namespace {
+
+// Scan lines of the tallest character cell (the monochrome adapter's).
+constexpr int kCellLines = 14;
+constexpr int kCursorOff = 0x20;
+
+}  // namespace
+
+CursorLook CursorLookFor(uint16_t shape) {
+  int start = shape >> 8;
+  if ((start & kCursorOff) != 0) return CursorLook::kHidden;
+  start &= 0x1F;
+  if (start >= kCellLines) return CursorLook::kHidden;
+  int end = shape & 0x1F;
+  // A cursor from the top half of the cell down to its bottom is a block;
+  // the usual one is a line or two at the bottom.
+  return start < 4 && end > start ? CursorLook::kBlock : CursorLook::kNormal;
+}
+
+int ScreenPainter::Paint(const uint8_t* video, int col, int row,
+                         uint16_t shape) {
+  int width = 0;
+  int height = 0;
+  sink_->Size(&width, &height);
+  if (width < kScreenColumns || height < kScreenRows) {
+    // Asked again at each change of size, which the request shows.
+    if (width != asked_width_ || height != asked_height_) {
+      sink_->AskToEnlarge(width, height);
+      sink_->Flush();
+      asked_width_ = width;
+      asked_height_ = height;
+    }
+    valid_ = false;
+    return 0;
+  }
+  asked_width_ = 0;
+  asked_height_ = 0;
+  int drawn = 0;
+  for (int i = 0; i < kVideoBytes; i += 2) {
+    if (valid_ && video[i] == shown_[i] && video[i + 1] == shown_[i + 1]) {
+      continue;
+    }
+    int cell = i / 2;
+    sink_->PutCell(cell % kScreenColumns, cell / kScreenColumns,
+                   Cp437ToUnicode(video[i]), video[i + 1]);
+    ++drawn;
+  }
+  std::memcpy(shown_, video, kVideoBytes);
+  bool repaint = !valid_;
+  valid_ = true;
+  col = std::clamp(col, 1, kScreenColumns);
+  row = std::clamp(row, 1, kScreenRows);
+  CursorLook look = CursorLookFor(shape);
+  bool cursor_moved =
+      col != cursor_col_ || row != cursor_row_ || look != cursor_look_;
+  // Drawing a cell moves the terminal's cursor, so it is put back after
+  // any drawing.
+  if (drawn == 0 && !cursor_moved && !repaint) return 0;
+  cursor_col_ = col;
+  cursor_row_ = row;
+  cursor_look_ = look;
+  sink_->PlaceCursor(col - 1, row - 1, look);
+  sink_->Flush();
+  return drawn;
+}
+
+bool FramePacer::Due(int64_t now_us) {
+  if (started_ && now_us - last_us_ < interval_us_) return false;
+  started_ = true;
+  last_us_ = now_us;
+  return true;
+}
+
+}  // namespace paxmere
