@@ -4,6 +4,10 @@
 paxmere_packages="cmake g++ make libgtest-dev libgmock-dev pkg-config \
 libncurses-dev portaudio19-dev tmux"
 
+# Compiler flags of the sanitizer build (scripts/test).
+paxmere_sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined \
+-fno-omit-frame-pointer"
+
 paxmere_install_missing() {
   local missing=()
   local pkg
