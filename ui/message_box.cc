@@ -1,0 +1,53 @@
+#include "ui/message_box.h"
+
+#include <algorithm>
+
+#include "keyer/event_queue.h"
+#include "morse/morse_code.h"
+#include "morse/sender.h"
+#include "platform/platform.h"
+#include "ui/console.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+#include "ui/text_format.h"
+
+namespace paxmere {
+
+namespace {
+
+// The box keeps its right frame line in column 69 while it can; a box wider
+// than 69 columns would start left of column 1, so it stops there instead
+// and never grows past the screen's width.
+constexpr int kRightColumn = 69;
+
+}  // namespace
+
+void MessageBox(const ShortString& text) {
+  Window box;
+  box.width = std::clamp(text.size() + 10, 30, kScreenColumns);
+  box.left = std::max(kRightColumn + 1 - box.width, 1);
+  box.top = 15;
+  box.height = 4;
+  box.frameKind = frameDouble;
+  box.frameAttribute = Colour(ColourRole::WindowFrame);
+  box.interiorAttribute = Colour(ColourRole::WindowText);
+  box.footer = Message(msgKeyAnything);
+  OpenWindow(&box);
+
+  int interior = box.right - box.left - 1;
+  ShortString shown = text;
+  shown.Truncate(interior);
+  GotoColRow(box.left + 1, box.top + 1);
+  WriteInAttribute(Centre(shown, interior), Colour(ColourRole::MessageText));
+
+  SendText("T", false);
+  // Ended by anything keyed, also while the prompt was playing.
+  while (PendingEvents() == 0) {
+    PollBreak();
+    Host().WaitForTick();
+  }
+  FlushEvents();
+  CloseWindow(&box);
+}
+
+}  // namespace paxmere
