@@ -1,0 +1,428 @@
+#include "tools/sim_script.h"
+
+#include <charconv>
+#include <optional>
+#include <utility>
+
+#include "morse/morse_code.h"
+#include "platform/platform.h"
+#include "ui/cp437.h"
+
+namespace paxmere {
+
+namespace {
+
+// Durations are bounded so that a tick count never overflows.
+constexpr int64_t kMaxMs = 1000000000;
+constexpr int64_t kDefaultLimitMs = 300000;
+constexpr int64_t kDefaultEndMs = 10000;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// What is left of a line while its words are taken off the front.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view rest) : rest_(rest) { SkipBlanks(); }
+
+  bool AtEnd() const { return rest_.empty(); }
+
+  // The next blank-separated word; empty at the end.
+  std::string_view Word() {
+    size_t n = 0;
+    while (n < rest_.size() && !IsBlank(rest_[n])) ++n;
+    std::string_view word = rest_.substr(0, n);
+    rest_.remove_prefix(n);
+    SkipBlanks();
+    return word;
+  }
+
+  // TEXT: a double-quoted string (with \" and \\), or the rest of the line.
+  bool Text(std::string* utf8, std::string* error) {
+    if (rest_.empty()) {
+      *error = "text missing";
+      return false;
+    }
+    if (rest_[0] != '"') {
+      *utf8 = std::string(rest_);
+      rest_ = {};
+      return true;
+    }
+    utf8->clear();
+    for (size_t i = 1; i < rest_.size(); ++i) {
+      char c = rest_[i];
+      if (c == '"') {
+        rest_.remove_prefix(i + 1);
+        if (!rest_.empty() && !IsBlank(rest_[0])) {
+          *error = "a blank must follow the closing quote";
+          return false;
+        }
+        SkipBlanks();
+        return true;
+      }
+      if (c == '\\') {
+        if (i + 1 == rest_.size() ||
+            (rest_[i + 1] != '"' && rest_[i + 1] != '\\')) {
+          *error = "only \\\" and \\\\ may follow a backslash";
+          return false;
+        }
+        c = rest_[++i];
+      }
+      *utf8 += c;
+    }
+    *error = "unterminated quoted text";
+    return false;
+  }
+
+ private:
+  void SkipBlanks() {
+    while (!rest_.empty() && IsBlank(rest_.front())) rest_.remove_prefix(1);
+    while (!rest_.empty() && IsBlank(rest_.back())) rest_.remove_suffix(1);
+  }
+
+  std::string_view rest_;
+};
+
+// The line without its comment: a "#" that begins a word outside quotes.
+std::string_view StripComment(std::string_view line) {
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (quoted && c == '\\') {
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == '#' && !quoted && (i == 0 || IsBlank(line[i - 1]))) {
+      return line.substr(0, i);
+    }
+  }
+  return line;
+}
+
+std::optional<int64_t> Number(std::string_view word, int64_t max) {
+  int64_t value = 0;
+  if (word.empty() || word[0] == '+' || word[0] == '-') return std::nullopt;
+  auto [end, ec] =
+      std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc() || end != word.data() + word.size() || value > max) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+bool Utf8ToScreenText(const std::string& utf8, std::string* cp437,
+                      std::string* error) {
+  cp437->clear();
+  for (size_t pos = 0; pos < utf8.size();) {
+    size_t start = pos;
+    char32_t c = NextUtf8(utf8, &pos);
+    char code = Cp437FromUnicode(c);
+    if (c == U'\uFFFD' || (code == '?' && c != U'?')) {
+      *error = "\"" + utf8.substr(start, pos - start) +
+               "\" has no code page 437 character";
+      return false;
+    }
+    *cp437 += code;
+  }
+  return true;
+}
+
+// The pattern the decoding table gives a single character (upper case).
+std::optional<std::string> PatternOfChar(char c) {
+  const MorseCode* table = DecodingTable();
+  for (int i = 0; i < kDecodingEntries; ++i) {
+    std::string_view text = table[i].text;
+    if (text.size() == 1 && text[0] == c) return table[i].pattern;
+  }
+  return std::nullopt;
+}
+
+// Capitals keyed like the letters the table holds in lower case.
+char FoldCase(char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  switch (static_cast<uint8_t>(c)) {
+    case 0x90:  // É
+      return '\x82';
+    case 0x8E:  // Ä
+      return '\x84';
+    case 0x99:  // Ö
+      return '\x94';
+    case 0x9A:  // Ü
+      return '\x81';
+  }
+  return c;
+}
+
+bool KeyLetters(const std::string& utf8, std::vector<KeyedLetter>* letters,
+                std::string* error) {
+  for (size_t pos = 0; pos < utf8.size();) {
+    size_t start = pos;
+    char32_t c = NextUtf8(utf8, &pos);
+    std::string label = utf8.substr(start, pos - start);
+    if (c == U' ') {
+      letters->push_back({"", " "});
+      continue;
+    }
+    char code = Cp437FromUnicode(c);
+    std::optional<std::string> pattern;
+    // Control codes are never keyed as characters (SK is one): morse
+    // lines key them.
+    if (c != U'\uFFFD' && (code != '?' || c == U'?') &&
+        static_cast<uint8_t>(code) >= 0x20) {
+      pattern = PatternOfChar(FoldCase(code));
+    }
+    if (!pattern) {
+      *error = "\"" + label + "\" has no Morse code";
+      return false;
+    }
+    letters->push_back({*pattern, label});
+  }
+  return true;
+}
+
+bool MorseLetters(LineReader& words, std::vector<KeyedLetter>* letters,
+                  std::string* error) {
+  if (words.AtEnd()) {
+    *error = "patterns missing";
+    return false;
+  }
+  while (!words.AtEnd()) {
+    std::string word(words.Word());
+    if (word == "/") {
+      letters->push_back({"", "/"});
+      continue;
+    }
+    if (word.find_first_not_of(".-") != std::string::npos) {
+      *error = "\"" + word + "\" is not a pattern of \".\" and \"-\"";
+      return false;
+    }
+    letters->push_back({word, word});
+  }
+  return true;
+}
+
+struct CommandName {
+  const char* name;
+  Command command;
+};
+
+constexpr CommandName kCommands[] = {
+    {"seed", Command::Seed},       {"paddle", Command::Paddle},
+    {"key", Command::Key},         {"morse", Command::Morse},
+    {"hold", Command::Hold},       {"wait", Command::Wait},
+    {"silence", Command::Silence}, {"until", Command::Until},
+    {"expect", Command::Expect},   {"absent", Command::Absent},
+    {"at", Command::At},           {"attr", Command::Attr},
+    {"screen", Command::Screen},   {"tones", Command::Tones},
+    {"keying", Command::Keying},   {"break", Command::Break},
+    {"ended", Command::Ended},     {"file", Command::File},
+    {"nofile", Command::NoFile},
+};
+
+// Reads the arguments of one command into line; false with error set.
+class ArgumentParser {
+ public:
+  ArgumentParser(LineReader& words, ScriptLine* line, std::string* error)
+      : words_(words), line_(line), error_(error) {}
+
+  bool Parse() {
+    switch (line_->command) {
+      case Command::Seed:
+        return Seed();
+      case Command::Paddle:
+        return Paddle();
+      case Command::Key:
+        return Text(&utf8_) && KeyLetters(utf8_, &line_->letters, error_);
+      case Command::Morse:
+        return MorseLetters(words_, &line_->letters, error_);
+      case Command::Hold:
+        return Hold();
+      case Command::Wait:
+        return Ms(&line_->ms, "milliseconds") && End();
+      case Command::Silence:
+        return Ms(&line_->ms, "milliseconds") &&
+               OptionalMs(&line_->limit, kDefaultLimitMs);
+      case Command::Until:
+        return ScreenText() && OptionalMs(&line_->ms, kDefaultLimitMs);
+      case Command::Expect:
+      case Command::Absent:
+      case Command::File:
+      case Command::NoFile:
+        return ScreenText() && End();
+      case Command::At:
+        return Cell() && ScreenText() && End() && Fits();
+      case Command::Attr:
+        return Cell() && Attribute() && End();
+      case Command::Ended:
+        return OptionalMs(&line_->ms, kDefaultEndMs);
+      case Command::Screen:
+      case Command::Tones:
+      case Command::Keying:
+      case Command::Break:
+        return End();
+    }
+    return false;
+  }
+
+ private:
+  bool Fail(std::string what) {
+    *error_ = std::move(what);
+    return false;
+  }
+
+  bool End() { return words_.AtEnd() || Fail("unexpected text at the end"); }
+
+  bool Text(std::string* utf8) {
+    if (!words_.Text(utf8, error_)) return false;
+    return !utf8->empty() || Fail("empty text");
+  }
+
+  bool ScreenText() {
+    return Text(&utf8_) && Utf8ToScreenText(utf8_, &line_->text, error_);
+  }
+
+  bool Ms(int64_t* ms, const char* what) {
+    std::string_view word = words_.Word();
+    std::optional<int64_t> value = Number(word, kMaxMs);
+    if (!value) return Fail(std::string(what) + " expected");
+    *ms = *value;
+    return true;
+  }
+
+  bool OptionalMs(int64_t* ms, int64_t fallback) {
+    *ms = fallback;
+    if (words_.AtEnd()) return true;
+    return Ms(ms, "milliseconds") && End();
+  }
+
+  bool Seed() {
+    std::optional<int64_t> value = Number(words_.Word(), UINT32_MAX);
+    if (!value) return Fail("seed expected (0 to 4294967295)");
+    line_->seed = static_cast<uint32_t>(*value);
+    return End();
+  }
+
+  bool Paddle() {
+    return ContactWord("absent", Contact::None, "dot", Contact::Dot, "dash",
+                       Contact::Dash) &&
+           End();
+  }
+
+  bool Hold() {
+    return ContactWord("dot", Contact::Dot, "dash", Contact::Dash, "both",
+                       Contact::Both) &&
+           Ms(&line_->ms, "milliseconds") && End();
+  }
+
+  // One of three words, each naming a contact setting.
+  bool ContactWord(const char* a, Contact ca, const char* b, Contact cb,
+                   const char* c, Contact cc) {
+    std::string_view word = words_.Word();
+    for (auto [name, contact] : {std::pair{a, ca}, {b, cb}, {c, cc}}) {
+      if (word == name) {
+        line_->contact = contact;
+        return true;
+      }
+    }
+    return Fail("\"" + std::string(a) + "\", \"" + b + "\" or \"" + c +
+                "\" expected");
+  }
+
+  bool Cell() {
+    std::optional<int64_t> col = Number(words_.Word(), kScreenColumns);
+    std::optional<int64_t> row = Number(words_.Word(), kScreenRows);
+    if (!col || !row || *col < 1 || *row < 1) {
+      return Fail("column 1 to 80 and row 1 to 25 expected");
+    }
+    line_->col = static_cast<int>(*col);
+    line_->row = static_cast<int>(*row);
+    return true;
+  }
+
+  bool Fits() {
+    int last = line_->col + static_cast<int>(line_->text.size()) - 1;
+    return last <= kScreenColumns || Fail("text runs past column 80");
+  }
+
+  bool Attribute() {
+    std::string_view word = words_.Word();
+    unsigned value = 0;
+    auto [end, ec] =
+        std::from_chars(word.data(), word.data() + word.size(), value, 16);
+    if (word.size() != 2 || ec != std::errc() ||
+        end != word.data() + word.size()) {
+      return Fail("two hex digits expected");
+    }
+    line_->attribute = static_cast<uint8_t>(value);
+    return true;
+  }
+
+  LineReader& words_;
+  ScriptLine* line_;
+  std::string* error_;
+  std::string utf8_;
+};
+
+bool ParseLine(std::string_view source, ScriptLine* line, std::string* error) {
+  LineReader words(StripComment(source));
+  std::string_view name = words.Word();
+  for (const CommandName& entry : kCommands) {
+    if (name == entry.name) {
+      line->command = entry.command;
+      return ArgumentParser(words, line, error).Parse();
+    }
+  }
+  *error = "unknown command \"" + std::string(name) + "\"";
+  return false;
+}
+
+bool IsBlankLine(std::string_view source) {
+  LineReader words(StripComment(source));
+  return words.AtEnd();
+}
+
+}  // namespace
+
+bool TakesTime(Command command) {
+  switch (command) {
+    case Command::Key:
+    case Command::Morse:
+    case Command::Hold:
+    case Command::Wait:
+    case Command::Silence:
+    case Command::Until:
+    case Command::Ended:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ParseScript(std::string_view source, Script* script, std::string* error) {
+  script->lines.clear();
+  bool timeTaken = false;
+  for (int number = 1; !source.empty(); ++number) {
+    size_t end = source.find('\n');
+    std::string_view text = source.substr(0, end);
+    source.remove_prefix(end == std::string_view::npos ? source.size()
+                                                       : end + 1);
+    if (IsBlankLine(text)) continue;
+    ScriptLine line;
+    line.number = number;
+    std::string what;
+    bool ok = ParseLine(text, &line, &what);
+    if (ok && timeTaken &&
+        (line.command == Command::Seed || line.command == Command::Paddle)) {
+      ok = false;
+      what = "must come before the first line that lets time pass";
+    }
+    if (!ok) {
+      *error = "line " + std::to_string(number) + ": " + what;
+      return false;
+    }
+    timeTaken = timeTaken || TakesTime(line.command);
+    script->lines.push_back(std::move(line));
+  }
+  return true;
+}
+
+}  // namespace paxmere
