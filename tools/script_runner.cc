@@ -1,6 +1,7 @@
 #include "tools/script_runner.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "keyer/keyer.h"
