@@ -1,0 +1,363 @@
+#include "platform/linux/linux_platform.h"
+
+#include <sys/time.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/linux/realtime.h"
+#include "platform/posix_files.h"
+#include "ui/cp437.h"
+
+namespace paxmere {
+
+namespace {
+
+constexpr uint8_t kRestingContacts = SerialLine::kRi | SerialLine::kDcd;
+
+// What the user can do about a device that could not be used.
+std::string Hint(int err, const std::string& option) {
+  switch (err) {
+    case EACCES:
+    case EPERM:
+      return "serial ports belong to the dialout group: sudo usermod -aG "
+             "dialout $USER, then log in again";
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+    case ENOTTY:
+    case EINVAL:
+      return "name the port's device, for a USB adapter e.g. " + option +
+             "=/dev/ttyUSB0";
+    case EBUSY:
+      return "another program holds the port";
+    case EIO:
+      return "the adapter was unplugged; its contacts read open since";
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
+LinuxPlatform::LinuxPlatform(LinuxConfig config)
+    : config_(std::move(config)),
+      tick_([this] { Tick(); }),
+      handler_(&LinuxPlatform::OwnTimerHandler),
+      com1_(config_.com1),
+      com2_(config_.com2) {
+  for (int i = 0; i < kVideoBytes; i += 2) {
+    video_[i] = ' ';
+    video_[i + 1] = 0x07;
+  }
+  rng_.seed(1);
+}
+
+LinuxPlatform::~LinuxPlatform() { Shutdown(); }
+
+void LinuxPlatform::OwnTimerHandler() {}
+
+void LinuxPlatform::Start() {
+  if (config_.audio && !sidetone_.Open(&soundProblem_)) {
+    // Said now, while the console is still the user's; the screen the
+    // program sets up next would hide it, and giving the terminal back
+    // shows it again.
+    std::fprintf(stderr, "%s: no sidetone: %s\n", config_.programName.c_str(),
+                 soundProblem_.c_str());
+  }
+  tick_.Start();
+}
+
+void LinuxPlatform::Tick() {
+  if (config_.keyboardPaddle) terminal_.OnTick();
+  handler_.load()();
+}
+
+// --- Serial port. ---
+
+SerialLine& LinuxPlatform::LineFor(uint16_t portBase) {
+  return portBase == 0x200 ? com2_ : com1_;
+}
+
+const SerialLine& LinuxPlatform::line(uint16_t portBase) const {
+  return portBase == 0x200 ? com2_ : com1_;
+}
+
+SerialLine& LinuxPlatform::Line(uint16_t portBase) {
+  SerialLine& line = LineFor(portBase);
+  // Opening may take a while (a USB adapter waking up), so the tick never
+  // does it; the foreground always touches the port before the handler
+  // is installed.
+  bool& tried = portBase == 0x200 ? com2Tried_ : com1Tried_;
+  if (!tried && !TickClock::OnTickThread()) {
+    tried = true;
+    line.Open();
+  }
+  return line;
+}
+
+uint8_t LinuxPlatform::ReadModemStatus(uint16_t portBase) {
+  if (!config_.keyboardPaddle) return Line(portBase).status();
+  // The keyboard paddle behaves like a real one: supplied from RTS.
+  uint8_t control = ReadModemControl(portBase);
+  if ((control & SerialLine::kRts) == 0) return 0;
+  uint8_t status = kRestingContacts;
+  if (terminal_.DotContactClosed()) status &= ~SerialLine::kRi;
+  if (terminal_.DashContactClosed()) status &= ~SerialLine::kDcd;
+  return status;
+}
+
+uint8_t LinuxPlatform::ReadModemControl(uint16_t portBase) {
+  if (!config_.keyboardPaddle) return LineFor(portBase).control();
+  return keyboardControl_[portBase == 0x200 ? 1 : 0].load();
+}
+
+void LinuxPlatform::WriteModemControl(uint16_t portBase, uint8_t value) {
+  if (!config_.keyboardPaddle) {
+    Line(portBase).WriteControl(value);
+    return;
+  }
+  keyboardControl_[portBase == 0x200 ? 1 : 0].store(value);
+}
+
+// --- Speaker. ---
+
+void LinuxPlatform::ToneOn(uint16_t hz) { sidetone_.ToneOn(hz); }
+void LinuxPlatform::ToneOff() { sidetone_.ToneOff(); }
+
+// --- Time and the timer interrupt. ---
+
+void LinuxPlatform::Housekeeping() {
+  if (screenStarted_) {
+    terminal_.Present(video_, cursorCol_, cursorRow_, cursorShape_);
+    int signal = terminal_.TerminationSignal();
+    if (signal != 0) EndProgram(128 + signal);
+  }
+}
+
+void LinuxPlatform::WaitForTick() {
+  Housekeeping();
+  tick_.WaitForTick();
+}
+
+void LinuxPlatform::DelayMs(int ms) {
+  if (ms <= 0) return;
+  int64_t deadline = MonotonicNs() + int64_t{ms} * 1000000;
+  // In slices of a tick, so that the screen and the signals are looked
+  // after during a long delay too.
+  for (;;) {
+    Housekeeping();
+    int64_t now = MonotonicNs();
+    if (now >= deadline) return;
+    SleepUntilNs(std::min(deadline, now + TickClock::kPeriodNs));
+  }
+}
+
+void LinuxPlatform::SetTimerDivisor(uint16_t divisor) {
+  // The tick stays at its 3414 us whatever the program asks.
+  divisor_.store(divisor);
+}
+
+void LinuxPlatform::SetTimerHandler(TickHandler handler) {
+  handler_.store(handler != nullptr ? handler : &OwnTimerHandler);
+}
+
+void LinuxPlatform::ChainToPrevious(TickHandler previous) {
+  if (previous != nullptr) previous();
+}
+
+// --- Keyboard and screen. ---
+
+void LinuxPlatform::EnsureScreen() {
+  if (screenStarted_ || screenFailed_) return;
+  std::string error;
+  if (!StartScreen(&error)) {
+    screenFailed_ = true;
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: no screen: %s\n", config_.programName.c_str(),
+                 error.c_str());
+    EndProgram(1);
+  }
+}
+
+bool LinuxPlatform::StartScreen(std::string* error) {
+  if (screenStarted_) return true;
+  if (!terminal_.Start(error)) return false;
+  screenStarted_ = true;
+  return true;
+}
+
+bool LinuxPlatform::BreakFlag() {
+  return screenStarted_ && terminal_.BreakFlag();
+}
+
+void LinuxPlatform::ClearBreakFlag() {
+  if (screenStarted_) terminal_.ClearBreakFlag();
+}
+
+bool LinuxPlatform::KeyPressed() {
+  return screenStarted_ && terminal_.KeyPressed();
+}
+
+int LinuxPlatform::StartMode() {
+  EnsureScreen();
+  return terminal_.StartMode();
+}
+
+void LinuxPlatform::SetTextMode(int) {
+  EnsureScreen();
+  for (int i = 0; i < kVideoBytes; i += 2) {
+    video_[i] = ' ';
+    video_[i + 1] = 0x07;
+  }
+}
+
+void LinuxPlatform::SetCursorPosition(int col, int row) {
+  cursorCol_ = col;
+  cursorRow_ = row;
+}
+
+void LinuxPlatform::WriteConsoleLine(const std::string& text) {
+  if (screenStarted_) {
+    heldLines_.push_back(text);
+    return;
+  }
+  std::string line = Cp437ToUtf8(text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+}
+
+// --- Files. ---
+
+bool LinuxPlatform::ReadFile(const std::string& name, std::string* contents,
+                             std::string* error) {
+  return PosixReadFile(name, contents, error);
+}
+
+bool LinuxPlatform::WriteFile(const std::string& name,
+                              const std::string& contents, bool atomic) {
+  return PosixWriteFile(name, contents, atomic);
+}
+
+std::vector<DirEntry> LinuxPlatform::ListDirectory() {
+  return PosixListDirectory();
+}
+
+// --- Program. ---
+
+std::string LinuxPlatform::CommandArg(int n) {
+  if (n < 1 || n > static_cast<int>(config_.args.size())) return "";
+  return config_.args[n - 1];
+}
+
+void LinuxPlatform::AddExitProcedure(std::function<void()> proc) {
+  exitProcs_.push_back(std::move(proc));
+}
+
+std::vector<std::string> LinuxPlatform::Notes() const {
+  std::vector<std::string> notes;
+  const struct {
+    const SerialLine* line;
+    bool tried;
+    const char* option;
+  } ports[] = {{&com1_, com1Tried_, "--com1"}, {&com2_, com2Tried_, "--com2"}};
+  for (const auto& port : ports) {
+    std::string error = port.line->error();
+    if (!port.tried || error.empty()) continue;
+    notes.push_back(error);
+    std::string hint = Hint(port.line->errorNumber(), port.option);
+    if (!hint.empty()) notes.push_back(hint);
+  }
+  return notes;
+}
+
+std::vector<std::string> LinuxPlatform::Report() const {
+  std::vector<std::string> lines;
+  char text[200];
+  TickClock::Counters c = tick_.counters();
+  std::snprintf(text, sizeof text,
+                "tick: %llu ticks, %llu late, %llu dropped, worst %.3f ms "
+                "late, %s",
+                static_cast<unsigned long long>(c.ticks),
+                static_cast<unsigned long long>(c.late),
+                static_cast<unsigned long long>(c.skipped),
+                c.worstLatenessNs / 1e6,
+                c.realtime ? "SCHED_FIFO" : "normal priority");
+  lines.push_back(text);
+  if (sidetone_.open()) {
+    std::snprintf(text, sizeof text,
+                  "sound: %s, %.0f Hz, %.1f ms output latency, %llu "
+                  "underflows",
+                  sidetone_.deviceName().c_str(), sidetone_.sampleRate(),
+                  sidetone_.outputLatency() * 1000,
+                  static_cast<unsigned long long>(sidetone_.underflows()));
+  } else {
+    std::snprintf(text, sizeof text, "sound: none%s%s",
+                  soundProblem_.empty() ? "" : ", ", soundProblem_.c_str());
+  }
+  lines.push_back(text);
+  for (const SerialLine* line : {&com1_, &com2_}) {
+    if (!line->isOpen()) continue;
+    std::snprintf(text, sizeof text, "%s: %llu polls, change notification %s",
+                  line->path().c_str(),
+                  static_cast<unsigned long long>(line->polls()),
+                  line->modemWaitTrusted() ? "used" : "not relied on");
+    lines.push_back(text);
+  }
+  return lines;
+}
+
+void LinuxPlatform::Shutdown() {
+  terminal_.Stop();
+  tick_.Stop();
+  sidetone_.Close();
+  com1_.Close();
+  com2_.Close();
+}
+
+void LinuxPlatform::EndProgram(int code) {
+  if (TickClock::OnTickThread()) {
+    // Nothing can be undone from inside the tick; leave at once.
+    Terminal::RestoreAfterSignal();
+    std::_Exit(code);
+  }
+  // Each procedure runs once, newest first, even if one ends the program
+  // again from inside.
+  while (!exitProcs_.empty()) {
+    std::function<void()> proc = std::move(exitProcs_.back());
+    exitProcs_.pop_back();
+    proc();
+  }
+  std::vector<std::string> report;
+  if (config_.verbose) report = Report();
+  Shutdown();
+  for (const std::string& line : heldLines_) {
+    std::string utf8 = Cp437ToUtf8(line) + "\n";
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  }
+  std::fflush(stdout);
+  for (const std::string& note : Notes()) {
+    std::fprintf(stderr, "%s: %s\n", config_.programName.c_str(), note.c_str());
+  }
+  for (const std::string& line : report) {
+    std::fprintf(stderr, "%s: %s\n", config_.programName.c_str(), line.c_str());
+  }
+  std::exit(code);
+}
+
+// --- Random numbers. ---
+
+int LinuxPlatform::RandomBelow(int n) {
+  if (n <= 0) return 0;
+  return static_cast<int>(rng_() % static_cast<uint32_t>(n));
+}
+
+void LinuxPlatform::SeedRandom() {
+  timeval now;
+  gettimeofday(&now, nullptr);
+  rng_.seed(static_cast<uint32_t>(now.tv_sec * 1000000 + now.tv_usec));
+}
+
+}  // namespace paxmere

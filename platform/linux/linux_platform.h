@@ -1,0 +1,144 @@
+// The real machine under Linux: the tick from a real-time thread, the
+// paddle on a serial port (or on the keyboard), the sidetone on the sound
+// card, the screen and keyboard in the terminal, files in the current
+// directory. paxmere and keycheck build one from their command line, hand
+// it to SetHost and run the program on it.
+
+#ifndef PAXMERE_PLATFORM_LINUX_LINUX_PLATFORM_H_
+#define PAXMERE_PLATFORM_LINUX_LINUX_PLATFORM_H_
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/linux/serial_line.h"
+#include "platform/linux/sidetone.h"
+#include "platform/linux/terminal.h"
+#include "platform/linux/tick_clock.h"
+#include "platform/platform.h"
+
+namespace paxmere {
+
+struct LinuxConfig {
+  std::string programName = "paxmere";  // prefixes its lines on stderr
+  std::string com1 = "/dev/ttyS0";      // the device of port 0x300
+  std::string com2 = "/dev/ttyS1";      // the device of port 0x200
+  // The paddle contacts come from the terminal's keyboard paddle instead
+  // of a serial device; the keying line then goes nowhere.
+  bool keyboardPaddle = false;
+  bool audio = true;
+  // At the end, say on stderr what the tick, the serial lines and the
+  // sound device did.
+  bool verbose = false;
+  std::vector<std::string> args;  // the positional arguments
+};
+
+class LinuxPlatform : public Platform {
+ public:
+  explicit LinuxPlatform(LinuxConfig config);
+  ~LinuxPlatform() override;
+  LinuxPlatform(const LinuxPlatform&) = delete;
+  LinuxPlatform& operator=(const LinuxPlatform&) = delete;
+
+  // Opens the sound device and starts the tick. A serial device is opened
+  // when its port is first used from the foreground, the terminal when the
+  // screen is first set up (StartMode, SetTextMode) or by StartScreen.
+  void Start();
+  // Takes over the terminal now, for a program that never sets a text
+  // mode. False with a reason when there is no terminal to take.
+  bool StartScreen(std::string* error);
+  // For the keyboard paddle's typed-letter operator; before Start.
+  void SetKeyerProbe(KeyerProbe probe) { terminal_.SetKeyerProbe(probe); }
+
+  // --- What benchmarks and tests look at. ---
+  TickClock::Counters tickCounters() const { return tick_.counters(); }
+  const Sidetone& sidetone() const { return sidetone_; }
+  const SerialLine& line(uint16_t portBase) const;
+  uint64_t acknowledgements() const { return acks_.load(); }
+  // What the verbose end report says, one line each.
+  std::vector<std::string> Report() const;
+
+  // --- Platform. ---
+  uint8_t ReadModemStatus(uint16_t portBase) override;
+  uint8_t ReadModemControl(uint16_t portBase) override;
+  void WriteModemControl(uint16_t portBase, uint8_t value) override;
+  void ToneOn(uint16_t hz) override;
+  void ToneOff() override;
+  void WaitForTick() override;
+  void DelayMs(int ms) override;
+  void SetTimerDivisor(uint16_t divisor) override;
+  TickHandler GetTimerHandler() override { return handler_.load(); }
+  void SetTimerHandler(TickHandler handler) override;
+  void DisableInterrupts() override { tick_.Exclude(); }
+  void EnableInterrupts() override { tick_.Allow(); }
+  void AcknowledgeInterrupt() override { acks_.fetch_add(1); }
+  void ChainToPrevious(TickHandler previous) override;
+  bool BreakFlag() override;
+  void ClearBreakFlag() override;
+  bool KeyPressed() override;
+  int StartMode() override;
+  void SetTextMode(int mode) override;
+  uint8_t* VideoMemory() override { return video_; }
+  void SetCursorPosition(int col, int row) override;
+  void SetCursorShape(uint16_t shape) override { cursorShape_ = shape; }
+  void WriteConsoleLine(const std::string& text) override;
+  bool ReadFile(const std::string& name, std::string* contents,
+                std::string* error) override;
+  bool WriteFile(const std::string& name, const std::string& contents,
+                 bool atomic) override;
+  std::vector<DirEntry> ListDirectory() override;
+  std::string CommandArg(int n) override;
+  void AddExitProcedure(std::function<void()> proc) override;
+  [[noreturn]] void EndProgram(int code) override;
+  int RandomBelow(int n) override;
+  void SeedRandom() override;
+
+  // The handler the machine starts with; the time of day is the system's
+  // own business here, so it keeps nothing.
+  static void OwnTimerHandler();
+
+ private:
+  // The tick step: the keyboard paddle's operator, then the handler.
+  void Tick();
+  // The line behind a port, opened on first use from the foreground.
+  SerialLine& Line(uint16_t portBase);
+  SerialLine& LineFor(uint16_t portBase);
+  // Shows the screen and notices a termination signal; every foreground
+  // wait goes through it.
+  void Housekeeping();
+  void EnsureScreen();
+  // Gives everything back: terminal, tick, sound, serial lines.
+  void Shutdown();
+  // What the user should know at the end: why a device could not be used.
+  std::vector<std::string> Notes() const;
+
+  LinuxConfig config_;
+  TickClock tick_;
+  std::atomic<TickHandler> handler_;
+  std::atomic<uint64_t> acks_{0};
+  std::atomic<uint64_t> divisor_{0};
+  Sidetone sidetone_;
+  SerialLine com1_, com2_;
+  bool com1Tried_ = false, com2Tried_ = false;
+  // The control registers of the keyboard paddle's two imaginary ports.
+  std::atomic<uint8_t> keyboardControl_[2] = {0, 0};
+  Terminal terminal_;
+  bool screenStarted_ = false;
+  bool screenFailed_ = false;
+  uint8_t video_[kVideoBytes];
+  int cursorCol_ = 1, cursorRow_ = 1;
+  uint16_t cursorShape_ = 0x0607;
+  // Console lines written while the terminal was taken: shown after it is
+  // given back, where the user can read them.
+  std::vector<std::string> heldLines_;
+  std::vector<std::function<void()>> exitProcs_;
+  std::string soundProblem_;
+  std::mt19937 rng_;
+};
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_PLATFORM_LINUX_LINUX_PLATFORM_H_

@@ -1,0 +1,97 @@
+#include "platform/linux/program_options.h"
+
+namespace paxmere {
+
+namespace {
+
+struct Parser {
+  const OptionSet& set;
+  ProgramOptions* options;
+  std::string* error;
+  bool paddleGiven = false;
+  bool comGiven = false;
+
+  bool Fail(const std::string& message) {
+    *error = message;
+    return false;
+  }
+
+  bool Path(const std::string& name, const std::string& value,
+            std::string* path) {
+    if (value.empty()) return Fail("option --" + name + " needs a device path");
+    *path = value;
+    comGiven = true;
+    return true;
+  }
+
+  bool Paddle(const std::string& value) {
+    if (value != "serial" && value != "keyboard") {
+      return Fail("--paddle takes serial or keyboard, not '" + value + "'");
+    }
+    options->keyboardPaddle = value == "keyboard";
+    paddleGiven = true;
+    return true;
+  }
+
+  bool Audio(const std::string& value) {
+    if (value != "none" && value != "default") {
+      return Fail("--audio takes none or default, not '" + value + "'");
+    }
+    options->audio = value == "default";
+    return true;
+  }
+
+  // One option, without its leading "--".
+  bool Option(const std::string& text) {
+    size_t eq = text.find('=');
+    std::string name = text.substr(0, eq);
+    bool hasValue = eq != std::string::npos;
+    std::string value = hasValue ? text.substr(eq + 1) : "";
+    bool takesValue =
+        name == "com1" || name == "com2" || name == "paddle" || name == "audio";
+    bool known =
+        name == "help" || name == "version" || name == "com1" ||
+        (name == "com2" && set.com2) || (name == "paddle" && set.paddle) ||
+        (name == "audio" && set.audio) || (name == "verbose" && set.verbose);
+    if (!known) return Fail("unknown option --" + name);
+    if (takesValue && !hasValue) {
+      return Fail("option --" + name + " needs a value: --" + name + "=...");
+    }
+    if (!takesValue && hasValue) {
+      return Fail("option --" + name + " takes no value");
+    }
+    if (name == "help") options->help = true;
+    if (name == "version") options->version = true;
+    if (name == "verbose") options->verbose = true;
+    if (name == "com1") return Path(name, value, &options->com1);
+    if (name == "com2") return Path(name, value, &options->com2);
+    if (name == "paddle") return Paddle(value);
+    if (name == "audio") return Audio(value);
+    return true;
+  }
+};
+
+}  // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, const OptionSet& set,
+                  ProgramOptions* options, std::string* error) {
+  *options = ProgramOptions();
+  Parser parser{set, options, error};
+  size_t i = 0;
+  for (; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--") {
+      ++i;
+      break;
+    }
+    // The first argument that is not an option ends the options: what
+    // follows belongs to the program, whatever it looks like.
+    if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) break;
+    if (!parser.Option(arg.substr(2))) return false;
+  }
+  options->positional.assign(args.begin() + i, args.end());
+  if (!parser.paddleGiven && parser.comGiven) options->keyboardPaddle = false;
+  return true;
+}
+
+}  // namespace paxmere

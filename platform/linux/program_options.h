@@ -1,0 +1,42 @@
+// The command line of the Linux programs, paxmere and keycheck: options of
+// the form --name or --name=value, all before the positional arguments,
+// which are handed to the program untouched (paxmere's configuration name
+// and port number). Each entry point says which options it takes.
+
+#ifndef PAXMERE_PLATFORM_LINUX_PROGRAM_OPTIONS_H_
+#define PAXMERE_PLATFORM_LINUX_PROGRAM_OPTIONS_H_
+
+#include <string>
+#include <vector>
+
+namespace paxmere {
+
+// The options a program takes, besides --help and --version.
+struct OptionSet {
+  bool com2 = true;     // --com2=PATH
+  bool paddle = true;   // --paddle=serial|keyboard
+  bool audio = true;    // --audio=none|default
+  bool verbose = true;  // --verbose
+};
+
+struct ProgramOptions {
+  std::string com1 = "/dev/ttyS0";
+  std::string com2 = "/dev/ttyS1";
+  // The paddle is the keyboard unless --paddle=serial or a --com option
+  // says otherwise, so that a machine without a serial paddle runs at once.
+  bool keyboardPaddle = true;
+  bool audio = true;
+  bool verbose = false;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> positional;
+};
+
+// Parses args (without the program name). False with a message for the
+// user when an option is unknown or malformed.
+bool ParseOptions(const std::vector<std::string>& args, const OptionSet& set,
+                  ProgramOptions* options, std::string* error);
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_PLATFORM_LINUX_PROGRAM_OPTIONS_H_

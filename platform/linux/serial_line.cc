@@ -1,0 +1,278 @@
+#include "platform/linux/serial_line.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "platform/linux/realtime.h"
+
+namespace paxmere {
+
+namespace {
+
+// Poll intervals. While a contact is closed, or shortly after a change, the
+// user is keying and the lines are read every millisecond. At rest they are
+// read less often: a closing contact is then seen at most kIdlePollNs late,
+// a delay the ear does not notice at the start of a letter. Once the
+// driver's change notification has proven itself it wakes the poller at
+// every change, and the idle polls only guard against it going quiet.
+constexpr int64_t kActivePollNs = 1000000;
+constexpr int64_t kIdlePollNs = 10000000;
+constexpr int64_t kTrustedIdlePollNs = 100000000;
+constexpr int64_t kActiveAfterChangeNs = 1000000000;
+// Changes the notification must report before the polls slow down.
+constexpr int kConfirmationsToTrust = 3;
+// More notifications than this in a second is a driver that returns at
+// once without a change; it would spin a core, so it is given up.
+constexpr int kMaxSignalsPerSecond = 5000;
+
+constexpr int kWatchedLines = TIOCM_RNG | TIOCM_CD | TIOCM_DSR | TIOCM_CTS;
+
+// The waiter blocks in TIOCMIWAIT, which only a signal interrupts.
+int WakeSignal() { return SIGRTMIN + 3; }
+
+void OnWakeSignal(int) {}
+
+void InstallWakeHandler() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction action {};
+    action.sa_handler = OnWakeSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: the ioctl must return EINTR
+    sigaction(WakeSignal(), &action, nullptr);
+  });
+}
+
+uint8_t StatusFromLines(int lines) {
+  uint8_t status = 0;
+  if (lines & TIOCM_CTS) status |= SerialLine::kCts;
+  if (lines & TIOCM_DSR) status |= SerialLine::kDsr;
+  if (lines & TIOCM_RNG) status |= SerialLine::kRi;
+  if (lines & TIOCM_CD) status |= SerialLine::kDcd;
+  return status;
+}
+
+int LinesFromControl(uint8_t control) {
+  int lines = 0;
+  if (control & SerialLine::kDtr) lines |= TIOCM_DTR;
+  if (control & SerialLine::kRts) lines |= TIOCM_RTS;
+  return lines;
+}
+
+}  // namespace
+
+SerialLine::SerialLine(std::string path) : path_(std::move(path)) {}
+
+SerialLine::~SerialLine() { Close(); }
+
+std::string SerialLine::error() const {
+  std::lock_guard<std::mutex> lock(errorMu_);
+  return error_;
+}
+
+int SerialLine::errorNumber() const {
+  std::lock_guard<std::mutex> lock(errorMu_);
+  return errorNumber_;
+}
+
+void SerialLine::SetError(int err, const std::string& what) {
+  std::lock_guard<std::mutex> lock(errorMu_);
+  errorNumber_ = err;
+  error_ = what + ": " + std::strerror(err);
+}
+
+bool SerialLine::Open() {
+  if (isOpen()) return true;
+  // O_NONBLOCK: do not wait for a carrier that a paddle never raises.
+  int fd = open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    SetError(errno, "cannot open " + path_);
+    return false;
+  }
+  int lines = 0;
+  if (ioctl(fd, TIOCMGET, &lines) != 0) {
+    SetError(errno, path_ + " is not a serial port with modem lines");
+    close(fd);
+    return false;
+  }
+  // Without CLOCAL the driver hangs the line up whenever DCD drops, which
+  // here is every time the dash contact closes.
+  termios tio;
+  if (tcgetattr(fd, &tio) == 0 && (tio.c_cflag & CLOCAL) == 0) {
+    tio.c_cflag |= CLOCAL;
+    restoreClocal_ = tcsetattr(fd, TCSANOW, &tio) == 0;
+  }
+  fd_ = fd;
+  // Opening raised DTR and RTS; put them back as last written before a
+  // transmitter on DTR notices.
+  uint8_t initial = control();
+  Apply(initial ^ (kDtr | kRts), initial);
+  status_.store(StatusFromLines(lines), std::memory_order_release);
+  stop_ = false;
+  waiterDone_ = false;
+  InstallWakeHandler();
+  writer_ = std::thread([this, initial] { WriteLoop(initial); });
+  poller_ = std::thread([this] { PollLoop(); });
+  waiter_ = std::thread([this] { WaitLoop(); });
+  return true;
+}
+
+void SerialLine::StopWaiter() {
+  // A signal sent just before the waiter enters the ioctl is lost, so send
+  // until it has gone.
+  while (!waiterDone_.load()) {
+    pthread_kill(waiter_.native_handle(), WakeSignal());
+    SleepUntilNs(MonotonicNs() + 1000000);
+  }
+  waiter_.join();
+}
+
+void SerialLine::Close() {
+  if (!isOpen()) return;
+  stop_ = true;
+  writes_.fetch_add(1);
+  writes_.notify_one();
+  {
+    std::lock_guard<std::mutex> lock(nudgeMu_);
+    nudged_ = true;
+  }
+  nudge_.notify_one();
+  StopWaiter();
+  poller_.join();
+  writer_.join();
+  if (restoreClocal_) {
+    termios tio;
+    if (tcgetattr(fd_, &tio) == 0) {
+      tio.c_cflag &= ~CLOCAL;
+      tcsetattr(fd_, TCSANOW, &tio);
+    }
+    restoreClocal_ = false;
+  }
+  close(fd_);
+  fd_ = -1;
+}
+
+void SerialLine::WriteControl(uint8_t value) {
+  control_.store(value, std::memory_order_relaxed);
+  writes_.fetch_add(1, std::memory_order_release);
+  writes_.notify_one();
+}
+
+void SerialLine::Apply(uint8_t from, uint8_t to) {
+  int changed = LinesFromControl(from ^ to);
+  int raise = LinesFromControl(to) & changed;
+  int lower = changed & ~raise;
+  // Errors are left alone: a lost device is noticed by the poller.
+  if (raise != 0) ioctl(fd_, TIOCMBIS, &raise);
+  if (lower != 0) ioctl(fd_, TIOCMBIC, &lower);
+}
+
+void SerialLine::WriteLoop(uint8_t applied) {
+  RequestRealtime();
+  for (;;) {
+    // Read the counter before the value: a write after this point moves
+    // the counter, and the wait below returns at once.
+    uint32_t seen = writes_.load(std::memory_order_acquire);
+    if (stop_.load()) return;
+    uint8_t wanted = control();
+    if (wanted != applied) {
+      Apply(applied, wanted);
+      applied = wanted;
+    }
+    writes_.wait(seen);
+  }
+}
+
+void SerialLine::WaitLoop() {
+  int64_t windowStart = MonotonicNs();
+  int inWindow = 0;
+  while (!stop_.load()) {
+    if (ioctl(fd_, TIOCMIWAIT, kWatchedLines) == 0) {
+      signals_.fetch_add(1);
+      {
+        std::lock_guard<std::mutex> lock(nudgeMu_);
+        nudged_ = true;
+      }
+      nudge_.notify_one();
+      int64_t now = MonotonicNs();
+      if (now - windowStart >= 1000000000) {
+        windowStart = now;
+        inWindow = 0;
+      }
+      if (++inWindow > kMaxSignalsPerSecond) break;
+      continue;
+    }
+    // EINTR is Close asking; anything else is a driver without the
+    // notification (the polls then do it all) or a device gone.
+    if (errno != EINTR) break;
+  }
+  waiterDone_ = true;
+}
+
+void SerialLine::Judge(uint8_t before, uint8_t after, bool signalled) {
+  // An 8250 reports RI only as it falls (trailing edge); every change of
+  // the other lines is reported.
+  uint8_t changed = before ^ after;
+  bool reportable = (changed & (kDcd | kDsr | kCts)) != 0 ||
+                    ((before & kRi) != 0 && (after & kRi) == 0);
+  if (!reportable || distrusted_) return;
+  if (!signalled) {
+    distrusted_ = true;
+    trusted_ = false;
+  } else if (++confirmations_ >= kConfirmationsToTrust) {
+    trusted_ = true;
+  }
+}
+
+int64_t SerialLine::PollInterval(uint8_t status, int64_t sinceChangeNs) const {
+  bool contactClosed = (status & (kRi | kDcd)) != (kRi | kDcd);
+  if (contactClosed || sinceChangeNs < kActiveAfterChangeNs) {
+    return kActivePollNs;
+  }
+  bool notified = trusted_.load() && !waiterDone_.load();
+  return notified ? kTrustedIdlePollNs : kIdlePollNs;
+}
+
+void SerialLine::PollLoop() {
+  RequestRealtime();
+  uint8_t status = this->status();
+  int64_t lastChange = MonotonicNs();
+  uint64_t signalsSeen = signals_.load();
+  while (!stop_.load()) {
+    int64_t interval = PollInterval(status, MonotonicNs() - lastChange);
+    {
+      std::unique_lock<std::mutex> lock(nudgeMu_);
+      nudge_.wait_for(lock, std::chrono::nanoseconds(interval),
+                      [this] { return nudged_; });
+      nudged_ = false;
+    }
+    if (stop_.load()) return;
+    int lines = 0;
+    if (ioctl(fd_, TIOCMGET, &lines) != 0) {
+      SetError(errno, path_ + " went away");
+      status_.store(kGoneStatus, std::memory_order_release);
+      lost_ = true;
+      return;
+    }
+    polls_.fetch_add(1, std::memory_order_relaxed);
+    uint8_t now = StatusFromLines(lines);
+    status_.store(now, std::memory_order_release);
+    uint64_t signals = signals_.load();
+    if (now != status) {
+      lastChange = MonotonicNs();
+      Judge(status, now, signals != signalsSeen);
+    }
+    signalsSeen = signals;
+    status = now;
+  }
+}
+
+}  // namespace paxmere

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+
+#include <functional>
+
+#include "platform/linux/realtime.h"
+#include "platform/linux/serial_line.h"
+#include "platform/linux/uart_loopback_testing.h"
+
+namespace paxmere {
+namespace {
+
+constexpr uint8_t kContacts = SerialLine::kRi | SerialLine::kDcd;
+
+bool Eventually(const std::function<bool()>& condition, int timeoutMs = 200) {
+  int64_t deadline = MonotonicNs() + int64_t{timeoutMs} * 1000000;
+  while (!condition()) {
+    if (MonotonicNs() > deadline) return false;
+    SleepUntilNs(MonotonicNs() + 200000);
+  }
+  return true;
+}
+
+class SerialLineUartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string whyNot;
+    if (!uart_.Open(&whyNot)) GTEST_SKIP() << whyNot;
+  }
+
+  UartLoopback uart_;
+};
+
+TEST_F(SerialLineUartTest, StatusShowsEachContactAsItsLineCleared) {
+  SerialLine line(UartLoopback::kDevice);
+  ASSERT_TRUE(line.Open()) << line.error();
+  struct Case {
+    bool dot, dash;
+    uint8_t status;
+  };
+  // Twice round, so that every change is seen in both directions, the
+  // rising RI (which an 8250 does not report) included.
+  const Case cases[] = {{false, false, 0xC0}, {true, false, 0x80},
+                        {false, false, 0xC0}, {false, true, 0x40},
+                        {true, true, 0x00},   {false, true, 0x40},
+                        {true, false, 0x80},  {false, false, 0xC0}};
+  for (const Case& c : cases) {
+    uart_.SetContacts(c.dot, c.dash);
+    EXPECT_TRUE(Eventually([&] {
+      return (line.status() & kContacts) == c.status;
+    })) << "dot "
+        << c.dot << " dash " << c.dash << ": status " << int(line.status());
+  }
+}
+
+TEST_F(SerialLineUartTest, ControlDrivesDtrAndRtsOnly) {
+  SerialLine line(UartLoopback::kDevice);
+  ASSERT_TRUE(line.Open()) << line.error();
+  const int kOthers = 0x2000 | 0x4000 | 0x8000;  // OUT1, OUT2, LOOP
+  int others = uart_.Lines() & kOthers;
+  for (uint8_t value : {0x01, 0x03, 0x02, 0x00, 0x03, 0x00}) {
+    line.WriteControl(value);
+    EXPECT_EQ(line.control(), value);
+    bool dtr = value & SerialLine::kDtr, rts = value & SerialLine::kRts;
+    EXPECT_TRUE(Eventually([&] {
+      int lines = uart_.Lines();
+      return ((lines & TIOCM_DSR) != 0) == dtr &&
+             ((lines & TIOCM_CTS) != 0) == rts;
+    })) << "control "
+        << int(value);
+    EXPECT_EQ(uart_.Lines() & kOthers, others) << "control " << int(value);
+  }
+}
+
+TEST_F(SerialLineUartTest, OpeningDoesNotKeyTheTransmitter) {
+  // Opening a port raises DTR; the line must put it back at once.
+  SerialLine line(UartLoopback::kDevice);
+  line.WriteControl(SerialLine::kRts);
+  ASSERT_TRUE(line.Open()) << line.error();
+  EXPECT_TRUE(Eventually([&] {
+    int lines = uart_.Lines();
+    return (lines & TIOCM_DSR) == 0 && (lines & TIOCM_CTS) != 0;
+  }));
+}
+
+TEST_F(SerialLineUartTest, AnUnpluggedAdapterReadsAsContactsOpen) {
+  SerialLine line(UartLoopback::kDevice);
+  ASSERT_TRUE(line.Open()) << line.error();
+  uart_.SetContacts(true, true);  // as if the paddle were squeezed
+  ASSERT_TRUE(Eventually([&] { return (line.status() & kContacts) == 0; }));
+  uart_.Unplug();
+  EXPECT_TRUE(Eventually([&] { return line.lost(); }, 500));
+  EXPECT_EQ(line.status(), SerialLine::kGoneStatus);
+  EXPECT_NE(line.error().find("went away"), std::string::npos) << line.error();
+  line.WriteControl(SerialLine::kDtr);  // harmless now
+  line.Close();
+}
+
+}  // namespace
+}  // namespace paxmere

@@ -1,0 +1,70 @@
+// The speaker of the Linux platform: one PortAudio output stream, opened at
+// start and kept open, that plays the sidetone. ToneOn and ToneOff only
+// store the request in an atomic, so the tick handler and the sender may
+// call them at any moment; the audio callback picks the request up at its
+// next buffer and renders it through a ToneGenerator.
+
+#ifndef PAXMERE_PLATFORM_LINUX_SIDETONE_H_
+#define PAXMERE_PLATFORM_LINUX_SIDETONE_H_
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/linux/tone_generator.h"
+
+struct PaStreamCallbackTimeInfo;
+
+namespace paxmere {
+
+class Sidetone {
+ public:
+  Sidetone() = default;
+  ~Sidetone();  // Closes.
+  Sidetone(const Sidetone&) = delete;
+  Sidetone& operator=(const Sidetone&) = delete;
+
+  // Opens and starts a low-latency stream on the default output device.
+  // False with a reason when there is none; the sidetone is silent then.
+  bool Open(std::string* error);
+  void Close();
+  bool open() const { return stream_ != nullptr; }
+
+  // Never block; callable from any thread, the tick handler included.
+  void ToneOn(uint16_t hz) { request_.store(hz, std::memory_order_relaxed); }
+  void ToneOff() { request_.store(0, std::memory_order_relaxed); }
+  uint16_t request() const { return request_.load(std::memory_order_relaxed); }
+
+  // What the device granted, once open: the output latency in seconds
+  // (from a request to the sound leaving the device, the buffer included)
+  // and the sample rate.
+  double outputLatency() const { return latency_; }
+  double sampleRate() const { return rate_; }
+  std::string deviceName() const { return device_; }
+  // Buffers the callback has rendered, and those the device reported as
+  // having run dry before them.
+  uint64_t buffers() const { return buffers_.load(); }
+  uint64_t underflows() const { return underflows_.load(); }
+
+ private:
+  static int Callback(const void* in, void* out, unsigned long frames,
+                      const PaStreamCallbackTimeInfo* time, unsigned long flags,
+                      void* self);
+  void Fill(float* out, unsigned long frames, unsigned long flags);
+
+  std::atomic<uint16_t> request_{0};
+  std::unique_ptr<ToneGenerator> generator_;
+  void* stream_ = nullptr;  // PaStream
+  bool initialised_ = false;
+  int channels_ = 1;
+  double latency_ = 0;
+  double rate_ = 0;
+  std::string device_;
+  std::atomic<uint64_t> buffers_{0};
+  std::atomic<uint64_t> underflows_{0};
+};
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_PLATFORM_LINUX_SIDETONE_H_

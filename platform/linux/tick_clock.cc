@@ -1,0 +1,126 @@
+#include "platform/linux/tick_clock.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/linux/realtime.h"
+
+namespace paxmere {
+
+namespace {
+
+thread_local bool onTickThread = false;
+
+[[noreturn]] void Fault(const char* what) {
+  std::fprintf(stderr, "paxmere: %s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+TickClock::TickClock(std::function<void()> step) : step_(std::move(step)) {
+  // Priority inheritance: a foreground at normal priority holding the
+  // exclusion is lifted to the tick's priority until it lets go.
+  pthread_mutexattr_t attr;
+  pthread_mutexattr_init(&attr);
+  pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_ERRORCHECK);
+  pthread_mutexattr_setprotocol(&attr, PTHREAD_PRIO_INHERIT);
+  pthread_mutex_init(&exclusion_, &attr);
+  pthread_mutexattr_destroy(&attr);
+}
+
+TickClock::~TickClock() {
+  Stop();
+  pthread_mutex_destroy(&exclusion_);
+}
+
+void TickClock::Start() {
+  if (thread_.joinable()) return;
+  stop_ = false;
+  running_ = true;
+  thread_ = std::thread([this] { Run(); });
+}
+
+void TickClock::Stop() {
+  if (!thread_.joinable()) return;
+  stop_ = true;
+  thread_.join();
+  running_ = false;
+  // Release a foreground that waits for a tick that will never come.
+  sequence_.fetch_add(1);
+  sequence_.notify_all();
+}
+
+bool TickClock::OnTickThread() { return onTickThread; }
+
+void TickClock::Exclude() {
+  if (onTickThread) return;
+  if (pthread_mutex_lock(&exclusion_) != 0) {
+    Fault("interrupts disabled twice");
+  }
+  foregroundExcludes_.store(true, std::memory_order_relaxed);
+}
+
+void TickClock::Allow() {
+  if (onTickThread) return;
+  foregroundExcludes_.store(false, std::memory_order_relaxed);
+  pthread_mutex_unlock(&exclusion_);
+}
+
+void TickClock::WaitForTick() {
+  if (foregroundExcludes_.load(std::memory_order_relaxed)) {
+    Fault("the foreground waited with the tick excluded");
+  }
+  uint32_t seen = sequence_.load();
+  if (!running_.load()) {
+    // No tick will come: let the caller's loop go round at the tick's pace.
+    SleepUntilNs(MonotonicNs() + kPeriodNs);
+    return;
+  }
+  // Spurious returns are possible: wait until the count has moved.
+  while (sequence_.load() == seen) sequence_.wait(seen);
+}
+
+TickClock::Counters TickClock::counters() const {
+  Counters c;
+  c.ticks = done_.load();
+  c.late = late_.load();
+  c.skipped = skipped_.load();
+  c.worstLatenessNs = worst_.load();
+  c.realtime = realtime_.load();
+  return c;
+}
+
+void TickClock::RunStep() {
+  pthread_mutex_lock(&exclusion_);
+  if (step_) step_();
+  pthread_mutex_unlock(&exclusion_);
+  done_.fetch_add(1, std::memory_order_relaxed);
+  sequence_.fetch_add(1);
+  sequence_.notify_all();
+}
+
+void TickClock::Run() {
+  onTickThread = true;
+  realtime_ = RequestRealtime();
+  int64_t next = MonotonicNs() + kPeriodNs;
+  while (!stop_.load(std::memory_order_relaxed)) {
+    SleepUntilNs(next);
+    int64_t lateness = MonotonicNs() - next;
+    if (lateness > worst_.load(std::memory_order_relaxed)) worst_ = lateness;
+    int64_t behind = lateness / kPeriodNs;
+    if (behind >= kCatchUpLimit) {
+      // Keep this tick, drop the ones before it.
+      skipped_.fetch_add(behind);
+      next += behind * kPeriodNs;
+    } else if (behind > 0) {
+      // The deadlines after this one are already past: the loop runs them
+      // back to back until it has caught up.
+      late_.fetch_add(1);
+    }
+    RunStep();
+    next += kPeriodNs;
+  }
+}
+
+}  // namespace paxmere
