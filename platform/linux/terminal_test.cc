@@ -1,0 +1,286 @@
+#include "platform/linux/terminal.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace paxmere {
+namespace {
+
+int64_t NowMs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
+
+// A program run on a pseudo-terminal, with this test as the terminal: it
+// reads what the program writes to the screen, types into it and answers
+// its queries. The program reports on a pipe of its own.
+class PtyProgram {
+ public:
+  explicit PtyProgram(const std::function<void(int report)>& program) {
+    termios modes;
+    std::memset(&modes, 0, sizeof modes);
+    cfmakeraw(&modes);
+    // A freshly opened terminal in its usual cooked mode.
+    modes.c_iflag = ICRNL | IXON;
+    modes.c_oflag = OPOST | ONLCR;
+    modes.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | IEXTEN;
+    modes.c_cflag |= CS8 | CREAD;
+    cfsetspeed(&modes, B38400);
+    cooked_ = modes;
+    winsize size = {25, 80, 0, 0};
+    int report[2];
+    if (pipe(report) != 0) std::abort();
+    pid_ = forkpty(&master_, nullptr, &modes, &size);
+    if (pid_ == 0) {
+      close(report[0]);
+      rlimit no_core = {0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
+      setenv("TERM", "xterm-256color", 1);
+      unsetenv("NO_COLOR");
+      program(report[1]);
+      _exit(0);
+    }
+    close(report[1]);
+    report_ = report[0];
+  }
+
+  ~PtyProgram() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+    close(report_);
+  }
+
+  // Waits until the screen output holds text (from the start); false after
+  // two seconds without it.
+  bool WaitForScreen(const std::string& text) {
+    for (int64_t end = NowMs() + 2000; NowMs() < end;) {
+      if (screen_.find(text) != std::string::npos) return true;
+      Drain(master_, &screen_, 20);
+    }
+    return screen_.find(text) != std::string::npos;
+  }
+  // Waits for a report after the one last waited for.
+  bool WaitForReport(const std::string& text) {
+    for (int64_t end = NowMs() + 2000; NowMs() < end;) {
+      size_t at = reports_.find(text, reports_seen_);
+      if (at != std::string::npos) {
+        reports_seen_ = at + text.size();
+        return true;
+      }
+      Drain(report_, &reports_, 20);
+      Drain(master_, &screen_, 0);
+    }
+    return false;
+  }
+  void Type(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()),
+              static_cast<ssize_t>(bytes.size()));
+  }
+  // Waits for the program to end; its wait status.
+  int Wait() {
+    int status = 0;
+    for (int64_t end = NowMs() + 3000; NowMs() < end;) {
+      Drain(master_, &screen_, 20);
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        ended_ = true;
+        Drain(master_, &screen_, 20);
+        return status;
+      }
+    }
+    return -1;
+  }
+  void Signal(int sig) { kill(pid_, sig); }
+  termios Modes() const {
+    termios modes;
+    tcgetattr(master_, &modes);
+    return modes;
+  }
+
+  const termios& cooked() const { return cooked_; }
+  const std::string& screen() const { return screen_; }
+
+ private:
+  static bool Drain(int fd, std::string* into, int timeout_ms) {
+    pollfd in = {fd, POLLIN, 0};
+    if (poll(&in, 1, timeout_ms) <= 0) return false;
+    char bytes[4096];
+    ssize_t n = read(fd, bytes, sizeof bytes);
+    if (n <= 0) return false;
+    into->append(bytes, static_cast<size_t>(n));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  int report_ = -1;
+  bool ended_ = false;
+  termios cooked_;
+  std::string screen_;
+  std::string reports_;
+  size_t reports_seen_ = 0;
+};
+
+void Report(int fd, const std::string& text) {
+  std::string line = text + "\n";
+  if (write(fd, line.data(), line.size()) < 0) _exit(3);
+}
+
+// The program: starts the terminal, reports its mode, shows a screen and
+// reports each change of the contacts until the break key; then stops.
+// With crash set it crashes instead once it has started.
+void RunScreen(int report, bool crash) {
+  Terminal terminal;
+  std::string error;
+  if (!terminal.Start(&error)) {
+    Report(report, "failed " + error);
+    return;
+  }
+  Report(report,
+         "mode " + std::to_string(static_cast<int>(terminal.keyboard_mode())) +
+             " start " + std::to_string(terminal.StartMode()));
+  if (crash) raise(SIGSEGV);
+  uint8_t video[kVideoBytes];
+  for (int i = 0; i < kVideoBytes; i += 2) {
+    video[i] = 0xB0;
+    video[i + 1] = 0x01;
+  }
+  std::memcpy(video, "P\x1fX\x1f", 4);
+  std::string last;
+  while (!terminal.BreakFlag()) {
+    terminal.Present(video, 1, 1, 0x0E0E);
+    std::string now = std::string("dot ") +
+                      (terminal.DotContactClosed() ? "1" : "0") + " dash " +
+                      (terminal.DashContactClosed() ? "1" : "0");
+    if (terminal.TerminationSignal() != 0) {
+      now = "end " + std::to_string(terminal.TerminationSignal());
+    }
+    if (now != last) Report(report, now);
+    last = now;
+    usleep(3414);
+  }
+  terminal.Stop();
+  Report(report, "stopped");
+}
+
+constexpr const char* kQuery = "\x1b[?u\x1b[c";
+constexpr const char* kKittyAnswer = "\x1b[?0u\x1b[?62;22c";
+constexpr const char* kPlainAnswer = "\x1b[?62;22c";
+
+void ExpectCooked(const PtyProgram& program) {
+  termios now = program.Modes();
+  EXPECT_EQ(now.c_lflag & (ICANON | ECHO | ISIG),
+            program.cooked().c_lflag & (ICANON | ECHO | ISIG));
+  EXPECT_EQ(now.c_iflag & (ICRNL | IXON), program.cooked().c_iflag);
+  EXPECT_EQ(now.c_oflag & OPOST, static_cast<tcflag_t>(OPOST));
+}
+
+TEST(TerminalTest, KittyTerminalGivesAKeyPaddleAndIsGivenBack) {
+  PtyProgram program([](int report) { RunScreen(report, false); });
+  ASSERT_TRUE(program.WaitForScreen(kQuery));
+  program.Type(kKittyAnswer);
+  ASSERT_TRUE(program.WaitForReport("mode 0 start 3"));
+  ASSERT_TRUE(program.WaitForScreen("\x1b[>14u"));
+  ASSERT_TRUE(program.WaitForScreen("P"));
+  EXPECT_NE(program.screen().find("\xe2\x96\x91"), std::string::npos)
+      << "the light shade as UTF-8";
+
+  program.Type("\x1b[57442;5u");  // Left Ctrl down
+  EXPECT_TRUE(program.WaitForReport("dot 1 dash 0"));
+  program.Type("\x1b[93u");  // ']' down: both closed, a squeeze
+  EXPECT_TRUE(program.WaitForReport("dot 1 dash 1"));
+  program.Type("\x1b[57442;5:3u");  // Left Ctrl up
+  EXPECT_TRUE(program.WaitForReport("dot 0 dash 1"));
+  program.Type("\x1b[93;1:3u");
+  EXPECT_TRUE(program.WaitForReport("dot 0 dash 0"));
+  program.Type("\x1b[99;5u");  // Ctrl-C
+  EXPECT_TRUE(program.WaitForReport("stopped"));
+  int status = program.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string& screen = program.screen();
+  size_t pop = screen.rfind("\x1b[<u");
+  size_t leave = screen.rfind("\x1b[?1049l");
+  ASSERT_NE(pop, std::string::npos);
+  ASSERT_NE(leave, std::string::npos);
+  EXPECT_LT(pop, leave) << "the flags belong to the alternate screen";
+  ExpectCooked(program);
+}
+
+TEST(TerminalTest, OtherTerminalsTypeLettersAndCtrlCBreaks) {
+  PtyProgram program([](int report) { RunScreen(report, false); });
+  ASSERT_TRUE(program.WaitForScreen(kQuery));
+  program.Type(kPlainAnswer);
+  ASSERT_TRUE(program.WaitForReport("mode 1 start 3"));
+  program.Type("\x03");
+  EXPECT_TRUE(program.WaitForReport("stopped"));
+  int status = program.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(program.screen().find("\x1b[>14u"), std::string::npos);
+  ExpectCooked(program);
+}
+
+TEST(TerminalTest, SilentTerminalIsWaitedForOnlyBriefly) {
+  int64_t start = NowMs();
+  PtyProgram program([](int report) { RunScreen(report, false); });
+  ASSERT_TRUE(program.WaitForReport("mode 1"));
+  EXPECT_LT(NowMs() - start, 1500);
+  program.Type("\x03");
+  EXPECT_TRUE(program.WaitForReport("stopped"));
+}
+
+TEST(TerminalTest, CrashGivesTheTerminalBackAndStillCrashes) {
+  PtyProgram program([](int report) { RunScreen(report, true); });
+  ASSERT_TRUE(program.WaitForScreen(kQuery));
+  program.Type(kKittyAnswer);
+  int status = program.Wait();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+  EXPECT_NE(program.screen().rfind("\x1b[<u"), std::string::npos);
+  EXPECT_NE(program.screen().rfind("\x1b[?1049l"), std::string::npos);
+  ExpectCooked(program);
+}
+
+TEST(TerminalTest, TerminationIsAskedForOnceThenForced) {
+  PtyProgram program([](int report) { RunScreen(report, false); });
+  ASSERT_TRUE(program.WaitForScreen(kQuery));
+  program.Type(kPlainAnswer);
+  ASSERT_TRUE(program.WaitForReport("dot 0"));
+  program.Signal(SIGTERM);
+  ASSERT_TRUE(program.WaitForReport("end 15"));
+  program.Signal(SIGHUP);
+  int status = program.Wait();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+  EXPECT_NE(program.screen().rfind("\x1b[?1049l"), std::string::npos);
+  ExpectCooked(program);
+}
+
+TEST(TerminalTest, NoColorMeansMonochrome) {
+  PtyProgram program([](int report) {
+    setenv("NO_COLOR", "1", 1);
+    RunScreen(report, false);
+  });
+  ASSERT_TRUE(program.WaitForScreen(kQuery));
+  program.Type(kPlainAnswer);
+  EXPECT_TRUE(program.WaitForReport("start 7"));
+  program.Type("\x03");
+  EXPECT_TRUE(program.WaitForReport("stopped"));
+}
+
+}  // namespace
+}  // namespace paxmere
