@@ -4,6 +4,9 @@
 paxmere_packages="cmake g++ make libgtest-dev libgmock-dev pkg-config \
 libncurses-dev portaudio19-dev tmux"
 
+# What scripts/bench needs besides.
+paxmere_bench_packages="libbenchmark-dev"
+
 # Compiler flags of the sanitizer build (scripts/test).
 paxmere_sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined \
 -fno-omit-frame-pointer"

@@ -1,0 +1,100 @@
+#include "bench/keyer_tick.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <random>
+
+#include "keyer/event_queue.h"
+#include "keyer/keyer.h"
+#include "keyer/keyer_port.h"
+#include "platform/sim/sim_platform.h"
+
+namespace paxmere {
+
+namespace {
+
+// The simulated machine with its records switched off: what the keyer
+// touches costs a store, as a real platform's atomic requests do.
+class QuietMachine : public SimPlatform {
+ public:
+  uint8_t ReadModemStatus(uint16_t) override { return status; }
+  uint8_t ReadModemControl(uint16_t) override { return control; }
+  void WriteModemControl(uint16_t, uint8_t value) override { control = value; }
+  void ToneOn(uint16_t hz) override { tone = hz; }
+  void ToneOff() override { tone = 0; }
+
+  uint8_t status = 0xC0;
+  uint8_t control = 0x02;
+  uint16_t tone = 0;
+};
+
+// A hand that holds random contacts for random spells, pausing long
+// enough now and then for letter and word ends: modem status per tick.
+std::array<uint8_t, 1 << 16> RandomHand() {
+  std::array<uint8_t, 1 << 16> hand;
+  std::mt19937 rng(7);
+  size_t i = 0;
+  while (i < hand.size()) {
+    static constexpr uint8_t kContacts[] = {0xC0, 0x80, 0x40, 0x00};
+    uint8_t status = kContacts[rng() % 4];
+    size_t spell = 1 + rng() % (status == 0xC0 ? 150 : 60);
+    for (size_t n = 0; n < spell && i < hand.size(); ++n) hand[i++] = status;
+  }
+  return hand;
+}
+
+void KeyerTickCost(benchmark::State& state) {
+  QuietMachine machine;
+  SetHost(&machine);
+  SetKeyerDefaults();
+  InstallKeyer();
+  ApplyKeyerSettings(100, 800, 3000, 1000);
+  static const std::array<uint8_t, 1 << 16> hand = RandomHand();
+  size_t i = 0;
+  for (auto _ : state) {
+    machine.status = hand[i++ & (hand.size() - 1)];
+    KeyerTick();
+    // The foreground takes the events now and then; rarely enough that
+    // its share of the figure stays small.
+    if (PendingEvents() >= 90) {
+      while (PendingEvents() > 0) NextEvent();
+    }
+  }
+  RemoveKeyer();
+  SetHost(nullptr);
+}
+
+// Keeps the median of the repetitions, in nanoseconds.
+class MedianReporter : public benchmark::BenchmarkReporter {
+ public:
+  bool ReportContext(const Context&) override { return true; }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        median = run.GetAdjustedCPUTime();
+      }
+    }
+  }
+  double median = -1;
+};
+
+}  // namespace
+
+std::vector<Figure> MeasureKeyerTick() {
+  benchmark::RegisterBenchmark("KeyerTick", KeyerTickCost)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true)
+      ->Unit(benchmark::kNanosecond);
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::ClearRegisteredBenchmarks();
+  const char* name = "keyer tick cost (median)";
+  if (reporter.median < 0) {
+    return {Skipped(name, "ns", Below(200), "the benchmark did not run")};
+  }
+  return {Measured(name, reporter.median, "ns", Below(200))};
+}
+
+}  // namespace paxmere

@@ -1,0 +1,70 @@
+// paxmere-bench: measures the trainer against its goals and prints one
+// table of figures; with --json=FILE it writes them there too. Started by
+// scripts/bench.
+//
+//   paxmere-bench [--json=FILE] [--seconds=N] [--only=NAME,...]
+//
+// --seconds sets the length of each timed run (30 by default); --only
+// runs the named measurements alone.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_options.h"
+#include "bench/figure.h"
+#include "bench/keyer_tick.h"
+
+namespace paxmere {
+namespace {
+
+struct Measurement {
+  const char* name;
+  std::function<std::vector<Figure>(const BenchOptions&)> run;
+};
+
+std::vector<Measurement> Measurements() {
+  return {
+      {"keyer", [](const BenchOptions&) { return MeasureKeyerTick(); }},
+  };
+}
+
+int Main(int argc, char** argv) {
+  BenchOptions options;
+  std::string error;
+  if (!ParseBenchOptions(argc, argv, &options, &error)) {
+    std::cerr << "paxmere-bench: " << error << "\n";
+    return 2;
+  }
+  // Google Benchmark reads its own flags; ours it never sees.
+  int none = 1;
+  benchmark::Initialize(&none, argv);
+  std::vector<Figure> figures;
+  for (const Measurement& m : Measurements()) {
+    if (!options.Wants(m.name)) continue;
+    std::cerr << "measuring " << m.name << "...\n";
+    for (Figure& f : m.run(options)) figures.push_back(std::move(f));
+  }
+  PrintTable(std::cout, figures);
+  if (!options.json.empty()) {
+    std::ofstream out(options.json);
+    WriteJson(out, figures);
+    if (!out) {
+      std::cerr << "paxmere-bench: cannot write " << options.json << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace paxmere
+
+int main(int argc, char** argv) { return paxmere::Main(argc, argv); }
