@@ -49,7 +49,33 @@ const int kEndSignals[] = {SIGTERM, SIGHUP};
 const int kOtherSignals[] = {SIGINT, SIGWINCH};
 constexpr int kSignalCount = 9;
 
-// What signal handlers need: the started terminal's restore sequence and
+// The bytes that give the screen back, built when the terminal is taken.
+struct RestoreSequence {
+  char bytes[512] = {};
+  size_t length = 0;
+
+  void Append(std::string_view more) {
+    if (length + more.size() > sizeof bytes) return;
+    std::memcpy(bytes + length, more.data(), more.size());
+    length += more.size();
+  }
+  // A terminfo string, without its padding ("$<5>").
+  void AppendCapability(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
+    for (const char* p = value; *p != '\0'; ++p) {
+      const char* end =
+          p[0] == '$' && p[1] == '<' ? std::strchr(p, '>') : nullptr;
+      if (end != nullptr) {
+        p = end;
+      } else {
+        Append(std::string_view(p, 1));
+      }
+    }
+  }
+};
+
+// What signal handlers need: the started terminal's restore sequences and
 // modes, and the flags they set. Only one Terminal is started at a time.
 struct SignalState {
   std::atomic<bool> active{false};
@@ -58,8 +84,10 @@ struct SignalState {
   std::atomic<int> termination{0};
   std::atomic<KeyboardPaddle*> keyboard{nullptr};
   termios saved_modes{};
-  char restore[512] = {};
-  size_t restore_length = 0;
+  // Two sequences, so that the one in use is never changed: the plain one
+  // and, once the keyboard protocol is set, one that also resets it.
+  RestoreSequence restores[2];
+  std::atomic<int> restore_in_use{0};
   int signals[kSignalCount] = {};
   struct sigaction previous[kSignalCount] = {};
 };
@@ -127,7 +155,12 @@ void InstallHandlers() {
   for (int sig : kFatalSignals) {
     install(sig, OnFatalSignal, SA_NODEFER | SA_RESETHAND);
   }
-  for (int sig : kEndSignals) install(sig, OnEndSignal, SA_RESTART);
+  for (int sig : kEndSignals) {
+    // An ignored hang-up (nohup) stays ignored.
+    struct sigaction now;
+    sigaction(sig, nullptr, &now);
+    if (now.sa_handler != SIG_IGN) install(sig, OnEndSignal, SA_RESTART);
+  }
   install(kOtherSignals[0], OnInterrupt, SA_RESTART);
   install(kOtherSignals[1], OnResize, SA_RESTART);
 }
@@ -139,31 +172,6 @@ void RemoveHandlers() {
       g_state.signals[i] = 0;
     }
   }
-}
-
-// Appends a terminfo string, without its padding ("$<5>"), to the restore
-// sequence.
-void AppendCapability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
-  size_t& length = g_state.restore_length;
-  for (const char* p = value; *p != '\0'; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      const char* end = std::strchr(p, '>');
-      if (end != nullptr) {
-        p = end;
-        continue;
-      }
-    }
-    if (length + 1 < sizeof g_state.restore) g_state.restore[length++] = *p;
-  }
-}
-
-void AppendBytes(std::string_view bytes) {
-  size_t& length = g_state.restore_length;
-  if (length + bytes.size() >= sizeof g_state.restore) return;
-  std::memcpy(g_state.restore + length, bytes.data(), bytes.size());
-  length += bytes.size();
 }
 
 // ncursesw draws the glyphs through the C library's multibyte conversion,
@@ -258,20 +266,27 @@ bool Terminal::Impl::Start(std::string* error) {
   wclear(stdscr);
   wrefresh(stdscr);
 
-  g_state.restore_length = 0;
-  bool kitty = DetectKittyProtocol();
-  if (kitty) {
-    WriteAll(kKittyPush);
-    WriteAll(kFocusOn);
-    AppendBytes(kKittyPop);
-    AppendBytes(kFocusOff);
-  }
-  mode = kitty ? KeyboardMode::kKeys : KeyboardMode::kTypedLetters;
-  AppendCapability("sgr0");
-  AppendCapability("cnorm");
-  AppendCapability("rmcup");
+  RestoreSequence& plain = g_state.restores[0];
+  plain = RestoreSequence();
+  plain.AppendCapability("sgr0");
+  plain.AppendCapability("cnorm");
+  plain.AppendCapability("rmcup");
+  g_state.restore_in_use.store(0);
   g_state.restored.store(false);
   g_state.active.store(true);
+
+  bool kitty = DetectKittyProtocol();
+  if (kitty) {
+    RestoreSequence& keys = g_state.restores[1];
+    keys = RestoreSequence();
+    keys.Append(kKittyPop);
+    keys.Append(kFocusOff);
+    keys.Append(std::string_view(plain.bytes, plain.length));
+    g_state.restore_in_use.store(1);
+    WriteAll(kKittyPush);
+    WriteAll(kFocusOn);
+  }
+  mode = kitty ? KeyboardMode::kKeys : KeyboardMode::kTypedLetters;
   started = true;
   reader_ = std::thread([this] { ReadInput(); });
   return true;
@@ -389,7 +404,9 @@ void Terminal::Stop() { impl_->Stop(); }
 
 void Terminal::RestoreAfterSignal() {
   if (!g_state.active.load() || g_state.restored.exchange(true)) return;
-  WriteAll(std::string_view(g_state.restore, g_state.restore_length));
+  const RestoreSequence& sequence =
+      g_state.restores[g_state.restore_in_use.load()];
+  WriteAll(std::string_view(sequence.bytes, sequence.length));
   tcsetattr(kIn, TCSANOW, &g_state.saved_modes);
 }
 
