@@ -1,9 +1,12 @@
 #include "platform/linux/realtime.h"
 
+#include <linux/futex.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -22,6 +25,27 @@ void SleepUntilNs(int64_t deadlineNs) {
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) ==
          EINTR) {
   }
+}
+
+namespace {
+
+// The kernel takes the word by address; std::atomic<uint32_t> is a plain
+// 32-bit word.
+uint32_t* Word(const std::atomic<uint32_t>& word) {
+  static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
+  return const_cast<uint32_t*>(reinterpret_cast<const uint32_t*>(&word));
+}
+
+}  // namespace
+
+void WaitWhileEqual(const std::atomic<uint32_t>& word, uint32_t expected) {
+  syscall(SYS_futex, Word(word), FUTEX_WAIT_PRIVATE, expected, nullptr,
+          nullptr, 0);
+}
+
+void WakeAll(const std::atomic<uint32_t>& word) {
+  syscall(SYS_futex, Word(word), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr,
+          nullptr, 0);
 }
 
 bool RequestRealtime() {

@@ -139,7 +139,7 @@ void SerialLine::Close() {
   if (!isOpen()) return;
   stop_ = true;
   writes_.fetch_add(1);
-  writes_.notify_one();
+  WakeAll(writes_);
   {
     std::lock_guard<std::mutex> lock(nudgeMu_);
     nudged_ = true;
@@ -163,7 +163,7 @@ void SerialLine::Close() {
 void SerialLine::WriteControl(uint8_t value) {
   control_.store(value, std::memory_order_relaxed);
   writes_.fetch_add(1, std::memory_order_release);
-  writes_.notify_one();
+  WakeAll(writes_);
 }
 
 void SerialLine::Apply(uint8_t from, uint8_t to) {
@@ -187,7 +187,7 @@ void SerialLine::WriteLoop(uint8_t applied) {
       Apply(applied, wanted);
       applied = wanted;
     }
-    writes_.wait(seen);
+    WaitWhileEqual(writes_, seen);
   }
 }
 

@@ -48,7 +48,7 @@ void TickClock::Stop() {
   running_ = false;
   // Release a foreground that waits for a tick that will never come.
   sequence_.fetch_add(1);
-  sequence_.notify_all();
+  WakeAll(sequence_);
 }
 
 bool TickClock::OnTickThread() { return onTickThread; }
@@ -78,7 +78,7 @@ void TickClock::WaitForTick() {
     return;
   }
   // Spurious returns are possible: wait until the count has moved.
-  while (sequence_.load() == seen) sequence_.wait(seen);
+  while (sequence_.load() == seen) WaitWhileEqual(sequence_, seen);
 }
 
 TickClock::Counters TickClock::counters() const {
@@ -97,7 +97,7 @@ void TickClock::RunStep() {
   pthread_mutex_unlock(&exclusion_);
   done_.fetch_add(1, std::memory_order_relaxed);
   sequence_.fetch_add(1);
-  sequence_.notify_all();
+  WakeAll(sequence_);
 }
 
 void TickClock::Run() {

@@ -1,0 +1,55 @@
+#include "tester/keycheck.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/platform.h"
+#include "ui/console.h"
+#include "ui/dos_services.h"
+
+namespace paxmere {
+
+namespace {
+
+// Always the first port, always the normal wiring: dot on RI, dash on DCD.
+constexpr uint16_t kPort = 0x300;
+constexpr uint8_t kRi = 0x40;
+constexpr uint8_t kDcd = 0x80;
+// RTS on, the contacts' supply; DTR and every other line off.
+constexpr uint8_t kSupply = 0x02;
+
+bool DotClosed() { return (Host().ReadModemStatus(kPort) & kRi) == 0; }
+bool DashClosed() { return (Host().ReadModemStatus(kPort) & kDcd) == 0; }
+
+// The contact states as last shown.
+bool dotShown = false;
+bool dashShown = false;
+
+void Show() {
+  GotoColRow(1, 20);
+  Write(DotClosed() ? "Dot" : "   ");
+  dotShown = DotClosed();
+  GotoColRow(5, 20);
+  Write(DashClosed() ? "Dash" : "    ");
+  dashShown = DashClosed();
+  GotoColRow(1, 24);
+  Write("Hit any key to exit");
+}
+
+}  // namespace
+
+void KeycheckMain() {
+  ClearWindow();
+  Host().WriteModemControl(kPort, kSupply);
+  Show();
+  // Once a tick is often enough: the contacts cannot change faster than
+  // the keyer samples them. Ctrl-C, which the terminal keeps from the
+  // keystrokes, ends the test as well.
+  do {
+    if (DotClosed() != dotShown || DashClosed() != dashShown) Show();
+    Host().WaitForTick();
+  } while (!KeyPressed() && !Host().BreakFlag());
+  EndProgram(0);
+}
+
+}  // namespace paxmere

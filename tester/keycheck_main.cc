@@ -1,0 +1,64 @@
+// keycheck: the paddle line tester on the real machine. Reads its options,
+// takes the terminal and runs the tester on the first serial port.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/linux/linux_platform.h"
+#include "platform/linux/program_options.h"
+#include "platform/linux/version.h"
+#include "tester/keycheck.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage: keycheck [OPTION]...\n"
+    "Checks the wiring of a paddle on the first serial port: shows Dot and\n"
+    "Dash while the dot contact (RI) and the dash contact (DCD) are closed.\n"
+    "Any key ends it.\n"
+    "\n"
+    "  --com1=PATH  device of the first port (default /dev/ttyS0; a USB\n"
+    "               adapter is usually /dev/ttyUSB0)\n"
+    "  --help       show this help and end\n"
+    "  --version    show the version and end\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const paxmere::OptionSet set{
+      .com2 = false, .paddle = false, .audio = false, .verbose = false};
+  paxmere::ProgramOptions options;
+  std::string error;
+  if (!paxmere::ParseOptions(args, set, &options, &error)) {
+    std::fprintf(stderr, "keycheck: %s\nTry 'keycheck --help'.\n",
+                 error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("keycheck %s\n", paxmere::kVersion);
+    return 0;
+  }
+  if (!options.positional.empty()) {
+    std::fprintf(stderr, "keycheck: takes no arguments\n");
+    return 2;
+  }
+  paxmere::LinuxConfig config;
+  config.programName = "keycheck";
+  config.com1 = options.com1;
+  config.keyboardPaddle = false;
+  config.audio = false;
+  paxmere::LinuxPlatform platform(config);
+  paxmere::SetHost(&platform);
+  if (!platform.StartScreen(&error)) {
+    std::fprintf(stderr, "keycheck: no screen: %s\n", error.c_str());
+    return 1;
+  }
+  platform.Start();
+  paxmere::KeycheckMain();
+}
