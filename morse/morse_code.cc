@@ -123,11 +123,26 @@ MorseNode* MorseRoot() { return root; }
 
 MorseNode* ErrorNode() { return errorNode; }
 
+namespace {
+
+// The break key must end a keyed wait at once, also when the reader is
+// between letters (a WordGap taken, the next letter not yet keyed).
+uint8_t NextEventPollingBreak() {
+  while (PendingEvents() == 0) {
+    PollBreak();
+    Host().WaitForTick();
+  }
+  return NextEvent();
+}
+
+}  // namespace
+
 void ReadKeyedText(ShortString& text, bool wantSpace) {
   MorseNode* node = root;
   int dotRun = 0;
   bool spaceSeen = false;
-  for (uint8_t event = NextEvent(); event != LetterEnd; event = NextEvent()) {
+  for (uint8_t event = NextEventPollingBreak(); event != LetterEnd;
+       event = NextEventPollingBreak()) {
     PollBreak();
     if (event == Dot) {
       ++dotRun;
@@ -147,10 +162,6 @@ void ReadKeyedText(ShortString& text, bool wantSpace) {
 }
 
 ShortString ReadKeyedChar() {
-  while (PendingEvents() == 0) {
-    PollBreak();
-    Host().WaitForTick();
-  }
   ShortString text;
   ReadKeyedText(text, false);
   return text;

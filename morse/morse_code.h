@@ -40,7 +40,8 @@ MorseNode* ErrorNode();
 
 // Consumes events up to and including the next LetterEnd and leaves the
 // decoded letter in text, with a leading blank if a WordGap came first and
-// wantSpace is set. Unchanged if the first event is a LetterEnd.
+// wantSpace is set. Unchanged if the first event is a LetterEnd. The
+// break key ends the program at once while it waits for an event.
 void ReadKeyedText(ShortString& text, bool wantSpace);
 // Waits for keyed input while polling the break key, then reads a letter.
 ShortString ReadKeyedChar();

@@ -230,17 +230,33 @@ TEST(ReadKeyedCharTest, BreakKeyEndsTheWaitWithoutInput) {
   EXPECT_FALSE(bench.sim.BreakFlag());
 }
 
-TEST(ReadKeyedCharTest, BreakKeyIsNoticedAtTheNextElement) {
+TEST(ReadKeyedCharTest, BreakKeyEndsTheWaitInsideALetterAtOnce) {
   KeyerBench bench;
   BuildMorseTree();
-  bench.HoldDot(10, 10);  // a dot in 10, the next at the end of its space
-  bench.HoldDot(40, 40);
+  bench.HoldDot(10, 10);  // a dot in 10; the letter is still open at 20
   bench.OnTick([&](uint64_t tick) {
     if (tick == 20) bench.sim.PressBreak();
   });
   int code = bench.sim.Run([] { ReadKeyedChar(); });
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(bench.sim.Now(), 44u);
+  EXPECT_EQ(bench.sim.Now(), 20u);
+}
+
+TEST(ReadKeyedCharTest, BreakKeyEndsTheWaitBetweenLetters) {
+  KeyerBench bench;
+  BuildMorseTree();
+  bench.HoldDot(10, 10);  // E; its WordGap is queued long before 300
+  bench.OnTick([&](uint64_t tick) {
+    if (tick == 300) bench.sim.PressBreak();
+  });
+  ShortString first;
+  int code = bench.sim.Run([&] {
+    first = ReadKeyedChar();
+    ReadKeyedChar();  // takes the WordGap, then waits for the next letter
+  });
+  EXPECT_EQ(first, "E");
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(bench.sim.Now(), 300u);
 }
 
 }  // namespace
