@@ -110,13 +110,7 @@ if start; then
   wait_for "Main menu" 10 || fail "E did not leave the title box"
   sleep 1
   t send-keys -t test C-c
-  if ! wait_for "ended" 3; then
-    # The menu's reader waits for the next keyed event before it looks at
-    # the break key again.
-    echo "NOTE: Ctrl-C in the main menu took effect only at the next letter"
-    t send-keys -t test e
-    wait_for "ended" 5 || fail "Ctrl-C did not end the program"
-  fi
+  wait_for "ended" 3 || fail "Ctrl-C in the main menu did not end it"
   check_given_back
 fi
 
