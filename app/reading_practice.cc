@@ -1,8 +1,187 @@
 #include "app/reading_practice.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "app/framed_window.h"
+#include "app/reading_menu.h"
+#include "app/settings.h"
+#include "keyer/event_queue.h"
+#include "morse/sender.h"
+#include "platform/platform.h"
+#include "ui/console.h"
+#include "ui/message_box.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+#include "ui/text_file.h"
+#include "ui/text_format.h"
+
 namespace paxmere {
 
-// Not built yet: back to the main menu at once.
-void ReadingPractice() {}
+namespace {
+
+// The echo area of the reading window, in screen cells: inside the frame,
+// one column of margin on the left and the footer row left out.
+constexpr int kTextLeft = 5;
+constexpr int kTextTop = 4;
+constexpr int kTextRight = 46;
+constexpr int kTextBottom = 18;
+
+// What one run holds between the lines it plays and across its pauses.
+struct ReadingRun {
+  TextFile file;
+  ShortString line;
+  bool resuming = false;  // line is the remainder left by a pause
+  bool timedOut = false;
+  bool aborted = false;
+  // The echo position kept while the pause menu is shown.
+  int textCol = 1;
+  int textRow = 1;
+  Window statistics;
+};
+
+void UseTextArea() {
+  SetTextWindow(kTextLeft, kTextTop, kTextRight, kTextBottom);
+}
+
+void UseWholeScreen() { SetTextWindow(1, 1, kScreenColumns, kScreenRows); }
+
+void SetPlaybackSwitches(bool on) {
+  senderProgress.stopOnKeying = on;
+  senderProgress.echo = on;
+  senderProgress.liveDisplay = on;
+}
+
+bool OpenTextFile(TextFile* file) {
+  IoResult();  // a failure left over from elsewhere is not this one's
+  file->OpenRead(settings.readingFile + ".TXT");
+  return IoResult() == 0;
+}
+
+// The two labels of the statistics window; the sender draws the values
+// beside them once the first character has been sent.
+void OpenReadingStatistics(Window* statistics) {
+  *statistics = FramedWindow(50, 3, 27, 9, Message(msgStatistics), "");
+  OpenWindow(statistics);
+  SenderProgress& p = senderProgress;
+  int left = statistics->left;
+  int top = statistics->top;
+  GotoColRow(left + 1, top + 1);
+  Write(Message(msgRemainingTime));
+  p.timeColumn = left + 21;
+  p.timeRow = top + 1;
+  p.secondsLeft = PlayingSeconds(settings.readingMinutes);
+  GotoColRow(left + 1, top + 4);
+  Write(Message(msgCharactersKeyed));
+  p.countColumn = left + 21;
+  p.countRow = top + 4;
+  p.charCount = 0;
+}
+
+void LeaveReadingWindow(ReadingRun* run) {
+  run->textCol = CursorCol();
+  run->textRow = CursorRow();
+  UseWholeScreen();
+}
+
+void ReturnToReadingWindow(const ReadingRun& run) {
+  UseTextArea();
+  GotoColRow(run.textCol, run.textRow);
+}
+
+// The pause menu, with the countdown and the sender's record as they were
+// when the pause began, so that the pause costs no playing time and the
+// echo and counters go on where they stopped.
+void Pause(ReadingRun* run) {
+  int32_t ticksLeft = CountdownTicks();
+  SenderProgress kept = senderProgress;
+  SetPlaybackSwitches(false);
+  LeaveReadingWindow(run);
+  run->aborted = ReadingMenu(true) == 'I';
+  run->resuming = true;
+  run->line = kept.remainder;
+  ReturnToReadingWindow(*run);
+  SetCountdownTicks(ticksLeft);
+  senderProgress = kept;
+}
+
+// Plays the current line, or the next one of the file; false when the run
+// is over.
+bool PlayNextLine(ReadingRun* run) {
+  if (run->file.AtEnd() && !run->resuming) return false;
+  if (run->resuming) {
+    run->resuming = false;
+  } else {
+    // A longer line is cut; the blank keeps its last word apart from the
+    // next line's first, unless the line is full.
+    run->line = run->file.ReadLine(ShortString::kCapacity);
+    run->line += ' ';
+  }
+  SetCursor(true);
+  SendText(run->line, true);
+  SetCursor(false);
+  if (!senderProgress.stopped) {
+    WriteLine();
+    return true;
+  }
+  senderProgress.stopped = false;
+  if (CountdownSeconds() == 0) {
+    run->timedOut = true;
+    return false;
+  }
+  Pause(run);
+  return !run->aborted;
+}
+
+// One run from the start of the file; the file is open.
+void PlayRun(ReadingRun* run) {
+  OpenReadingStatistics(&run->statistics);
+  WaitMs(1000);
+  UseTextArea();
+  ClearWindow();
+  SetPlaybackSwitches(true);
+  SetCountdownSeconds(PlayingSeconds(settings.readingMinutes));
+  while (PlayNextLine(run)) {
+  }
+  SetPlaybackSwitches(false);
+  UseWholeScreen();
+  if (run->timedOut) {
+    MessageBox(Message(msgTimeOut));
+  } else if (run->file.AtEnd()) {
+    MessageBox(Message(msgEndOfFile));
+  }
+  CloseWindow(&run->statistics);
+  run->file.Close();
+}
+
+// The setup menu until Begin finds a file that opens (true) or the user
+// leaves (false).
+bool SetUpRun(TextFile* file) {
+  if (ReadingMenu(false) == 'I') return false;
+  while (!OpenTextFile(file)) {
+    MessageBox(Message(msgCannotLoadTextFile));
+    if (ReadingMenu(false) == 'I') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int16_t PlayingSeconds(int16_t minutes) {
+  return static_cast<int16_t>(std::clamp(minutes * 60, 0, INT16_MAX));
+}
+
+void ReadingPractice() {
+  Window window = FramedWindow(3, 3, 45, 18, Message(msgReadingPractice),
+                               Message(msgKeyAnythingToPause));
+  OpenWindow(&window);
+  for (;;) {
+    // Each run starts afresh, at the beginning of the file.
+    ReadingRun run;
+    if (!SetUpRun(&run.file)) break;
+    PlayRun(&run);
+  }
+  CloseWindow(&window);
+}
 
 }  // namespace paxmere

@@ -1,14 +1,24 @@
 // Reading practice, the third exercise of the main menu: a text file is
-// played in Morse and echoed, and keying pauses it.
+// played in Morse line by line and echoed character by character in a
+// window, with the time left and the characters sent beside it. Keying
+// pauses the playback after the current character; it goes on from the
+// first unsent character once the pause menu is left with Continue.
 
 #ifndef PAXMERE_APP_READING_PRACTICE_H_
 #define PAXMERE_APP_READING_PRACTICE_H_
+
+#include <cstdint>
 
 namespace paxmere {
 
 // Runs the practice with its setup menu until the user leaves it. The main
 // menu calls it after closing itself.
 void ReadingPractice();
+
+// The countdown of a run of minutes: at most what a signed 16-bit count
+// of seconds holds, and none for a duration below 1 (from a hand-edited
+// configuration), which ends the run after its first character.
+int16_t PlayingSeconds(int16_t minutes);
 
 }  // namespace paxmere
 

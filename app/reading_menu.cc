@@ -1,0 +1,98 @@
+#include "app/reading_menu.h"
+
+#include <cstdint>
+
+#include "app/settings.h"
+#include "app/settings_menu.h"
+#include "morse/sender.h"
+#include "ui/file_selector.h"
+#include "ui/messages.h"
+#include "ui/text_format.h"
+#include "ui/value_editor.h"
+
+namespace paxmere {
+
+namespace {
+
+constexpr int kItemWidth = 23;
+
+ShortString Item(char key, const ShortString& label) {
+  return ShortString::Char(key) + " " + label + "/";
+}
+
+ShortString ValueItem(char key, MessageId label, const ShortString& value) {
+  ShortString item = ShortString::Char(key) + " " + Message(label);
+  PadRight(&item, kItemWidth, value);
+  item += '/';
+  return item;
+}
+
+ShortString ReadingMenuItems(bool paused) {
+  ShortString items = Item('1', Message(paused ? msgContinue : msgBegin));
+  items += ValueItem('2', msgSpeed, IntToText(settings.readingSpeed));
+  items += ValueItem('3', msgPitch, IntToText(settings.readingPitch));
+  if (paused) {
+    items += Item('4', Message(msgAbort));
+    return items;
+  }
+  const ShortString& file = settings.readingFile;
+  items += ValueItem('4', msgFromFile, file.empty() ? ShortString("?") : file);
+  items += ValueItem('5', msgDuration, IntToText(settings.readingMinutes));
+  items += Item('6', Message(msgMainMenuItem));
+  return items;
+}
+
+void SelectTextFile(ScreenPoint point) {
+  char exitChar;
+  SelectFile(Message(msgSelectFile) + " (.TXT)", Message(msgFileKeysHelp),
+             "TXT", point, &settings.readingFile, &exitChar);
+}
+
+// The choices that change a setting; the others leave the menu.
+void ChangeReadingSetting(char key, bool paused, ScreenPoint point) {
+  char exitChar;
+  switch (key) {
+    case '2':
+      EditNumber(Message(msgSpeed), 30, 350, point, &settings.readingSpeed,
+                 &exitChar);
+      break;
+    case '3':
+      EditNumber(Message(msgPitch), 200, 1500, point, &settings.readingPitch,
+                 &exitChar);
+      break;
+    case '4':
+      if (!paused) SelectTextFile(point);
+      break;
+    case '5':
+      // The same title in every language.
+      EditNumber("Playing time", 1, 60, point, &settings.readingMinutes,
+                 &exitChar);
+      break;
+  }
+}
+
+bool Leaves(char key, bool paused) {
+  return key == 'I' || key == (paused ? '4' : '6');
+}
+
+}  // namespace
+
+char ReadingMenu(bool paused) {
+  MenuPlace place;
+  place.col = 7;
+  place.row = 7;
+  place.anchorKind = 3;
+  int16_t item = 1;
+  for (;;) {
+    char key = VisitSettingsMenu(ReadingMenuItems(paused), place, &item,
+                                 [paused](char key, ScreenPoint point) {
+                                   ChangeReadingSetting(key, paused, point);
+                                 });
+    SetSenderStyle(settings.readingSpeed, settings.readingPitch,
+                   FistStyle::Electronic);
+    if (key == '1') return 'K';
+    if (Leaves(key, paused)) return 'I';
+  }
+}
+
+}  // namespace paxmere
