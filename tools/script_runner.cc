@@ -362,6 +362,8 @@ int RunScript(const Script& script, const std::vector<std::string>& args,
   EchoingPlatform sim(out);
   SetHost(&sim);
   sim.SetArgs(args);
+  // The operator plugs the paddle into the port the command line names.
+  if (args.size() >= 2 && args[1] == "2") sim.SetPaddlePort(0x200);
   ScriptRunner runner(script, sim, out);
   runner.Prepare();
   sim.SetOperator([&runner](uint64_t tick) { runner.AtBoundary(tick); });

@@ -71,11 +71,9 @@ SimPlatform::Port& SimPlatform::PortAt(uint16_t portBase) {
 
 uint8_t SimPlatform::ReadModemStatus(uint16_t portBase) {
   lastStatusPort_ = portBase;
-  // The paddle is wired to the first port only: the second port, like an
-  // unwired one, reads both lines low.
-  if (absent_ || portBase != 0x300) return 0x00;
+  if (absent_ || portBase != paddlePort_) return 0x00;
   // The contacts are supplied from RTS; without it both lines read low.
-  if ((first_.control & 0x02) == 0) return 0x00;
+  if ((PortAt(portBase).control & 0x02) == 0) return 0x00;
   uint8_t status = 0xC0;
   if (dotClosed_) status &= ~0x40;
   if (dashClosed_) status &= ~0x80;

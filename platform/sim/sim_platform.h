@@ -46,6 +46,9 @@ class SimPlatform : public Platform {
   void SetContacts(bool dotClosed, bool dashClosed);
   // Nothing attached: both status bits read 0.
   void SetPaddleAbsent(bool absent);
+  // The port the paddle is plugged into (0x300 unless set); the other port
+  // reads as one with nothing attached.
+  void SetPaddlePort(uint16_t portBase) { paddlePort_ = portBase; }
   // Called at the start of every tick, before the handler, with the tick
   // number about to pass; a driver sets contacts or checks the screen here.
   void SetOperator(std::function<void(uint64_t tick)> op);
@@ -138,6 +141,7 @@ class SimPlatform : public Platform {
   bool dotClosed_ = false;
   bool dashClosed_ = false;
   bool absent_ = false;
+  uint16_t paddlePort_ = 0x300;
   Port first_, second_;
   uint16_t hz_ = 0;
   bool breakFlag_ = false;
