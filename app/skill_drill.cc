@@ -1,10 +1,207 @@
 #include "app/skill_drill.h"
 
+#include <cstdint>
+
+#include "app/drill_answer.h"
+#include "app/drill_menus.h"
+#include "app/drill_screen.h"
+#include "app/drill_station.h"
+#include "app/prompt_voice.h"
+#include "app/qso_table.h"
+#include "app/settings.h"
+#include "keyer/event_queue.h"
+#include "morse/sender.h"
+#include "platform/platform.h"
+#include "ui/console.h"
+#include "ui/dos_services.h"
+#include "ui/message_box.h"
+#include "ui/messages.h"
+#include "ui/text_format.h"
+
 namespace paxmere {
 
-int16_t logFileNumber = 1;
+namespace {
 
-// Not built yet: back to the main menu at once.
-void SkillDrill() {}
+constexpr int kTries = 3;
+// The run clock holds at most this many seconds.
+constexpr int kLongestRun = 32767;
+
+// Set by QRT, by Abort in the pause menu and by the run clock's end.
+bool runEnded = false;
+
+// Keeps the run clock as it stands and puts it back when the pause ends,
+// so that time spent in a pause menu or a message box does not count.
+class ClockHold {
+ public:
+  ClockHold() : ticks_(CountdownTicks()) {}
+  ~ClockHold() { SetCountdownTicks(ticks_); }
+  ClockHold(const ClockHold&) = delete;
+  ClockHold& operator=(const ClockHold&) = delete;
+
+ private:
+  int32_t ticks_;
+};
+
+double TicksToSeconds(uint32_t ticks) {
+  return ticks * double{kTickMicroseconds} / 1000000.0;
+}
+
+void Pause() {
+  ShowDrillStatistics();
+  ClockHold hold;
+  LeaveDrillWindow();
+  if (QrxMenu() == PauseChoice::Abort) runEnded = true;
+  ReturnToDrillWindow();
+  WaitMs(1000);
+}
+
+// What a copy that is not the call asks of the station.
+void ObeyCommand(const ShortString& copy, Station* station) {
+  if (copy == "QRS") {
+    SendSlower(station);
+    UseStationVoice(*station);
+  } else if (copy == "QRQ") {
+    SendFaster(station);
+    UseStationVoice(*station);
+  } else if (copy == "QSD") {
+    SendBetter(station);
+    UseStationVoice(*station);
+  } else if (copy == "QRX" || copy == "<wait>") {
+    Pause();
+  }
+}
+
+// One try: the station calls, the user answers. "~~~" stands for no answer.
+ShortString Try(const Station& station, uint32_t* answerTicks) {
+  ShowDrillStatistics();
+  SendText(station.call, false);
+  FlushEvents();
+  ResetTickCount();
+  ShortString copy = TakeCopy(MsToTicks(settings.callDelay),
+                              MsToTicks(settings.patience), answerTicks);
+  if (copy == "QRT") runEnded = true;
+  if (copy.empty()) copy = "~~~";
+  return copy;
+}
+
+// The "Ok ?" box after NIL; the run clock stands still meanwhile.
+void AcknowledgeLostCall() {
+  SendText("NIL", false);
+  ShowDrillStatistics();
+  ClockHold hold;
+  LeaveDrillWindow();
+  WaitMs(500);
+  MessageBox("Ok ?");
+  ReturnToDrillWindow();
+  WaitMs(500);
+}
+
+void CountSuccess(double seconds) {
+  drillTotals.answerTimeSum += seconds;
+  ++drillTotals.successes;
+  SendText("OK", false);
+  WaitMs(1000);
+}
+
+// One station from its first call to "OK", "NIL", or the end of the run.
+void WorkCall() {
+  Station station;
+  station.call = QsoTable[RandomBelow(QsoCount)];
+  MakeStation(&station);
+  UseStationVoice(station);
+  for (int i = 0; i < station.call.size(); ++i) {
+    station.call[i] = UpperCase(station.call[i]);
+  }
+
+  ShortString copies;  // each try's copy and a blank
+  int tries = 0;
+  uint32_t answerTicks = 0;
+  bool answered = false;
+  while (!answered && tries < kTries && !runEnded) {
+    ShortString copy = Try(station, &answerTicks);
+    ++tries;
+    copies += copy + " ";
+    answered = copy.view() == station.call.view();
+    if (!answered) ObeyCommand(copy, &station);
+  }
+  if (runEnded) return;  // dropped: neither counted nor logged
+
+  ++drillTotals.totalCalls;
+  // The speed is the one the station ended with.
+  ShortString line =
+      station.call + " (" + IntToText(station.speed) + ") : " + copies;
+  double seconds = TicksToSeconds(answerTicks);
+  if (answered) {
+    line += " " + SecondsText(seconds) + " (" + IntToText(tries) + ")";
+  }
+  Write(line);
+  WriteLine();
+  if (answered) {
+    CountSuccess(seconds);
+  } else {
+    AcknowledgeLostCall();
+  }
+  AppendLog(line);
+  WaitMs(400);
+}
+
+void StartRun() {
+  FlushEvents();
+  int seconds = settings.drillMinutes * 60;
+  if (seconds < 0) seconds = 0;
+  if (seconds > kLongestRun) seconds = kLongestRun;
+  SetCountdownSeconds(static_cast<int16_t>(seconds));
+  WaitMs(1000);
+  ClearDrillText();
+  runEnded = false;
+  ClearLog();
+  drillTotals = DrillTotals();
+  drillTotals.runSeconds = static_cast<int16_t>(seconds);
+  drillTotals.remainingAtLastCall = drillTotals.runSeconds;
+  StartDrillStatistics();
+  ShowDrillStatistics();
+}
+
+void EndRun() {
+  ShowDrillStatistics();
+  SetTextWindow(1, 1, kScreenColumns, kScreenRows);
+  FlushEvents();
+  UsePromptVoice();
+  if (CountdownSeconds() == 0) MessageBox(Message(msgTimeOut));
+}
+
+void Run() {
+  StartRun();
+  while (!runEnded) {
+    WorkCall();
+    drillTotals.remainingAtLastCall = CountdownSeconds();
+    if (drillTotals.remainingAtLastCall <= 0) runEnded = true;
+  }
+  EndRun();
+}
+
+// The setup menu until a run can begin with a loaded QSO file; false when
+// the user leaves instead.
+bool ReadyToRun() {
+  if (SkillDrillMenu() == SetupChoice::Leave) return false;
+  LoadQsoFile();
+  while (QsoCount == 0) {
+    MessageBox(Message(msgCannotLoadQsoFile));
+    if (SkillDrillMenu() == SetupChoice::Leave) return false;
+    LoadQsoFile();
+  }
+  return true;
+}
+
+}  // namespace
+
+void SkillDrill() {
+  OpenDrillWindows();
+  ClearLog();
+  drillTotals = DrillTotals();
+  while (ReadyToRun()) Run();
+  CloseDrillWindows();
+  ClearLog();
+}
 
 }  // namespace paxmere

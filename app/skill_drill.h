@@ -1,15 +1,15 @@
 // The Skill Drill, the contest-style reflex exercise of the main menu:
-// simulated stations call, the user keys their call signs back.
+// simulated stations drawn from the QSO file call at random speeds,
+// pitches and fists, and the user keys each call sign back. Answers are
+// judged, timed, counted and logged; Q codes ask a station to send slower,
+// faster or better, pause the drill or end it.
 
 #ifndef PAXMERE_APP_SKILL_DRILL_H_
 #define PAXMERE_APP_SKILL_DRILL_H_
 
-#include <cstdint>
+#include "app/drill_log.h"
 
 namespace paxmere {
-
-// Number proposed for the next saved log file; 1 at program start.
-extern int16_t logFileNumber;
 
 // Runs the drill with its setup menu until the user leaves it. The main
 // menu calls it after closing itself.

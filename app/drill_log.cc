@@ -1,0 +1,62 @@
+#include "app/drill_log.h"
+
+#include <cstdio>
+
+#include "ui/messages.h"
+#include "ui/text_file.h"
+#include "ui/text_format.h"
+
+namespace paxmere {
+
+DrillLog drillLog;
+DrillTotals drillTotals;
+int16_t logFileNumber = 1;
+
+void ClearLog() { drillLog.clear(); }
+
+void AppendLog(const ShortString& line) { drillLog.push_back(line); }
+
+ShortString SecondsText(double seconds) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%4.2f", seconds);
+  return ShortString(text);
+}
+
+long SuccessRate(int successes, int elapsedSeconds) {
+  return long{successes} * 3600 / elapsedSeconds;
+}
+
+std::vector<ShortString> LogFileLines() {
+  const DrillTotals& t = drillTotals;
+  std::vector<ShortString> lines;
+  lines.push_back(Message(msgStatistics) + ":");
+  lines.push_back("");
+  lines.push_back(Message(msgTotalCalls) + IntToText(t.totalCalls));
+  lines.push_back(Message(msgTotalSuccess) + IntToText(t.successes));
+  if (t.successes > 0) {
+    lines.push_back(Message(msgMeanAnswerTime) +
+                    SecondsText(t.answerTimeSum / t.successes));
+  }
+  int elapsed = t.runSeconds - t.remainingAtLastCall;
+  if (elapsed > 0) {
+    lines.push_back(Message(msgSuccessRate) +
+                    IntToText(SuccessRate(t.successes, elapsed)));
+  }
+  lines.push_back("");
+  for (const LogLine& line : drillLog) lines.push_back(line);
+  return lines;
+}
+
+bool WriteLogFile(const ShortString& name) {
+  TextFile file;
+  file.CreateReplacing(name);
+  if (IoResult() != 0) return false;
+  for (const ShortString& line : LogFileLines()) {
+    file.WriteText(line);
+    file.EndLine();
+  }
+  file.Close();
+  return IoResult() == 0;
+}
+
+}  // namespace paxmere

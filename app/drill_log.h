@@ -1,0 +1,57 @@
+// The record of the last Skill Drill run: one line per completed call, in
+// order, each cut to 50 characters, and the run's totals. The drill fills
+// them during a run; the setup menu shows the lines in the log viewer and
+// writes both to a numbered log file.
+
+#ifndef PAXMERE_APP_DRILL_LOG_H_
+#define PAXMERE_APP_DRILL_LOG_H_
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "ui/short_string.h"
+
+namespace paxmere {
+
+inline constexpr int kLogLineLength = 50;
+using LogLine = BoundedString<kLogLineLength>;
+
+// First to last; the viewer walks it both ways from any line.
+using DrillLog = std::list<LogLine>;
+
+struct DrillTotals {
+  int16_t totalCalls = 0;           // answered or lost
+  int16_t successes = 0;            // answered
+  double answerTimeSum = 0;         // seconds, over the answered calls
+  int16_t remainingAtLastCall = 0;  // seconds on the run clock
+  // Seconds the run clock started from: the rates are reckoned against
+  // the run's own length, also after the duration setting has changed.
+  int16_t runSeconds = 0;
+};
+
+extern DrillLog drillLog;
+extern DrillTotals drillTotals;
+// Number proposed for the next saved log file; 1 at program start.
+extern int16_t logFileNumber;
+
+void ClearLog();
+// Adds the first 50 characters of line at the end.
+void AppendLog(const ShortString& line);
+
+// A time in seconds as the drill shows it: 2 decimals, right-aligned in
+// at least 4 positions.
+ShortString SecondsText(double seconds);
+// Successes an hour after elapsedSeconds of a run; elapsedSeconds > 0.
+long SuccessRate(int successes, int elapsedSeconds);
+
+// The lines of the log file: the statistics in the current language, an
+// empty line, then every log line.
+std::vector<ShortString> LogFileLines();
+// Writes LogFileLines() to the file name, replacing one of that name only
+// once the new one is whole. False when it could not be written.
+bool WriteLogFile(const ShortString& name);
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_APP_DRILL_LOG_H_

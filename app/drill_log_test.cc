@@ -1,0 +1,122 @@
+#include "app/drill_log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/drill_scratch_dir.h"
+#include "platform/sim/sim_platform.h"
+#include "ui/messages.h"
+
+namespace paxmere {
+namespace {
+
+class DrillLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetHost(&sim_);
+    InitMessages();
+    ClearLog();
+    drillTotals = DrillTotals();
+  }
+  void TearDown() override {
+    SelectLanguage(0);
+    SetHost(nullptr);
+  }
+
+  // Three calls, two answered in 2.50 and 3.00 seconds, of a three-minute
+  // run with 30 seconds left after the last.
+  void RecordThreeCalls() {
+    AppendLog("QZ1AB (120) : QZ1AB  2.50 (1)");
+    AppendLog("W1AW (80) : ~~~ W1AX W1AY ");
+    AppendLog("DL1ABC (95) : DL1ABD DL1ABC  3.00 (2)");
+    drillTotals.totalCalls = 3;
+    drillTotals.successes = 2;
+    drillTotals.answerTimeSum = 5.5;
+    drillTotals.runSeconds = 180;
+    drillTotals.remainingAtLastCall = 30;
+  }
+
+  static std::vector<std::string> Texts(const std::vector<ShortString>& in) {
+    std::vector<std::string> out;
+    for (const ShortString& s : in) out.push_back(s.str());
+    return out;
+  }
+
+  ScratchDir dir_;
+  SimPlatform sim_;
+};
+
+TEST_F(DrillLogTest, LinesAreCutTo50AndKeptInOrder) {
+  AppendLog(ShortString(std::string(60, 'A') + "Z"));
+  AppendLog("second");
+  ASSERT_EQ(drillLog.size(), 2u);
+  EXPECT_EQ(drillLog.front().str(), std::string(50, 'A'));
+  EXPECT_EQ(drillLog.back().str(), "second");
+  ClearLog();
+  EXPECT_TRUE(drillLog.empty());
+}
+
+TEST_F(DrillLogTest, FileHoldsStatisticsThenTheLines) {
+  RecordThreeCalls();
+  EXPECT_EQ(Texts(LogFileLines()),
+            (std::vector<std::string>{
+                "Statistics:", "", " Total call: 3", " Total success: 2",
+                " Mean answer time: 2.75", " Success rate (c/h): 48", "",
+                "QZ1AB (120) : QZ1AB  2.50 (1)", "W1AW (80) : ~~~ W1AX W1AY ",
+                "DL1ABC (95) : DL1ABD DL1ABC  3.00 (2)"}));
+}
+
+TEST_F(DrillLogTest, NoMeanWithoutSuccessNoRateWithoutElapsedTime) {
+  AppendLog("W1AW (80) : ~~~ ~~~ ~~~ ");
+  drillTotals.totalCalls = 1;
+  drillTotals.runSeconds = 60;
+  drillTotals.remainingAtLastCall = 60;
+  EXPECT_EQ(Texts(LogFileLines()),
+            (std::vector<std::string>{"Statistics:", "", " Total call: 1",
+                                      " Total success: 0", "",
+                                      "W1AW (80) : ~~~ ~~~ ~~~ "}));
+}
+
+TEST_F(DrillLogTest, LabelsFollowTheLanguage) {
+  RecordThreeCalls();
+  SelectLanguage(1);
+  std::vector<std::string> lines = Texts(LogFileLines());
+  EXPECT_EQ(lines[0], "Statistiques:");
+  EXPECT_EQ(lines[4], Message(msgMeanAnswerTime).str() + "2.75");
+}
+
+TEST_F(DrillLogTest, WritesCrLfLinesAndReplacesAnOldFile) {
+  RecordThreeCalls();
+  ScratchDir::Put("1.LOG",
+                  "old contents that are longer than the new ones "
+                  "would be if they were not replaced whole\r\n"
+                  "and a second line\r\n");
+  ASSERT_TRUE(WriteLogFile("1.LOG"));
+  std::string expected;
+  for (const ShortString& line : LogFileLines())
+    expected += line.str() + "\r\n";
+  EXPECT_EQ(ScratchDir::Get("1.LOG"), expected);
+}
+
+TEST_F(DrillLogTest, AFailedWriteLeavesTheOldFile) {
+  RecordThreeCalls();
+  ScratchDir::Put("2.LOG", "kept\r\n");
+  sim_.FailWrites(true);
+  EXPECT_FALSE(WriteLogFile("2.LOG"));
+  EXPECT_FALSE(WriteLogFile("3.LOG"));
+  EXPECT_EQ(ScratchDir::Get("2.LOG"), "kept\r\n");
+  EXPECT_FALSE(std::filesystem::exists("3.LOG"));
+}
+
+TEST(SecondsTextTest, TwoDecimalsAtLeastFourWide) {
+  EXPECT_EQ(SecondsText(3.414).str(), "3.41");
+  EXPECT_EQ(SecondsText(0).str(), "0.00");
+  EXPECT_EQ(SecondsText(12.345678).str(), "12.35");
+  EXPECT_EQ(SuccessRate(5, 150), 120);
+  EXPECT_EQ(SuccessRate(2, 150), 48);
+}
+
+}  // namespace
+}  // namespace paxmere

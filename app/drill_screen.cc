@@ -1,0 +1,119 @@
+#include "app/drill_screen.h"
+
+#include <algorithm>
+
+#include "app/drill_log.h"
+#include "app/framed_window.h"
+#include "keyer/event_queue.h"
+#include "platform/platform.h"
+#include "ui/console.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+#include "ui/text_format.h"
+
+namespace paxmere {
+
+namespace {
+
+Window drillWindow;
+Window statisticsWindow;
+// The run clock's reading when the run began, in whole seconds.
+int clockAtStart = 0;
+int savedCol = 1;
+int savedRow = 1;
+
+void UseWholeScreen() { SetTextWindow(1, 1, kScreenColumns, kScreenRows); }
+
+// Columns left + 2 to right - 1, rows top + 1 to bottom - 2: the footer
+// row stays outside.
+void UseDrillTextArea() {
+  SetTextWindow(drillWindow.left + 2, drillWindow.top + 1,
+                drillWindow.right - 1, drillWindow.bottom - 2);
+}
+
+void UseStatisticsArea() {
+  SetTextWindow(statisticsWindow.left + 1, statisticsWindow.top + 1,
+                statisticsWindow.right - 1, statisticsWindow.bottom - 1);
+}
+
+int StatisticsWidth() {
+  return statisticsWindow.right - statisticsWindow.left - 2;
+}
+
+}  // namespace
+
+void OpenDrillWindows() {
+  drillWindow =
+      FramedWindow(3, 3, 45, 18, Message(msgSkillDrill),
+                   "QRS,QRQ,QSD,QRX,QRT," + Message(msgEeeeToCorrect));
+  OpenWindow(&drillWindow);
+  OpenDrillStatistics();
+}
+
+void OpenDrillStatistics() {
+  statisticsWindow = FramedWindow(50, 3, 27, 9, Message(msgStatistics), "");
+  OpenWindow(&statisticsWindow);
+}
+
+void CloseDrillWindows() {
+  CloseWindow(&statisticsWindow);
+  CloseWindow(&drillWindow);
+}
+
+void ClearDrillText() {
+  UseDrillTextArea();
+  ClearWindow();
+}
+
+void LeaveDrillWindow() {
+  savedCol = CursorCol();
+  savedRow = CursorRow();
+  UseWholeScreen();
+}
+
+void ReturnToDrillWindow() {
+  UseDrillTextArea();
+  GotoColRow(savedCol, savedRow);
+}
+
+void StartDrillStatistics() { clockAtStart = CountdownSeconds(); }
+
+void WriteStatisticLine(const ShortString& label, const ShortString& value) {
+  int width = StatisticsWidth();
+  ShortString shown = value;
+  shown.Truncate(width);
+  ShortString row = label;
+  row.Truncate(width - shown.size());
+  PadRight(&row, width, shown);
+  Write(row);
+  WriteLine();
+}
+
+void ShowDrillStatistics() {
+  LeaveDrillWindow();
+  UseStatisticsArea();
+  const DrillTotals& t = drillTotals;
+  int seconds = CountdownSeconds();
+  WriteStatisticLine(Message(msgRemainingTime), SecondsToText(seconds));
+  WriteStatisticLine(Message(msgTotalCalls), IntToText(t.totalCalls));
+  WriteLine();
+  WriteStatisticLine(Message(msgTotalSuccess), IntToText(t.successes));
+  if (t.successes > 0) {
+    WriteStatisticLine(Message(msgMeanAnswerTime),
+                       SecondsText(t.answerTimeSum / t.successes));
+  } else {
+    WriteStatisticLine("", "");
+  }
+  // The clock reads a second or two below the run's length by the time
+  // the first row is written; no time has passed for the user yet.
+  int elapsed = t.runSeconds - seconds;
+  if (seconds != clockAtStart && elapsed > 0) {
+    WriteStatisticLine(Message(msgSuccessRate),
+                       IntToText(SuccessRate(t.successes, elapsed)));
+  } else {
+    WriteStatisticLine("", "");
+  }
+  ReturnToDrillWindow();
+}
+
+}  // namespace paxmere

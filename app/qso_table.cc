@@ -1,0 +1,27 @@
+#include "app/qso_table.h"
+
+#include "app/settings.h"
+#include "ui/text_file.h"
+
+namespace paxmere {
+
+CallSign QsoTable[kQsoEntries];
+int16_t QsoCount = 0;
+
+void LoadQsoFile() {
+  TextFile file;
+  file.OpenRead(settings.qsoFile + ".QSO");
+  if (IoResult() != 0) {
+    QsoCount = 0;
+    return;
+  }
+  int count = 0;
+  while (!file.AtEnd() && count < kQsoEntries) {
+    QsoTable[count++] = file.ReadLine(kCallLength);
+  }
+  QsoCount = static_cast<int16_t>(count);
+  file.Close();
+  IoResult();
+}
+
+}  // namespace paxmere
