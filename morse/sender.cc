@@ -123,6 +123,9 @@ void WaitMs(int16_t ms) {
   wait = std::clamp<int32_t>(wait, INT16_MIN, INT16_MAX);
   int32_t target = MsToTicks(static_cast<int16_t>(wait));
   while (TickCount() < target) {
+    // A long playback is no reason to ignore the break key: the user who
+    // presses it wants out now, not after the next keyed letter.
+    PollBreak();
     ShowLiveCounters();
     Host().WaitForTick();
   }

@@ -265,6 +265,20 @@ TEST_F(SenderTest, KeyingStopsPlaybackAfterTheCharacter) {
   EXPECT_EQ(senderProgress.remainder, "LLO");
 }
 
+TEST_F(SenderTest, BreakKeyEndsAPlaybackAtOnce) {
+  bench.OnTick([&](uint64_t tick) {
+    if (tick == 100) sim.PressBreak();
+  });
+  bool returned = false;
+  int code = sim.Run([&] {
+    SendText("PARIS PARIS PARIS", true);
+    returned = true;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(returned);
+  EXPECT_EQ(sim.Now(), 100u);
+}
+
 TEST_F(SenderTest, StopsOnlyWhenAskedOrWhenTimeIsUp) {
   struct {
     bool stopOnKeying;
