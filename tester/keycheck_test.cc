@@ -57,9 +57,9 @@ TEST_F(KeycheckTest, TheDisplayFollowsTheContacts) {
     const char* shows;
   };
   const Step steps[] = {
-      {1, false, false, "        "}, {10, true, false, "Dot     "},
+      {1, false, false, "        "},  {10, true, false, "Dot     "},
       {20, false, false, "        "}, {30, false, true, "    Dash"},
-      {40, true, true, "Dot Dash"},  {50, true, false, "Dot     "},
+      {40, true, true, "Dot Dash"},   {50, true, false, "Dot     "},
       {60, false, false, "        "},
   };
   std::vector<std::string> seen;

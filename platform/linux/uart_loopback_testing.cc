@@ -1,6 +1,7 @@
 #include "platform/linux/uart_loopback_testing.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -24,6 +25,8 @@ namespace paxmere {
 
 namespace {
 
+constexpr const char* kLockFile = "/tmp/paxmere-uart-test.lock";
+constexpr int kLockWaitMs = 120000;
 constexpr int kAllOutputs = TIOCM_OUT1 | TIOCM_OUT2 | TIOCM_DTR | TIOCM_RTS;
 
 void SleepMs(double ms) {
@@ -39,6 +42,17 @@ bool SetBits(int fd, int bits, bool on) {
 UartLoopback::~UartLoopback() { Restore(); }
 
 bool UartLoopback::Open(std::string* whyNot) {
+  // Tests of other builds on this machine may want the one UART too; a
+  // lock file keeps them apart.
+  lockFd_ = open(kLockFile, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  int64_t lockDeadline = MonotonicNs() + kLockWaitMs * int64_t{1000000};
+  while (lockFd_ >= 0 && flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+    if (MonotonicNs() > lockDeadline) {
+      *whyNot = std::string(kDevice) + " stayed in use by another test";
+      return false;
+    }
+    SleepMs(20);
+  }
   fd_ = open(kDevice, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) {
     *whyNot = std::string("no UART at ") + kDevice + ": " + strerror(errno);
@@ -82,11 +96,16 @@ void UartLoopback::Restore() {
     stop_ = true;
     sampler_.join();
   }
-  if (fd_ < 0) return;
-  ioctl(fd_, TIOCMSET, &originalLines_);
-  tcsetattr(fd_, TCSANOW, &originalTermios_);
-  close(fd_);
-  fd_ = -1;
+  if (fd_ >= 0) {
+    ioctl(fd_, TIOCMSET, &originalLines_);
+    tcsetattr(fd_, TCSANOW, &originalTermios_);
+    close(fd_);
+    fd_ = -1;
+  }
+  if (lockFd_ >= 0) {
+    close(lockFd_);  // and with it the lock
+    lockFd_ = -1;
+  }
 }
 
 int UartLoopback::Lines() const {
@@ -140,18 +159,29 @@ bool UartLoopback::AwaitKeying(bool on, int timeoutMs) const {
 }
 
 bool UartLoopback::Key(const std::string& pattern, int letterGapMs) {
-  for (char element : pattern) {
-    if (element == ' ') {
-      SleepMs(letterGapMs);
-      continue;
+  // The operator must let go within a fraction of a tick of the element's
+  // start, or the keyer takes the contact for held; on a busy machine only
+  // a real-time thread is sure to.
+  bool keyed = true;
+  std::thread hand([&] {
+    RequestRealtime();
+    for (char element : pattern) {
+      if (element == ' ') {
+        SleepMs(letterGapMs);
+        continue;
+      }
+      SetContacts(element == '.', element == '-');
+      bool started = AwaitKeying(true, 1000);
+      SetContacts(false, false);
+      if (!started || !AwaitKeying(false, 1000)) {
+        keyed = false;
+        return;
+      }
     }
-    SetContacts(element == '.', element == '-');
-    bool started = AwaitKeying(true, 1000);
-    SetContacts(false, false);
-    if (!started || !AwaitKeying(false, 1000)) return false;
-  }
-  SleepMs(letterGapMs);
-  return true;
+    SleepMs(letterGapMs);
+  });
+  hand.join();
+  return keyed;
 }
 
 }  // namespace paxmere

@@ -62,6 +62,7 @@ class UartLoopback {
   void Restore();
 
   int fd_ = -1;
+  int lockFd_ = -1;
   int originalLines_ = 0;
   termios originalTermios_{};
   std::atomic<bool> keying_{false};
