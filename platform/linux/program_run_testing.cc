@@ -153,7 +153,7 @@ bool TmuxProgram::Start(const std::vector<std::string>& argv,
   // that its last screen can still be read.
   std::string script = "cd " + Quote(dir) + " && " + Command(argv) +
                        "; echo $? > " + Quote(exitFile_) + "; sleep 5";
-  std::string args = "-u new-session -d -s test -x 80 -y 25 -e TERM=xterm " +
+  std::string args = "-u new-session -d -s test -x 80 -y 25 " +
                      Quote("exec sh -c " + Quote(script));
   Tmux(args);
   return Tmux("has-session -t test && echo yes").find("yes") !=

@@ -45,7 +45,8 @@ class TmuxProgram {
   TmuxProgram& operator=(const TmuxProgram&) = delete;
 
   static bool Available();
-  // Starts argv in dir with TERM set; false if tmux would not start.
+  // Starts argv in dir, in a terminal whose TERM tmux sets; false if tmux
+  // would not start.
   bool Start(const std::vector<std::string>& argv, const std::string& dir);
   std::vector<std::string> Screen() const;
   // Waits until some row of the screen holds text; false after timeoutMs.

@@ -32,6 +32,9 @@ TEST(ProgramsTest, OptionsHelpAndVersion) {
       {{"keycheck", "--help"}, 0, "--com1=PATH", ""},
       {{"keycheck", "--com2=/dev/ttyS1"}, 2, "", "unknown option --com2"},
       {{"keycheck", "now"}, 2, "", "takes no arguments"},
+      // The keyboard paddle is always connected; then the screen is set
+      // up, which needs a terminal.
+      {{"paxmere", "--audio=none", "TRAIN"}, 1, "", "no screen"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> argv = c.argv;

@@ -1,0 +1,89 @@
+#include "platform/linux/linux_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace paxmere {
+namespace {
+
+std::atomic<int> handlerRuns{0};
+void CountingHandler() { handlerRuns.fetch_add(1); }
+
+LinuxConfig Config(bool keyboard) {
+  LinuxConfig config;
+  config.com1 = "/dev/no-such-tty";
+  config.com2 = "/dev/no-such-tty-either";
+  config.keyboardPaddle = keyboard;
+  config.audio = false;
+  config.args = {"TRAIN", "2"};
+  return config;
+}
+
+TEST(LinuxPlatformTest, TheTickRunsTheInstalledHandler) {
+  LinuxPlatform platform(Config(true));
+  EXPECT_EQ(platform.GetTimerHandler(), &LinuxPlatform::OwnTimerHandler);
+  platform.Start();
+  platform.SetTimerHandler(&CountingHandler);
+  int before = handlerRuns.load();
+  for (int i = 0; i < 10; ++i) platform.WaitForTick();
+  EXPECT_GE(handlerRuns.load(), before + 10);
+  // The exclusion keeps it out; the ticks meanwhile are caught up after.
+  platform.DisableInterrupts();
+  int held = handlerRuns.load();
+  platform.DelayMs(20);
+  EXPECT_EQ(handlerRuns.load(), held);
+  platform.EnableInterrupts();
+  platform.WaitForTick();
+  EXPECT_GT(handlerRuns.load(), held);
+  // A divisor is taken note of; the tick keeps its pace.
+  platform.SetTimerDivisor(0xFFFF);
+  platform.SetTimerHandler(nullptr);
+  EXPECT_EQ(platform.GetTimerHandler(), &LinuxPlatform::OwnTimerHandler);
+  platform.ChainToPrevious(&CountingHandler);
+  platform.AcknowledgeInterrupt();
+  EXPECT_EQ(platform.acknowledgements(), 1u);
+}
+
+TEST(LinuxPlatformTest, TheKeyboardPaddleIsSuppliedFromRts) {
+  LinuxPlatform platform(Config(true));
+  for (uint16_t port : {uint16_t{0x300}, uint16_t{0x200}}) {
+    EXPECT_EQ(platform.ReadModemStatus(port), 0x00) << "no supply yet";
+    platform.WriteModemControl(port, 0x02);
+    EXPECT_EQ(platform.ReadModemControl(port), 0x02);
+    EXPECT_EQ(platform.ReadModemStatus(port), 0xC0) << "at rest";
+    platform.WriteModemControl(port, 0x03);  // the keying line: nowhere
+    EXPECT_EQ(platform.ReadModemStatus(port), 0xC0);
+  }
+}
+
+TEST(LinuxPlatformTest, AnUnusableDeviceReadsAsNothingAttached) {
+  LinuxPlatform platform(Config(false));
+  platform.WriteModemControl(0x200, 0x02);
+  EXPECT_EQ(platform.ReadModemStatus(0x200), 0x00);
+  EXPECT_EQ(platform.ReadModemControl(0x200), 0x02);
+  EXPECT_FALSE(platform.line(0x200).isOpen());
+  EXPECT_NE(platform.line(0x200).error().find("no-such-tty-either"),
+            std::string::npos);
+  // The other port is not touched until it is used.
+  EXPECT_EQ(platform.line(0x300).error(), "");
+}
+
+TEST(LinuxPlatformTest, ArgumentsAndRandomNumbers) {
+  LinuxPlatform platform(Config(true));
+  EXPECT_EQ(platform.CommandArg(1), "TRAIN");
+  EXPECT_EQ(platform.CommandArg(2), "2");
+  EXPECT_EQ(platform.CommandArg(3), "");
+  EXPECT_EQ(platform.CommandArg(0), "");
+  platform.SeedRandom();
+  EXPECT_EQ(platform.RandomBelow(0), 0);
+  EXPECT_EQ(platform.RandomBelow(-5), 0);
+  for (int i = 0; i < 100; ++i) {
+    int r = platform.RandomBelow(7);
+    ASSERT_GE(r, 0);
+    ASSERT_LT(r, 7);
+  }
+}
+
+}  // namespace
+}  // namespace paxmere
