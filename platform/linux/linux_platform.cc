@@ -77,7 +77,7 @@ void LinuxPlatform::Tick() {
 
 // --- Serial port. ---
 
-SerialLine& LinuxPlatform::LineFor(uint16_t portBase) {
+SerialLine& LinuxPlatform::LineAt(uint16_t portBase) {
   return portBase == 0x200 ? com2_ : com1_;
 }
 
@@ -85,8 +85,8 @@ const SerialLine& LinuxPlatform::line(uint16_t portBase) const {
   return portBase == 0x200 ? com2_ : com1_;
 }
 
-SerialLine& LinuxPlatform::Line(uint16_t portBase) {
-  SerialLine& line = LineFor(portBase);
+SerialLine& LinuxPlatform::OpenedLine(uint16_t portBase) {
+  SerialLine& line = LineAt(portBase);
   // Opening may take a while (a USB adapter waking up), so the tick never
   // does it; the foreground always touches the port before the handler
   // is installed.
@@ -99,7 +99,7 @@ SerialLine& LinuxPlatform::Line(uint16_t portBase) {
 }
 
 uint8_t LinuxPlatform::ReadModemStatus(uint16_t portBase) {
-  if (!config_.keyboardPaddle) return Line(portBase).status();
+  if (!config_.keyboardPaddle) return OpenedLine(portBase).status();
   // The keyboard paddle behaves like a real one: supplied from RTS.
   uint8_t control = ReadModemControl(portBase);
   if ((control & SerialLine::kRts) == 0) return 0;
@@ -110,13 +110,13 @@ uint8_t LinuxPlatform::ReadModemStatus(uint16_t portBase) {
 }
 
 uint8_t LinuxPlatform::ReadModemControl(uint16_t portBase) {
-  if (!config_.keyboardPaddle) return LineFor(portBase).control();
+  if (!config_.keyboardPaddle) return LineAt(portBase).control();
   return keyboardControl_[portBase == 0x200 ? 1 : 0].load();
 }
 
 void LinuxPlatform::WriteModemControl(uint16_t portBase, uint8_t value) {
   if (!config_.keyboardPaddle) {
-    Line(portBase).WriteControl(value);
+    OpenedLine(portBase).WriteControl(value);
     return;
   }
   keyboardControl_[portBase == 0x200 ? 1 : 0].store(value);

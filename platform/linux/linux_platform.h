@@ -58,6 +58,8 @@ class LinuxPlatform : public Platform {
   const Sidetone& sidetone() const { return sidetone_; }
   const SerialLine& line(uint16_t portBase) const;
   uint64_t acknowledgements() const { return acks_.load(); }
+  // The divisor last written; it changes nothing here.
+  uint16_t timerDivisor() const { return divisor_.load(); }
   // What the verbose end report says, one line each.
   std::vector<std::string> Report() const;
 
@@ -103,9 +105,10 @@ class LinuxPlatform : public Platform {
  private:
   // The tick step: the keyboard paddle's operator, then the handler.
   void Tick();
-  // The line behind a port, opened on first use from the foreground.
-  SerialLine& Line(uint16_t portBase);
-  SerialLine& LineFor(uint16_t portBase);
+  // The line behind a port (0x200 the second, any other the first), and
+  // the same opened on its first use from the foreground.
+  SerialLine& LineAt(uint16_t portBase);
+  SerialLine& OpenedLine(uint16_t portBase);
   // Shows the screen and notices a termination signal; every foreground
   // wait goes through it.
   void Housekeeping();
@@ -119,7 +122,7 @@ class LinuxPlatform : public Platform {
   TickClock tick_;
   std::atomic<TickHandler> handler_;
   std::atomic<uint64_t> acks_{0};
-  std::atomic<uint64_t> divisor_{0};
+  std::atomic<uint16_t> divisor_{0};
   Sidetone sidetone_;
   SerialLine com1_, com2_;
   bool com1Tried_ = false, com2Tried_ = false;

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "platform/linux/realtime.h"
+
 namespace paxmere {
 namespace {
 
@@ -38,6 +40,13 @@ TEST(LinuxPlatformTest, TheTickRunsTheInstalledHandler) {
   EXPECT_GT(handlerRuns.load(), held);
   // A divisor is taken note of; the tick keeps its pace.
   platform.SetTimerDivisor(0xFFFF);
+  EXPECT_EQ(platform.timerDivisor(), 0xFFFF);
+  platform.DelayMs(10);  // the caught-up ticks are past
+  held = handlerRuns.load();
+  int64_t start = MonotonicNs();
+  platform.DelayMs(100);
+  int64_t periods = (MonotonicNs() - start) / TickClock::kPeriodNs;
+  EXPECT_NEAR(handlerRuns.load() - held, periods, 2) << "3414 us a tick";
   platform.SetTimerHandler(nullptr);
   EXPECT_EQ(platform.GetTimerHandler(), &LinuxPlatform::OwnTimerHandler);
   platform.ChainToPrevious(&CountingHandler);
