@@ -29,7 +29,10 @@ ShortString PaddleMenuItems() {
 // Writes what is keyed at the cursor until SK.
 void KeyFreely() {
   for (;;) {
-    while (PendingEvents() == 0) Host().WaitForTick();
+    while (PendingEvents() == 0) {
+      PollBreak();
+      Host().WaitForTick();
+    }
     while (PendingEvents() > 0) {
       ShortString text;
       ReadKeyedText(text, true);

@@ -10,6 +10,7 @@ int16_t QsoCount = 0;
 
 void LoadQsoFile() {
   TextFile file;
+  IoResult();  // an unread failure of an earlier operation is not ours
   file.OpenRead(settings.qsoFile + ".QSO");
   if (IoResult() != 0) {
     QsoCount = 0;
