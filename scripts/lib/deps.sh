@@ -4,8 +4,10 @@
 paxmere_packages="cmake g++ make libgtest-dev libgmock-dev pkg-config \
 libncurses-dev portaudio19-dev tmux"
 
-# What scripts/bench needs besides.
+# What scripts/bench needs besides: Google Benchmark.
 paxmere_bench_packages="libbenchmark-dev"
+# What scripts/fuzz needs besides: clang with libFuzzer.
+paxmere_fuzz_packages="clang libclang-rt-dev"
 
 # Compiler flags of the sanitizer build (scripts/test).
 paxmere_sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined \
