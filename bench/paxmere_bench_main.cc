@@ -21,6 +21,7 @@
 #include "bench/bench_options.h"
 #include "bench/figure.h"
 #include "bench/keyer_tick.h"
+#include "bench/tick_timing.h"
 
 namespace paxmere {
 namespace {
@@ -33,6 +34,7 @@ struct Measurement {
 std::vector<Measurement> Measurements() {
   return {
       {"keyer", [](const BenchOptions&) { return MeasureKeyerTick(); }},
+      {"tick", MeasureTickTiming},
   };
 }
 

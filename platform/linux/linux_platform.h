@@ -55,6 +55,7 @@ class LinuxPlatform : public Platform {
 
   // --- What benchmarks and tests look at. ---
   TickClock::Counters tickCounters() const { return tick_.counters(); }
+  int64_t tickDeadlineNs() const { return tick_.stepDeadlineNs(); }
   const Sidetone& sidetone() const { return sidetone_; }
   const SerialLine& line(uint16_t portBase) const;
   uint64_t acknowledgements() const { return acks_.load(); }

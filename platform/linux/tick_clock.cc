@@ -118,6 +118,7 @@ void TickClock::Run() {
       // back to back until it has caught up.
       late_.fetch_add(1);
     }
+    deadline_.store(next, std::memory_order_relaxed);
     RunStep();
     next += kPeriodNs;
   }

@@ -53,6 +53,11 @@ class TickClock {
   void WaitForTick();
 
   Counters counters() const;
+  // The deadline of the step now running, on the monotonic clock; read
+  // from inside the step, it measures how late the step began.
+  int64_t stepDeadlineNs() const {
+    return deadline_.load(std::memory_order_relaxed);
+  }
   static bool OnTickThread();
 
  private:
@@ -70,6 +75,7 @@ class TickClock {
   std::atomic<uint64_t> late_{0};
   std::atomic<uint64_t> skipped_{0};
   std::atomic<int64_t> worst_{0};
+  std::atomic<int64_t> deadline_{0};
   std::atomic<bool> realtime_{false};
   std::thread thread_;
 };
