@@ -41,8 +41,6 @@ bool ParseBenchOptions(int argc, char** argv, BenchOptions* options,
       options->json = value;
     } else if (Value(arg, "--only", &value)) {
       options->only = Split(value);
-    } else if (Value(arg, "--programs", &value)) {
-      options->programs = value;
     } else if (Value(arg, "--seconds", &value)) {
       char* end = nullptr;
       options->seconds = std::strtod(value.c_str(), &end);

@@ -1,6 +1,5 @@
 // The command line of paxmere-bench, and what each measurement may ask of
-// it: how long to run, which measurements, where the programs it starts
-// live.
+// it: how long to run, and which measurements.
 
 #ifndef PAXMERE_BENCH_BENCH_OPTIONS_H_
 #define PAXMERE_BENCH_BENCH_OPTIONS_H_
@@ -14,7 +13,6 @@ struct BenchOptions {
   std::string json;               // where to write the figures; none if empty
   double seconds = 30;            // length of each timed run
   std::vector<std::string> only;  // measurement names; all if empty
-  std::string programs;           // directory of paxmere and paxmere-sim
 
   bool Wants(const std::string& name) const;
 };
