@@ -1,0 +1,57 @@
+// Fuzz target: the QSO file loader on an arbitrary file, then the Skill
+// Drill's stations sending each call it loaded, at the top speed so that
+// a run stays short. The keyer runs all the while, as in the drill.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/drill_station.h"
+#include "app/qso_table.h"
+#include "app/settings.h"
+#include "keyer/keyer_port.h"
+#include "morse/morse_code.h"
+#include "morse/sender.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/memory_machine.h"
+
+namespace paxmere {
+namespace {
+
+void LoadAndSend(const uint8_t* data, size_t size) {
+  MemoryMachine machine;
+  SetHost(&machine);
+  BuildMorseTree();
+  SetKeyerDefaults();
+  InstallKeyer();
+  ResetSenderProgress();
+  settings = Settings();
+  settings.qsoFile = "FUZZ";
+  machine.files["FUZZ.QSO"] =
+      std::string(reinterpret_cast<const char*>(data), size);
+  LoadQsoFile();
+  FuzzCheck(QsoCount >= 0 && QsoCount <= kQsoEntries, "at most 20 calls");
+  for (int i = 0; i < QsoCount; ++i) {
+    FuzzCheck(QsoTable[i].size() <= kCallLength, "a call has 15 characters");
+    FuzzCheck(QsoTable[i].view().find_first_of("\r\n") == std::string::npos,
+              "a call holds no line end");
+  }
+  for (int i = 0; i < QsoCount && i < 3; ++i) {
+    Station station;
+    station.call = QsoTable[i];
+    MakeStation(&station);
+    station.speed = 350;
+    UseStationVoice(station);
+    SendText(station.call, true);
+  }
+  RemoveKeyer();
+  SetHost(nullptr);
+}
+
+}  // namespace
+}  // namespace paxmere
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  paxmere::LoadAndSend(data, size);
+  return 0;
+}
