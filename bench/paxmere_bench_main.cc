@@ -21,6 +21,7 @@
 #include "bench/bench_options.h"
 #include "bench/figure.h"
 #include "bench/keyer_tick.h"
+#include "bench/paddle_to_keying.h"
 #include "bench/sim_speed.h"
 #include "bench/tick_timing.h"
 
@@ -36,6 +37,7 @@ std::vector<Measurement> Measurements() {
   return {
       {"keyer", [](const BenchOptions&) { return MeasureKeyerTick(); }},
       {"tick", MeasureTickTiming},
+      {"keying", MeasurePaddleToKeying},
       {"sim", MeasureSimSpeed},
   };
 }

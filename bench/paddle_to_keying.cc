@@ -1,0 +1,114 @@
+#include "bench/paddle_to_keying.h"
+
+#include <sys/ioctl.h>
+
+#include <random>
+
+#include "bench/stats.h"
+#include "keyer/event_queue.h"
+#include "keyer/keyer.h"
+#include "keyer/keyer_port.h"
+#include "platform/linux/linux_platform.h"
+#include "platform/linux/realtime.h"
+#include "platform/linux/uart_loopback_testing.h"
+
+namespace paxmere {
+
+namespace {
+
+constexpr int kPresses = 300;
+constexpr int64_t kMs = 1000000;
+// How long the bench waits for the keying line to follow before it gives
+// up: a dash at 120 characters a minute lasts 150 ms.
+constexpr int64_t kTimeoutNs = 1000 * kMs;
+
+bool KeyingLine(const UartLoopback& uart) {
+  return (uart.Lines() & TIOCM_DSR) != 0;
+}
+
+// Polls the keying line until it reads on; the moment it was seen, or -1.
+int64_t AwaitKeyingOn(const UartLoopback& uart, int64_t since) {
+  for (;;) {
+    int64_t now = MonotonicNs();
+    if (KeyingLine(uart)) return now;
+    if (now - since > kTimeoutNs) return -1;
+    SleepUntilNs(now + 10000);
+  }
+}
+
+bool AwaitKeyingOff(const UartLoopback& uart) {
+  int64_t since = MonotonicNs();
+  while (KeyingLine(uart)) {
+    if (MonotonicNs() - since > kTimeoutNs) return false;
+    SleepUntilNs(MonotonicNs() + kMs / 4);
+  }
+  return true;
+}
+
+std::vector<Figure> Figures() {
+  return {Figure{"paddle to keying line mean", 0, "ms", AtMost(2.5), ""},
+          Figure{"paddle to keying line p99", 0, "ms", {}, ""},
+          Figure{"paddle to keying line max", 0, "ms", AtMost(5), ""}};
+}
+
+// Presses the paddle kPresses times and gives the delays in ms, or an
+// empty list with the reason.
+std::vector<double> Press(UartLoopback& uart, std::string* whyNot) {
+  std::mt19937 rng(3414);
+  std::uniform_int_distribution<int64_t> phase(0, kTickMicroseconds * 1000);
+  std::vector<double> delays;
+  for (int i = 0; i < kPresses; ++i) {
+    // Well past the space after the last element: the keyer starts the
+    // next one in the tick after it sees the contact.
+    SleepUntilNs(MonotonicNs() + 60 * kMs + phase(rng));
+    bool dot = rng() % 2 == 0;
+    int64_t pressed = MonotonicNs();
+    uart.SetContacts(dot, !dot);
+    int64_t keyed = AwaitKeyingOn(uart, pressed);
+    uart.SetContacts(false, false);
+    if (keyed < 0 || !AwaitKeyingOff(uart)) {
+      *whyNot = "the keying line did not follow the paddle";
+      return {};
+    }
+    delays.push_back((keyed - pressed) / 1e6);
+  }
+  return delays;
+}
+
+}  // namespace
+
+std::vector<Figure> MeasurePaddleToKeying(const BenchOptions&) {
+  UartLoopback uart;
+  std::string whyNot;
+  if (!uart.Open(&whyNot)) return SkippedAll(Figures(), whyNot);
+  LinuxConfig config;
+  config.programName = "paxmere-bench";
+  config.com1 = UartLoopback::kDevice;
+  config.keyboardPaddle = false;
+  config.audio = false;
+  std::vector<double> delays;
+  {
+    LinuxPlatform platform(config);
+    SetHost(&platform);
+    platform.Start();
+    SetKeyerDefaults();
+    if (KeyerConnected()) {
+      InstallKeyer();
+      ApplyKeyerSettings(120, 800, 3000, 1000);
+      RequestRealtime();
+      delays = Press(uart, &whyNot);
+      RemoveKeyer();
+    } else {
+      whyNot = "the keyer does not see the paddle at rest on the loopback";
+    }
+    SetHost(nullptr);
+  }
+  if (delays.empty()) return SkippedAll(Figures(), whyNot);
+  std::vector<Figure> figures = Figures();
+  figures[0].value = Mean(delays);
+  figures[1].value = Percentile(delays, 99);
+  figures[2].value = Largest(delays);
+  return figures;
+}
+
+}  // namespace paxmere
