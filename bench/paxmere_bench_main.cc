@@ -5,7 +5,8 @@
 //   paxmere-bench [--json=FILE] [--seconds=N] [--only=NAME,...]
 //
 // --seconds sets the length of each timed run (30 by default); --only
-// runs the named measurements alone.
+// runs the named measurements alone: tick, keying, sidetone, trainer,
+// sim, keyer.
 
 #include <benchmark/benchmark.h>
 
@@ -22,8 +23,10 @@
 #include "bench/figure.h"
 #include "bench/keyer_tick.h"
 #include "bench/paddle_to_keying.h"
+#include "bench/sidetone_latency.h"
 #include "bench/sim_speed.h"
 #include "bench/tick_timing.h"
+#include "bench/trainer_load.h"
 
 namespace paxmere {
 namespace {
@@ -35,10 +38,12 @@ struct Measurement {
 
 std::vector<Measurement> Measurements() {
   return {
-      {"keyer", [](const BenchOptions&) { return MeasureKeyerTick(); }},
       {"tick", MeasureTickTiming},
       {"keying", MeasurePaddleToKeying},
+      {"sidetone", MeasureSidetoneLatency},
+      {"trainer", MeasureTrainerLoad},
       {"sim", MeasureSimSpeed},
+      {"keyer", [](const BenchOptions&) { return MeasureKeyerTick(); }},
   };
 }
 

@@ -1,0 +1,145 @@
+#include "bench/trainer_session.h"
+
+#include <dirent.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "bench/child_process.h"
+#include "platform/linux/realtime.h"
+
+namespace paxmere {
+
+namespace {
+
+constexpr int64_t kMs = 1000000;
+
+// The run time of one thread: the first field of its schedstat.
+int64_t ThreadCpuNs(const std::string& task) {
+  std::ifstream in(task + "/schedstat");
+  int64_t ns = -1;
+  in >> ns;
+  return in ? ns : -1;
+}
+
+}  // namespace
+
+TrainerSession::~TrainerSession() { Terminate(); }
+
+bool TrainerSession::Start(const std::vector<std::string>& args,
+                           const std::string& dir, std::string* whyNot) {
+  std::string program = BuildDir() + "/paxmere";
+  if (access(program.c_str(), X_OK) != 0) {
+    *whyNot = program + " is not built";
+    return false;
+  }
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) {
+    *whyNot = std::string("no pseudo-terminal: ") + std::strerror(errno);
+    return false;
+  }
+  if (pid_ == 0) {
+    setenv("TERM", "xterm-256color", 1);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args)
+      argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    if (chdir(dir.c_str()) == 0) execv(argv[0], argv.data());
+    _exit(127);
+  }
+  lastOutputNs_ = MonotonicNs();
+  reader_ = std::thread([this] { Read(); });
+  return true;
+}
+
+void TrainerSession::Read() {
+  char buf[4096];
+  while (!stop_.load()) {
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    ssize_t n = read(master_, buf, sizeof buf);
+    if (n <= 0) break;  // the trainer has gone
+    bytes_.fetch_add(n);
+    lastOutputNs_ = MonotonicNs();
+    std::lock_guard<std::mutex> lock(outputMu_);
+    output_.append(buf, n);
+  }
+}
+
+void TrainerSession::Type(const std::string& text, int gapMs) {
+  for (char c : text) {
+    if (write(master_, &c, 1) != 1) return;
+    SleepUntilNs(MonotonicNs() + gapMs * kMs);
+  }
+}
+
+bool TrainerSession::AwaitQuiet(int quietMs, int limitMs) {
+  int64_t deadline = MonotonicNs() + limitMs * kMs;
+  for (;;) {
+    int64_t now = MonotonicNs();
+    if (now - lastOutputNs_.load() >= quietMs * kMs) return true;
+    if (now > deadline) return false;
+    SleepUntilNs(now + 10 * kMs);
+  }
+}
+
+bool TrainerSession::AwaitOutput(uint64_t bytes, int limitMs) {
+  int64_t deadline = MonotonicNs() + limitMs * kMs;
+  while (bytes_.load() <= bytes) {
+    if (MonotonicNs() > deadline) return false;
+    SleepUntilNs(MonotonicNs() + kMs);
+  }
+  return true;
+}
+
+bool TrainerSession::Shown(const std::string& text) const {
+  std::lock_guard<std::mutex> lock(outputMu_);
+  return output_.find(text) != std::string::npos;
+}
+
+int64_t TrainerSession::CpuNs() const {
+  std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+  DIR* dir = opendir(tasks.c_str());
+  if (dir == nullptr) return -1;
+  int64_t total = 0;
+  while (dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    int64_t ns = ThreadCpuNs(tasks + "/" + entry->d_name);
+    if (ns > 0) total += ns;
+  }
+  closedir(dir);
+  return total;
+}
+
+int TrainerSession::Terminate() {
+  if (pid_ <= 0) return -1;
+  kill(pid_, SIGTERM);
+  int status = 0;
+  int64_t deadline = MonotonicNs() + 3000 * kMs;
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
+    if (MonotonicNs() > deadline) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      break;
+    }
+    SleepUntilNs(MonotonicNs() + 10 * kMs);
+  }
+  pid_ = -1;
+  stop_ = true;
+  if (reader_.joinable()) reader_.join();
+  close(master_);
+  master_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace paxmere

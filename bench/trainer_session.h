@@ -1,0 +1,67 @@
+// The real trainer, build/paxmere, run by a benchmark in a pseudo-terminal
+// of 80 x 25 with the keyboard as its paddle: the bench types letters
+// (keyed for it at the keyer's speed), counts every byte the trainer
+// writes to the terminal and reads the CPU time of all its threads.
+
+#ifndef PAXMERE_BENCH_TRAINER_SESSION_H_
+#define PAXMERE_BENCH_TRAINER_SESSION_H_
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace paxmere {
+
+class TrainerSession {
+ public:
+  TrainerSession() = default;
+  ~TrainerSession();  // Ends the trainer if it still runs.
+  TrainerSession(const TrainerSession&) = delete;
+  TrainerSession& operator=(const TrainerSession&) = delete;
+
+  // Starts paxmere with args in dir. False with the reason on failure.
+  bool Start(const std::vector<std::string>& args, const std::string& dir,
+             std::string* whyNot);
+
+  // Types text one letter at a time, waiting gapMs after each, so that
+  // each is keyed before the next.
+  void Type(const std::string& text, int gapMs = 1200);
+  // Waits until the trainer has written nothing for quietMs, at most
+  // limitMs; false if it never fell quiet.
+  bool AwaitQuiet(int quietMs, int limitMs);
+  // Waits until more than `bytes` bytes have been written, at most limitMs;
+  // false if no more came.
+  bool AwaitOutput(uint64_t bytes, int limitMs);
+  // True once the output so far holds text.
+  bool Shown(const std::string& text) const;
+
+  // Bytes written to the terminal since the start.
+  uint64_t bytes() const { return bytes_.load(); }
+  // CPU time of every thread of the trainer so far, in nanoseconds; -1
+  // when it cannot be read.
+  int64_t CpuNs() const;
+
+  // Sends SIGTERM and waits for the end; the exit status, or -1.
+  int Terminate();
+
+ private:
+  void Read();
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  std::thread reader_;
+  std::atomic<bool> stop_{false};
+  std::atomic<uint64_t> bytes_{0};
+  std::atomic<int64_t> lastOutputNs_{0};
+  mutable std::mutex outputMu_;
+  std::string output_;
+};
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_BENCH_TRAINER_SESSION_H_
