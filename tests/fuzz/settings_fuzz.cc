@@ -11,22 +11,12 @@
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/kept_settings.h"
 #include "tests/fuzz/memory_machine.h"
 #include "ui/messages.h"
 
 namespace paxmere {
 namespace {
-
-struct Everything {
-  Settings values;
-  bool inverted, memory;
-  uint8_t language;
-  bool operator==(const Everything&) const = default;
-};
-
-Everything Current() {
-  return {settings, Keyer().inverted, Keyer().memory, language};
-}
 
 void RoundTrip(const uint8_t* data, size_t size) {
   MemoryMachine machine;
@@ -37,7 +27,7 @@ void RoundTrip(const uint8_t* data, size_t size) {
   machine.files["FUZZ.CFG"] =
       std::string(reinterpret_cast<const char*>(data), size);
   LoadSettings(false);
-  Everything read = Current();
+  KeptSettings read = CurrentKeptSettings();
 
   FuzzCheck(SaveSettings(), "the settings are written");
   const std::string& written = machine.files["FUZZ.CFG"];
@@ -46,7 +36,8 @@ void RoundTrip(const uint8_t* data, size_t size) {
   settings = Settings();
   SetKeyerDefaults();
   LoadSettings(false);
-  FuzzCheck(Current() == read, "what was written reads back the same");
+  FuzzCheck(CurrentKeptSettings() == read,
+            "what was written reads back the same");
   SelectLanguage(kDefaultLanguage);
   SetHost(nullptr);
 }

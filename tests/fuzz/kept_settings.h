@@ -1,0 +1,30 @@
+// Everything the configuration file keeps, as the program holds it: the
+// settings, the keyer's connection and memory, and the language. The fuzz
+// target of the configuration reader and the operator soak compare what
+// was written with what reads back.
+
+#ifndef PAXMERE_TESTS_FUZZ_KEPT_SETTINGS_H_
+#define PAXMERE_TESTS_FUZZ_KEPT_SETTINGS_H_
+
+#include <cstdint>
+
+#include "app/settings.h"
+#include "keyer/keyer.h"
+#include "ui/messages.h"
+
+namespace paxmere {
+
+struct KeptSettings {
+  Settings values;
+  bool inverted, memory;
+  uint8_t language;
+  bool operator==(const KeptSettings&) const = default;
+};
+
+inline KeptSettings CurrentKeptSettings() {
+  return {settings, Keyer().inverted, Keyer().memory, language};
+}
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_TESTS_FUZZ_KEPT_SETTINGS_H_
