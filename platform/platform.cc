@@ -19,4 +19,9 @@ Platform& Host() {
 
 void SetHost(Platform* platform) { current = platform; }
 
+void Platform::WaitForTick() {
+  uint64_t start = TicksPassed();
+  WaitUntil([this, start] { return TicksPassed() != start; });
+}
+
 }  // namespace paxmere

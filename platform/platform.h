@@ -63,10 +63,21 @@ class Platform {
 
   // --- Time. ---
 
-  // The one waiting primitive of the foreground: returns after the next
-  // tick (3414 us) has passed and the installed handler, if any, has run.
-  // In simulation it runs that tick synchronously; for real it blocks.
-  virtual void WaitForTick() = 0;
+  // The one waiting primitive of the foreground: returns once ready()
+  // holds, at once (without a tick) when it holds already. Otherwise
+  // ready() is asked after every tick (3414 us), once the installed
+  // handler has run and with the handler still excluded, so it may read
+  // what the handler keeps (keyer state, queue, clocks) and the break
+  // flag; a wait the break key should end says so in ready(). It must be
+  // quick and change nothing: for real the tick's own thread asks it while
+  // the foreground sleeps, woken only when it holds. In simulation the
+  // ticks run synchronously until it holds. Nothing spins.
+  virtual void WaitUntil(const std::function<bool()>& ready) = 0;
+  // Waits until TicksPassed has moved on by one: exactly one tick.
+  void WaitForTick();
+  // The ticks passed since the platform started; moves on just before
+  // WaitUntil asks ready() after a tick.
+  virtual uint64_t TicksPassed() = 0;
   // Waits ms milliseconds without relying on the keyer's handler being
   // installed (ticks keep running meanwhile if it is).
   virtual void DelayMs(int ms) = 0;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/linux/realtime.h"
+#include "platform/linux/screen_painter.h"
 #include "platform/posix_files.h"
 #include "ui/cp437.h"
 
@@ -16,6 +17,10 @@ namespace paxmere {
 namespace {
 
 constexpr uint8_t kRestingContacts = SerialLine::kRi | SerialLine::kDcd;
+// A redraw held back to keep the terminal's pace is due after this many
+// ticks.
+constexpr uint64_t kRedrawTicks =
+    FramePacer::kSixtiethUs * 1000 / TickClock::kPeriodNs + 1;
 
 // What the user can do about a device that could not be used.
 std::string Hint(int err, const std::string& option) {
@@ -129,17 +134,26 @@ void LinuxPlatform::ToneOff() { sidetone_.ToneOff(); }
 
 // --- Time and the timer interrupt. ---
 
-void LinuxPlatform::Housekeeping() {
-  if (screenStarted_) {
-    terminal_.Present(video_, cursorCol_, cursorRow_, cursorShape_);
-    int signal = terminal_.TerminationSignal();
-    if (signal != 0) EndProgram(128 + signal);
-  }
+bool LinuxPlatform::Housekeeping() {
+  if (!screenStarted_) return true;
+  bool shown = terminal_.Present(video_, cursorCol_, cursorRow_, cursorShape_);
+  int signal = terminal_.TerminationSignal();
+  if (signal != 0) EndProgram(128 + signal);
+  return shown;
 }
 
-void LinuxPlatform::WaitForTick() {
-  Housekeeping();
-  tick_.WaitForTick();
+void LinuxPlatform::WaitUntil(const std::function<bool()>& ready) {
+  while (!ready()) {
+    // Only the foreground writes the screen, so what it shows before going
+    // to sleep stays true until it wakes; the tick wakes it early for what
+    // it must look after meanwhile.
+    uint64_t redrawAt =
+        Housekeeping() ? UINT64_MAX : TicksPassed() + kRedrawTicks;
+    tick_.WaitUntil([&] {
+      return ready() || terminal_.NeedsForeground() ||
+             TicksPassed() >= redrawAt;
+    });
+  }
 }
 
 void LinuxPlatform::DelayMs(int ms) {

@@ -70,7 +70,8 @@ class LinuxPlatform : public Platform {
   void WriteModemControl(uint16_t portBase, uint8_t value) override;
   void ToneOn(uint16_t hz) override;
   void ToneOff() override;
-  void WaitForTick() override;
+  void WaitUntil(const std::function<bool()>& ready) override;
+  uint64_t TicksPassed() override { return tick_.ticks(); }
   void DelayMs(int ms) override;
   void SetTimerDivisor(uint16_t divisor) override;
   TickHandler GetTimerHandler() override { return handler_.load(); }
@@ -110,9 +111,10 @@ class LinuxPlatform : public Platform {
   // the same opened on its first use from the foreground.
   SerialLine& LineAt(uint16_t portBase);
   SerialLine& OpenedLine(uint16_t portBase);
-  // Shows the screen and notices a termination signal; every foreground
-  // wait goes through it.
-  void Housekeeping();
+  // Shows the screen and acts on a termination signal; every foreground
+  // wait goes through it. False when a redraw was held back to keep the
+  // terminal's pace: the screen then needs showing again shortly.
+  bool Housekeeping();
   void EnsureScreen();
   // Gives everything back: terminal, tick, sound, serial lines.
   void Shutdown();

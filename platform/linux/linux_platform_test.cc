@@ -54,6 +54,33 @@ TEST(LinuxPlatformTest, TheTickRunsTheInstalledHandler) {
   EXPECT_EQ(platform.acknowledgements(), 1u);
 }
 
+TEST(LinuxPlatformTest, TheForegroundSleepsUntilTheTickFindsItReady) {
+  LinuxPlatform platform(Config(true));
+  platform.Start();
+  platform.SetTimerHandler(&CountingHandler);
+  int foreground = 0;
+  int tick = 0;
+  auto count = [&] { ++(TickClock::OnTickThread() ? tick : foreground); };
+  platform.WaitUntil([&] {
+    count();
+    return true;
+  });
+  EXPECT_EQ(foreground, 1);
+  EXPECT_EQ(tick, 0) << "holding already, it does not wait";
+  foreground = 0;
+  int target = handlerRuns.load() + 20;
+  platform.WaitUntil([&] {
+    count();
+    return handlerRuns.load() >= target;
+  });
+  EXPECT_GE(handlerRuns.load(), target);
+  // Once before it sleeps and once after it was woken: not once a tick.
+  EXPECT_EQ(foreground, 2);
+  EXPECT_GE(tick, 1);
+  EXPECT_LE(tick, 20);
+  platform.SetTimerHandler(nullptr);
+}
+
 TEST(LinuxPlatformTest, TheKeyboardPaddleIsSuppliedFromRts) {
   LinuxPlatform platform(Config(true));
   for (uint16_t port : {uint16_t{0x300}, uint16_t{0x200}}) {

@@ -191,7 +191,7 @@ class Terminal::Impl {
 
   bool Start(std::string* error);
   void Stop();
-  void Present(const uint8_t* video, int col, int row, uint16_t shape);
+  bool Present(const uint8_t* video, int col, int row, uint16_t shape);
 
   bool started = false;
   int start_mode = 3;
@@ -381,9 +381,9 @@ void Terminal::Impl::Stop() {
   g_state.keyboard.store(nullptr);
 }
 
-void Terminal::Impl::Present(const uint8_t* video, int col, int row,
+bool Terminal::Impl::Present(const uint8_t* video, int col, int row,
                              uint16_t shape) {
-  if (!started) return;
+  if (!started) return true;
   if (g_state.resized.exchange(false)) {
     winsize size;
     if (ioctl(kOut, TIOCGWINSZ, &size) == 0) {
@@ -392,8 +392,9 @@ void Terminal::Impl::Present(const uint8_t* video, int col, int row,
     clearok(curscr, TRUE);
     painter_->Invalidate();
   }
-  if (!pacer_.Due(NowUs())) return;
+  if (!pacer_.Due(NowUs())) return false;
   painter_->Paint(video, col, row, shape);
+  return true;
 }
 
 Terminal::Terminal() : impl_(std::make_unique<Impl>()) {}
@@ -410,8 +411,8 @@ void Terminal::RestoreAfterSignal() {
   tcsetattr(kIn, TCSANOW, &g_state.saved_modes);
 }
 
-void Terminal::Present(const uint8_t* video, int col, int row, uint16_t shape) {
-  impl_->Present(video, col, row, shape);
+bool Terminal::Present(const uint8_t* video, int col, int row, uint16_t shape) {
+  return impl_->Present(video, col, row, shape);
 }
 int Terminal::StartMode() const { return impl_->start_mode; }
 KeyboardMode Terminal::keyboard_mode() const { return impl_->mode; }
@@ -419,6 +420,9 @@ bool Terminal::BreakFlag() const { return impl_->keyboard.BreakFlag(); }
 void Terminal::ClearBreakFlag() { impl_->keyboard.ClearBreakFlag(); }
 bool Terminal::KeyPressed() const { return impl_->keyboard.KeyPressed(); }
 int Terminal::TerminationSignal() const { return g_state.termination.load(); }
+bool Terminal::NeedsForeground() const {
+  return g_state.termination.load() != 0 || g_state.resized.load();
+}
 
 void Terminal::SetKeyerProbe(KeyerProbe probe) { impl_->probe = probe; }
 

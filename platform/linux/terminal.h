@@ -1,9 +1,9 @@
 // The terminal the trainer runs in: it shows the text screen's memory
 // through ncurses, reads the keyboard (break key, keystrokes and the
 // keyboard paddle) and gives the terminal back as it was at every end.
-// The Linux platform owns one. Its foreground calls Present from
-// WaitForTick; its tick thread calls OnTick before the tick handler and
-// reads the two contact states.
+// The Linux platform owns one. Its foreground calls Present before it
+// waits; its tick thread calls OnTick before the tick handler, reads the
+// two contact states and asks NeedsForeground.
 
 #ifndef PAXMERE_PLATFORM_LINUX_TERMINAL_H_
 #define PAXMERE_PLATFORM_LINUX_TERMINAL_H_
@@ -51,13 +51,14 @@ class Terminal {
   // started.
   static void RestoreAfterSignal();
 
-  // --- Foreground (the platform's WaitForTick). ---
+  // --- Foreground (the platform's waits). ---
 
   // Shows kVideoBytes of screen memory with the cursor at col, row (1-based)
   // in the BIOS shape (0x0E0E hides it). Redraws only changed cells, at
   // most about 60 times a second; calls in between are cheap no-ops that
-  // are caught up by the next redraw.
-  void Present(const uint8_t* video, int col, int row, uint16_t shape);
+  // are caught up by the next redraw, and return false: call again within
+  // a sixtieth of a second or the last changes may stay unseen.
+  bool Present(const uint8_t* video, int col, int row, uint16_t shape);
   // 7 when the terminal has no colours or NO_COLOR is set, else 3.
   int StartMode() const;
   KeyboardMode keyboard_mode() const;
@@ -71,6 +72,10 @@ class Terminal {
   // the program through its exit procedures when it sees it; a second such
   // signal restores the terminal and ends the process at once.
   int TerminationSignal() const;
+  // True when the foreground has something to do here that it would miss
+  // while asleep: a termination signal to act on, a new window size to
+  // draw for. Safe on any thread.
+  bool NeedsForeground() const;
 
   // --- Tick thread. ---
 

@@ -47,8 +47,8 @@ void TickClock::Stop() {
   thread_.join();
   running_ = false;
   // Release a foreground that waits for a tick that will never come.
-  sequence_.fetch_add(1);
-  WakeAll(sequence_);
+  wake_.fetch_add(1);
+  WakeAll(wake_);
 }
 
 bool TickClock::OnTickThread() { return onTickThread; }
@@ -67,19 +67,41 @@ void TickClock::Allow() {
   pthread_mutex_unlock(&exclusion_);
 }
 
-void TickClock::WaitForTick() {
+void TickClock::WaitUntil(const std::function<bool()>& ready) {
   if (foregroundExcludes_.load(std::memory_order_relaxed)) {
     Fault("the foreground waited with the tick excluded");
   }
-  uint32_t seen = sequence_.load();
-  if (!running_.load()) {
-    // No tick will come: let the caller's loop go round at the tick's pace.
+  if (WaitForStep(ready)) return;
+  // No tick will come: the caller's loop goes round at the tick's pace.
+  do {
     SleepUntilNs(MonotonicNs() + kPeriodNs);
-    return;
-  }
-  // Spurious returns are possible: wait until the count has moved.
-  while (sequence_.load() == seen) WaitWhileEqual(sequence_, seen);
+    idle_.fetch_add(1);
+  } while (!ready());
 }
+
+bool TickClock::WaitForStep(const std::function<bool()>& ready) {
+  pthread_mutex_lock(&exclusion_);
+  // The word is read before the clock's state: a Stop after this moves it.
+  uint32_t seen = wake_.load();
+  bool running = running_.load();
+  if (running) waiter_ = &ready;
+  pthread_mutex_unlock(&exclusion_);
+  if (!running) return false;
+  // Spurious returns are possible: wait until the word has moved.
+  while (wake_.load() == seen) WaitWhileEqual(wake_, seen);
+  pthread_mutex_lock(&exclusion_);
+  bool found = waiter_ == nullptr;
+  waiter_ = nullptr;
+  pthread_mutex_unlock(&exclusion_);
+  return found;
+}
+
+void TickClock::WaitForTick() {
+  uint64_t start = ticks();
+  WaitUntil([this, start] { return ticks() != start; });
+}
+
+uint64_t TickClock::ticks() const { return done_.load() + idle_.load(); }
 
 TickClock::Counters TickClock::counters() const {
   Counters c;
@@ -94,10 +116,16 @@ TickClock::Counters TickClock::counters() const {
 void TickClock::RunStep() {
   pthread_mutex_lock(&exclusion_);
   if (step_) step_();
+  done_.fetch_add(1);
+  // Asked with the exclusion still held, so that ready() reads what the
+  // step left; the waiter sleeps through every tick that brings it nothing.
+  bool release = waiter_ != nullptr && (*waiter_)();
+  if (release) waiter_ = nullptr;
   pthread_mutex_unlock(&exclusion_);
-  done_.fetch_add(1, std::memory_order_relaxed);
-  sequence_.fetch_add(1);
-  WakeAll(sequence_);
+  if (release) {
+    wake_.fetch_add(1);
+    WakeAll(wake_);
+  }
 }
 
 void TickClock::Run() {

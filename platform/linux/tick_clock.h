@@ -2,7 +2,7 @@
 // every 3414 us on absolute deadlines, so the ticks never drift from the
 // wall clock; it holds the interrupt exclusion while the step runs, and the
 // foreground takes the same exclusion to keep the step out. The foreground
-// blocks in WaitForTick until the next step has run.
+// blocks in WaitUntil until a step finds what it waits for.
 
 #ifndef PAXMERE_PLATFORM_LINUX_TICK_CLOCK_H_
 #define PAXMERE_PLATFORM_LINUX_TICK_CLOCK_H_
@@ -47,10 +47,18 @@ class TickClock {
   void Exclude();
   void Allow();
 
-  // Returns once a step has run after the call began (after one period
-  // when the clock is not running). Must not be called while the
-  // foreground holds the exclusion.
+  // Returns once a step run after the call began finds ready() true: the
+  // tick thread asks it right after the step, with the exclusion still
+  // held, and wakes the caller only then. One thread waits at a time, and
+  // never while it holds the exclusion. Without a running clock (before
+  // Start, after Stop) the caller asks ready() itself once a period, and
+  // each such period counts as a tick, so a polling loop never spins.
+  void WaitUntil(const std::function<bool()>& ready);
+  // Returns once ticks() has moved on.
   void WaitForTick();
+  // The steps run, and the periods waited without a running clock; moves
+  // on before ready() is asked.
+  uint64_t ticks() const;
 
   Counters counters() const;
   // The deadline of the step now running, on the monotonic clock; read
@@ -63,6 +71,9 @@ class TickClock {
  private:
   void Run();
   void RunStep();
+  // The running clock's part of WaitUntil: false when no step can be
+  // relied on to ask ready().
+  bool WaitForStep(const std::function<bool()>& ready);
 
   std::function<void()> step_;
   pthread_mutex_t exclusion_;
@@ -70,8 +81,12 @@ class TickClock {
   std::atomic<bool> stop_{false};
   std::atomic<bool> running_{false};
   std::atomic<uint64_t> done_{0};  // steps run
-  // Moves after every step; WaitForTick sleeps on it (a futex word).
-  std::atomic<uint32_t> sequence_{0};
+  std::atomic<uint64_t> idle_{0};  // periods waited without a clock
+  // What the waiting thread waits for; only touched under the exclusion.
+  // The step clears it when it holds.
+  const std::function<bool()>* waiter_ = nullptr;
+  // Moves when the waiter is released; it sleeps on it (a futex word).
+  std::atomic<uint32_t> wake_{0};
   std::atomic<uint64_t> late_{0};
   std::atomic<uint64_t> skipped_{0};
   std::atomic<int64_t> worst_{0};

@@ -38,6 +38,22 @@ TEST_F(TickClockTest, WaitForTickReturnsAfterAStepHasRun) {
   }
 }
 
+TEST_F(TickClockTest, WaitUntilIsAskedByTheTickAfterEachStep) {
+  clock_.Start();
+  int target = steps_.load() + 10;
+  int asks = 0;
+  bool elsewhere = false;
+  clock_.WaitUntil([&] {
+    ++asks;
+    elsewhere = elsewhere || !TickClock::OnTickThread();
+    return steps_.load() >= target;
+  });
+  EXPECT_GE(steps_.load(), target);
+  EXPECT_FALSE(elsewhere) << "asked by the waiter itself";
+  EXPECT_GE(asks, 1);
+  EXPECT_LE(asks, 10) << "asked more often than once a step";
+}
+
 TEST_F(TickClockTest, TheExclusionKeepsTheStepOutAndLateTicksAreCaughtUp) {
   clock_.Start();
   clock_.WaitForTick();
@@ -84,10 +100,13 @@ TEST_F(TickClockTest, StopReleasesAWaiterAndLaterWaitsStillPace) {
   std::thread waiter([&] {
     while (!quit.load()) clock_.WaitForTick();
   });
+  // One the tick would release only when told to quit.
+  std::thread patient([&] { clock_.WaitUntil([&] { return quit.load(); }); });
   std::this_thread::sleep_for(milliseconds(20));
   clock_.Stop();
   quit = true;
   waiter.join();  // hangs if a wait outlives the clock
+  patient.join();
   // Without a tick a wait still takes a period: a polling loop never spins.
   int64_t start = MonotonicNs();
   clock_.WaitForTick();

@@ -63,7 +63,8 @@ echo \"ended \$?\"; stty -g > after" Enter
 
 # After the program: the shell's screen back, its modes, cursor, echo.
 check_given_back() {
-  wait_for "ended 0" 5 || fail "no exit code 0: $(screen | tail -5)"
+  local code="${1:-0}"
+  wait_for "ended $code" 5 || fail "no exit code $code: $(screen | tail -5)"
   sleep 0.2
   [ "$(t display -p -t test '#{alternate_on}')" = 0 ] ||
     fail "still on the alternate screen"
@@ -112,6 +113,24 @@ if start; then
   t send-keys -t test C-c
   wait_for "ended" 3 || fail "Ctrl-C in the main menu did not end it"
   check_given_back
+fi
+
+# 4. Idle in the main menu, the trainer still follows the window's size
+#    and acts on SIGTERM.
+t send-keys -t test "clear" Enter
+if start; then
+  t send-keys -t test e
+  wait_for "Main menu" 10 || fail "E did not leave the title box"
+  sleep 1
+  t resize-window -t test -x 60 -y 20
+  wait_for "Please enlarge" 3 || fail "no request to enlarge: $(screen)"
+  t resize-window -t test -x 100 -y 30
+  wait_for "Main menu" 3 || fail "the menu did not come back: $(screen)"
+  sleep 1
+  pid=$(pgrep -P "$(t display -p -t test '#{pane_pid}')")
+  [ -n "$pid" ] && kill -TERM "$pid"
+  wait_for "ended 143" 3 || fail "SIGTERM in the main menu did not end it"
+  check_given_back 143
 fi
 
 if [ "$failures" -ne 0 ]; then

@@ -118,7 +118,9 @@ void SimPlatform::RunTick() {
   inHandler_ = false;
 }
 
-void SimPlatform::WaitForTick() { RunTick(); }
+void SimPlatform::WaitUntil(const std::function<bool()>& ready) {
+  while (!ready()) RunTick();
+}
 
 void SimPlatform::Advance(uint64_t n) {
   for (uint64_t i = 0; i < n; ++i) RunTick();

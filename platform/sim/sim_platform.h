@@ -56,7 +56,10 @@ class SimPlatform : public Platform {
   void PressKey() { keyPressed_ = true; }
   void SetStartMode(int mode) { startMode_ = mode; }
   void SetArgs(std::vector<std::string> args) { args_ = std::move(args); }
-  void SetSeed(uint32_t seed) { seed_ = seed; rng_.seed(seed); }
+  void SetSeed(uint32_t seed) {
+    seed_ = seed;
+    rng_.seed(seed);
+  }
   // Makes every WriteFile fail (a full disk, a read-only directory).
   void FailWrites(bool fail) { failWrites_ = fail; }
 
@@ -95,7 +98,8 @@ class SimPlatform : public Platform {
   void WriteModemControl(uint16_t portBase, uint8_t value) override;
   void ToneOn(uint16_t hz) override;
   void ToneOff() override;
-  void WaitForTick() override;
+  void WaitUntil(const std::function<bool()>& ready) override;
+  uint64_t TicksPassed() override { return tick_; }
   void DelayMs(int ms) override;
   void SetTimerDivisor(uint16_t divisor) override;
   TickHandler GetTimerHandler() override { return handler_; }

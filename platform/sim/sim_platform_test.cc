@@ -20,6 +20,26 @@ TEST(SimPlatformTest, TimePassesOnlyWhenTheForegroundWaits) {
   EXPECT_EQ(ticks_seen, 294);
 }
 
+TEST(SimPlatformTest, WaitUntilRunsTicksUntilReadyHolds) {
+  SimPlatform sim;
+  std::vector<uint64_t> operated;
+  sim.SetOperator([&](uint64_t tick) { operated.push_back(tick); });
+  std::vector<uint64_t> asked;
+  sim.WaitUntil([&] {
+    asked.push_back(sim.Now());
+    return true;
+  });
+  EXPECT_EQ(sim.Now(), 0u) << "holding already, it takes no tick";
+  asked.clear();
+  sim.WaitUntil([&] {
+    asked.push_back(sim.Now());
+    return sim.Now() >= 3;
+  });
+  EXPECT_EQ(asked, (std::vector<uint64_t>{0, 1, 2, 3}));
+  EXPECT_EQ(operated, (std::vector<uint64_t>{1, 2, 3}));
+  EXPECT_EQ(sim.TicksPassed(), 3u);
+}
+
 TEST(SimPlatformTest, PaddleReadsThroughRtsSupply) {
   SimPlatform sim;
   EXPECT_EQ(sim.ReadModemStatus(0x300), 0x00);  // no supply yet
@@ -63,7 +83,8 @@ TEST(SimPlatformTest, SameSeedSameNumbers) {
   SimPlatform a, b;
   a.SetSeed(7);
   b.SetSeed(7);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(a.RandomBelow(1000), b.RandomBelow(1000));
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(a.RandomBelow(1000), b.RandomBelow(1000));
   EXPECT_EQ(a.RandomBelow(0), 0);
 }
 
