@@ -25,7 +25,9 @@ bool WaitForEvent(int32_t ticks) {
   while (PendingEvents() == 0) {
     if (TickCount() >= ticks) return false;
     PollBreak();
-    Host().WaitForTick();
+    Host().WaitUntil([ticks] {
+      return PendingEvents() > 0 || TickCount() >= ticks || Host().BreakFlag();
+    });
   }
   return true;
 }

@@ -29,10 +29,7 @@ ShortString PaddleMenuItems() {
 // Writes what is keyed at the cursor until SK.
 void KeyFreely() {
   for (;;) {
-    while (PendingEvents() == 0) {
-      PollBreak();
-      Host().WaitForTick();
-    }
+    WaitForEventPollingBreak();
     while (PendingEvents() > 0) {
       ShortString text;
       ReadKeyedText(text, true);

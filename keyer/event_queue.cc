@@ -40,7 +40,7 @@ void PostEvent(uint8_t code) {
 }
 
 uint8_t NextEvent() {
-  while (PendingEvents() == 0) Host().WaitForTick();
+  Host().WaitUntil([] { return PendingEvents() > 0; });
   TickExclusion exclusion;
   uint8_t code = slots[outIndex];
   outIndex = NextSlot(outIndex);
@@ -53,7 +53,7 @@ uint8_t PeekEvent() { return slots[outIndex]; }
 int PendingEvents() { return eventCount.load(std::memory_order_acquire); }
 
 void FlushEvents() {
-  while (CurrentKeyerState() != KeyerState::Idle) Host().WaitForTick();
+  Host().WaitUntil([] { return CurrentKeyerState() == KeyerState::Idle; });
   TickExclusion exclusion;
   ResetEventQueue();
 }
@@ -100,7 +100,7 @@ int32_t MsToTicks(int16_t ms) { return int32_t{ms} * 1000 / kTickMicroseconds; }
 void WaitTicksMs(int16_t ms) {
   ResetTickCount();
   int32_t target = MsToTicks(ms);
-  while (TickCount() < target) Host().WaitForTick();
+  Host().WaitUntil([target] { return TickCount() >= target; });
 }
 
 }  // namespace paxmere

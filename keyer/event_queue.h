@@ -1,7 +1,7 @@
 // The meeting point of the tick step and the foreground: a ring of 100
 // KeyerEvents posted by the keyer and taken by the character reader, the
 // 16-bit tick counter for short waits and the countdown for timed
-// exercises. Every foreground wait here goes through Host().WaitForTick().
+// exercises. Every foreground wait here goes through Host().WaitUntil().
 // The event count and the tick counter are atomic, so the foreground reads
 // them without a lock; removal, emptying and the countdown take the tick
 // exclusion.

@@ -128,10 +128,7 @@ namespace {
 // The break key must end a keyed wait at once, also when the reader is
 // between letters (a WordGap taken, the next letter not yet keyed).
 uint8_t NextEventPollingBreak() {
-  while (PendingEvents() == 0) {
-    PollBreak();
-    Host().WaitForTick();
-  }
+  WaitForEventPollingBreak();
   return NextEvent();
 }
 
@@ -171,6 +168,13 @@ void PollBreak() {
   if (!Host().BreakFlag()) return;
   Host().ClearBreakFlag();
   Host().EndProgram(0);
+}
+
+void WaitForEventPollingBreak() {
+  while (PendingEvents() == 0) {
+    PollBreak();
+    Host().WaitUntil([] { return PendingEvents() > 0 || Host().BreakFlag(); });
+  }
 }
 
 ShortString PatternFor(char c) {

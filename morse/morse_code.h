@@ -47,6 +47,9 @@ void ReadKeyedText(ShortString& text, bool wantSpace);
 ShortString ReadKeyedChar();
 // Ends the program (exit code 0) when the break key has been pressed.
 void PollBreak();
+// Returns once the keyer has queued an event; the break key ends the
+// program at once meanwhile.
+void WaitForEventPollingBreak();
 
 // The pattern to send for c (upper case); "?"'s pattern for any other.
 ShortString PatternFor(char c);

@@ -149,7 +149,7 @@ void SendDash() {
 void SendText(const ShortString& text, bool final) {
   // Start on a tick boundary, with nothing keyed before counting.
   ResetTickCount();
-  while (TickCount() == 0) Host().WaitForTick();
+  Host().WaitUntil([] { return TickCount() != 0; });
   FlushEvents();
   SenderProgress& p = senderProgress;
   bool afterChar = true;

@@ -25,6 +25,10 @@ bool DashClosed() { return (Host().ReadModemStatus(kPort) & kDcd) == 0; }
 bool dotShown = false;
 bool dashShown = false;
 
+bool ContactsChanged() {
+  return DotClosed() != dotShown || DashClosed() != dashShown;
+}
+
 void Show() {
   GotoColRow(1, 20);
   Write(DotClosed() ? "Dot" : "   ");
@@ -42,12 +46,13 @@ void KeycheckMain() {
   ClearWindow();
   Host().WriteModemControl(kPort, kSupply);
   Show();
-  // Once a tick is often enough: the contacts cannot change faster than
-  // the keyer samples them. Ctrl-C, which the terminal keeps from the
-  // keystrokes, ends the test as well.
+  // The contacts are looked at once a tick, as often as the keyer samples
+  // them, and the screen is touched only when they change. Ctrl-C, which
+  // the terminal keeps from the keystrokes, ends the test as well.
   do {
-    if (DotClosed() != dotShown || DashClosed() != dashShown) Show();
-    Host().WaitForTick();
+    if (ContactsChanged()) Show();
+    Host().WaitUntil(
+        [] { return ContactsChanged() || KeyPressed() || Host().BreakFlag(); });
   } while (!KeyPressed() && !Host().BreakFlag());
   EndProgram(0);
 }

@@ -42,10 +42,7 @@ void MessageBox(const ShortString& text) {
 
   SendText("T", false);
   // Ended by anything keyed, also while the prompt was playing.
-  while (PendingEvents() == 0) {
-    PollBreak();
-    Host().WaitForTick();
-  }
+  WaitForEventPollingBreak();
   FlushEvents();
   CloseWindow(&box);
 }
