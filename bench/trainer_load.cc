@@ -48,7 +48,8 @@ bool StartInMainMenu(TrainerSession* trainer, const std::string& dir,
     return false;
   }
   trainer->Type("E");
-  if (!trainer->AwaitQuiet(1000, 5000) || !trainer->Shown("Main menu")) {
+  if (!trainer->AwaitShown("Main menu", 5000) ||
+      !trainer->AwaitQuiet(1000, 5000)) {
     *whyNot = "the trainer did not show its main menu";
     return false;
   }
@@ -113,7 +114,12 @@ std::vector<Figure> MeasureTrainerLoad(const BenchOptions& options) {
     }
     // Item 1, then Begin; a hasty operator answers E every few seconds.
     trainer.Type("11");
-    figures[1].value = Measure(&trainer, options.seconds, "E", 3000).cpuPercent;
+    if (trainer.AwaitShown("Remaining time", 5000)) {
+      figures[1].value =
+          Measure(&trainer, options.seconds, "E", 3000).cpuPercent;
+    } else {
+      figures[1].skipped = "the Skill Drill did not start";
+    }
   }
   {
     TrainerSession trainer;
@@ -121,7 +127,11 @@ std::vector<Figure> MeasureTrainerLoad(const BenchOptions& options) {
       figures[2] = SkippedAll({figures[2]}, whyNot)[0];
     } else {
       trainer.Type("31");  // reading practice, Begin
-      figures[2].value = Measure(&trainer, options.seconds).cpuPercent;
+      if (trainer.AwaitShown("Characters keyed", 5000)) {
+        figures[2].value = Measure(&trainer, options.seconds).cpuPercent;
+      } else {
+        figures[2].skipped = "the reading practice did not start";
+      }
     }
   }
   RemoveDir(dir);

@@ -107,6 +107,15 @@ bool TrainerSession::Shown(const std::string& text) const {
   return output_.find(text) != std::string::npos;
 }
 
+bool TrainerSession::AwaitShown(const std::string& text, int limitMs) const {
+  int64_t deadline = MonotonicNs() + limitMs * kMs;
+  while (!Shown(text)) {
+    if (MonotonicNs() > deadline) return false;
+    SleepUntilNs(MonotonicNs() + 10 * kMs);
+  }
+  return true;
+}
+
 int64_t TrainerSession::CpuNs() const {
   std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
   DIR* dir = opendir(tasks.c_str());

@@ -39,6 +39,8 @@ class TrainerSession {
   bool AwaitOutput(uint64_t bytes, int limitMs);
   // True once the output so far holds text.
   bool Shown(const std::string& text) const;
+  // Waits until it does, at most limitMs.
+  bool AwaitShown(const std::string& text, int limitMs) const;
 
   // Bytes written to the terminal since the start.
   uint64_t bytes() const { return bytes_.load(); }
