@@ -74,6 +74,7 @@ void TrainerSession::Read() {
     std::lock_guard<std::mutex> lock(outputMu_);
     output_.append(buf, n);
   }
+  readerDone_ = true;
 }
 
 void TrainerSession::Type(const std::string& text, int gapMs) {
@@ -130,24 +131,39 @@ int64_t TrainerSession::CpuNs() const {
   return total;
 }
 
-int TrainerSession::Terminate() {
+std::string TrainerSession::output() const {
+  std::lock_guard<std::mutex> lock(outputMu_);
+  return output_;
+}
+
+int TrainerSession::Terminate(int signal) {
   if (pid_ <= 0) return -1;
-  kill(pid_, SIGTERM);
+  kill(pid_, signal);
   int status = 0;
+  bool killed = false;
   int64_t deadline = MonotonicNs() + 3000 * kMs;
   while (waitpid(pid_, &status, WNOHANG) == 0) {
     if (MonotonicNs() > deadline) {
       kill(pid_, SIGKILL);
       waitpid(pid_, &status, 0);
+      killed = true;
       break;
     }
     SleepUntilNs(MonotonicNs() + 10 * kMs);
   }
   pid_ = -1;
+  // The last bytes (the terminal given back) are read before the reader
+  // sees the terminal closed; it is stopped only if it does not.
+  int64_t drained = MonotonicNs() + 1000 * kMs;
+  while (!readerDone_.load() && MonotonicNs() < drained) {
+    SleepUntilNs(MonotonicNs() + 10 * kMs);
+  }
   stop_ = true;
   if (reader_.joinable()) reader_.join();
   close(master_);
   master_ = -1;
+  if (killed) return -1;
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

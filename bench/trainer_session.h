@@ -1,7 +1,8 @@
-// The real trainer, build/paxmere, run by a benchmark in a pseudo-terminal
-// of 80 x 25 with the keyboard as its paddle: the bench types letters
-// (keyed for it at the keyer's speed), counts every byte the trainer
-// writes to the terminal and reads the CPU time of all its threads.
+// The real trainer, build/paxmere, run in a pseudo-terminal of 80 x 25
+// with the keyboard as its paddle, by the benchmarks and the fault tests:
+// they type letters (keyed for them at the keyer's speed), count and read
+// every byte the trainer writes to the terminal, read the CPU time of all
+// its threads and end it with a signal.
 
 #ifndef PAXMERE_BENCH_TRAINER_SESSION_H_
 #define PAXMERE_BENCH_TRAINER_SESSION_H_
@@ -48,8 +49,13 @@ class TrainerSession {
   // when it cannot be read.
   int64_t CpuNs() const;
 
-  // Sends SIGTERM and waits for the end; the exit status, or -1.
-  int Terminate();
+  // Everything written to the terminal so far.
+  std::string output() const;
+
+  // Sends the signal and waits for the end: the exit code (128 + the
+  // signal for a death by signal), or -1 when the trainer did not end
+  // within 3 s and was killed, or had already gone.
+  int Terminate(int signal = 15);
 
  private:
   void Read();
@@ -58,6 +64,7 @@ class TrainerSession {
   int master_ = -1;
   std::thread reader_;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> readerDone_{false};
   std::atomic<uint64_t> bytes_{0};
   std::atomic<int64_t> lastOutputNs_{0};
   mutable std::mutex outputMu_;

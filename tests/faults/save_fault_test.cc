@@ -1,0 +1,106 @@
+// Saving the configuration where the machine will not let it be saved: a
+// full disk (a file size limit makes every write past a few bytes fail)
+// and a directory the user may not write in. Either way the save reports
+// its failure and the old file stands byte for byte, with nothing left
+// beside it. Each case runs in a child process of its own, which takes
+// the limit or the user's identity with it.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "app/settings.h"
+#include "platform/sim/sim_platform.h"
+
+namespace paxmere {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kOldFile[] = "h1\r\nh2\r\nh3\r\n130\r\n700\r\n3000\r\n1000\r\n";
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs restrict, then a save of changed settings, in a child working in
+// dir; the child's exit code says whether the save reported success.
+bool SaveInChild(const fs::path& dir, const std::function<void()>& restrict) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(2);
+    restrict();
+    SimPlatform sim;
+    SetHost(&sim);
+    configFileName = "TRAIN.CFG";
+    settings = Settings();
+    settings.keyerSpeed = 200;
+    _exit(SaveSettings() ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << status;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
+class SaveFaultTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/paxmere-save-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    std::ofstream(dir_ / "TRAIN.CFG", std::ios::binary) << kOldFile;
+  }
+  void TearDown() override {
+    fs::permissions(dir_, fs::perms::owner_all);
+    fs::remove_all(dir_);
+  }
+  void ExpectOldFileAlone() {
+    EXPECT_EQ(FileText(dir_ / "TRAIN.CFG"), kOldFile);
+    int entries = 0;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      ++entries;
+      EXPECT_EQ(entry.path().filename(), "TRAIN.CFG");
+    }
+    EXPECT_EQ(entries, 1);
+  }
+  fs::path dir_;
+};
+
+TEST_F(SaveFaultTest, AFullDiskLeavesTheOldConfiguration) {
+  EXPECT_FALSE(SaveInChild(dir_, [] {
+    // What the kernel does to a write past the limit is what a full disk
+    // does: the write fails (and the signal it also sends is ignored).
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{64, 64};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }));
+  ExpectOldFileAlone();
+}
+
+TEST_F(SaveFaultTest, AReadOnlyDirectoryLeavesTheOldConfiguration) {
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec |
+                            fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_FALSE(SaveInChild(dir_, [] {
+    // Root may write anywhere: the child becomes an ordinary user.
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+      _exit(2);
+    }
+  }));
+  ExpectOldFileAlone();
+}
+
+}  // namespace
+}  // namespace paxmere
