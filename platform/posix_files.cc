@@ -60,8 +60,8 @@ bool PosixReadFile(const std::string& name, std::string* contents,
 bool PosixWriteFile(const std::string& name, const std::string& contents,
                     bool atomic) {
   std::string target = atomic ? name + ".new" : name;
-  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                  0644);
+  int fd =
+      ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, contents);
   if (atomic && ok) ok = ::fsync(fd) == 0;

@@ -95,8 +95,7 @@ class BoundedString {
                                    const BoundedString& b) {
     return a.view() == b.view();
   }
-  friend constexpr bool operator==(const BoundedString& a,
-                                   std::string_view b) {
+  friend constexpr bool operator==(const BoundedString& a, std::string_view b) {
     return a.view() == b;
   }
   friend constexpr bool operator==(const BoundedString& a, const char* b) {
