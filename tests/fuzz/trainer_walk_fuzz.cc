@@ -1,0 +1,111 @@
+// Fuzz target: the whole trainer in simulation, worked by an operator who
+// keys what the input says: each byte is one letter (the menu keys, the
+// item digits and SK most often, any code of the table now and then) and
+// the pause after it. The configuration, QSO and reading files are the
+// samples. Nothing may crash or write outside the screen; a run ends when
+// the input is used up and the program is left alone for a minute.
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_menu.h"
+#include "app/paxmere.h"
+#include "keyer/keyer.h"
+#include "morse/morse_code.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/soak/guarded_machine.h"
+#include "tools/paddle_hand.h"
+
+namespace paxmere {
+namespace {
+
+constexpr uint64_t kTicksPerSecond = 1000000 / 3414;
+constexpr int kStopped = 99;
+
+std::string Pattern(const char* text) {
+  for (int i = 0; i < kDecodingEntries; ++i) {
+    if (std::string(DecodingTable()[i].text) == text) {
+      return DecodingTable()[i].pattern;
+    }
+  }
+  return "";
+}
+
+// The letter of one input byte: the low 5 bits pick it, the top 3 the
+// pause after it.
+KeyedLetter LetterOf(uint8_t byte) {
+  static const char* const kKeys[] = {"E", "T", "K", "I", "1", "2", "3",
+                                      "4", "5", "6", "7", "0", "9", "N"};
+  int pick = byte & 31;
+  if (pick < 14) return {Pattern(kKeys[pick]), kKeys[pick]};
+  if (pick == 14) return {"...-.-", "SK"};
+  if (pick == 15) return {"......", "erase"};
+  const MorseCode& code =
+      DecodingTable()[(pick * 7 + (byte >> 5)) % kDecodingEntries];
+  return {code.pattern, code.text};
+}
+
+std::map<std::string, std::string> SampleFiles() {
+  std::map<std::string, std::string> files;
+  for (const char* name : {"PAXMERE.QSO", "RAGCHEW.TXT"}) {
+    std::ifstream in(std::string(PAXMERE_DATA_DIR) + "/" + name,
+                     std::ios::binary);
+    files[name] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+void Walk(const uint8_t* data, size_t size) {
+  static const std::map<std::string, std::string> samples = SampleFiles();
+  GuardedMachine machine;
+  machine.files = samples;
+  machine.SetArgs({"FUZZ"});
+  SetHost(&machine);
+  quitRequested = false;
+  size_t next = 0;
+  std::unique_ptr<PaddleHand> hand;
+  uint64_t restUntil = kTicksPerSecond;  // the paddle rests at start-up
+  uint64_t idleSince = 0;
+  machine.SetOperator([&](uint64_t now) {
+    if (hand) {
+      if (hand->Step(Keyer().state, now) != PaddleHand::Progress::Busy) {
+        hand.reset();
+        idleSince = now;
+      }
+    } else if (now >= restUntil && next < size) {
+      uint8_t byte = data[next++];
+      hand = std::make_unique<PaddleHand>(
+          std::vector<KeyedLetter>{LetterOf(byte)}, now);
+      restUntil = now + (byte >> 5) * kTicksPerSecond;
+    }
+    bool dot = hand && hand->dotClosed(), dash = hand && hand->dashClosed();
+    if (Keyer().inverted) std::swap(dot, dash);
+    machine.SetContacts(dot, dash);
+    if (now % 64 == 0) {
+      FuzzCheck(machine.GuardsIntact(),
+                "nothing is written outside the screen");
+    }
+    if (!hand && next >= size && now - idleSince > 60 * kTicksPerSecond) {
+      Host().EndProgram(kStopped);
+    }
+  });
+  int code = machine.Run([] { PaxmereMain(); });
+  FuzzCheck(code == 0 || code == kStopped, "the program ends as it should");
+  FuzzCheck(machine.GuardsIntact(), "nothing is written outside the screen");
+  SetHost(nullptr);
+}
+
+}  // namespace
+}  // namespace paxmere
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 400) return 0;  // long enough to reach every screen
+  paxmere::Walk(data, size);
+  return 0;
+}
