@@ -48,15 +48,21 @@ bool AwaitKeyingOff(const UartLoopback& uart) {
 std::vector<Figure> Figures() {
   return {Figure{"paddle to keying line mean", 0, "ms", AtMost(2.5), ""},
           Figure{"paddle to keying line p99", 0, "ms", {}, ""},
-          Figure{"paddle to keying line max", 0, "ms", AtMost(5), ""}};
+          Figure{"paddle to keying line max", 0, "ms", AtMost(5), ""},
+          Figure{"  of which dot contact (RI) mean", 0, "ms", {}, ""},
+          Figure{"  of which dash contact (DCD) mean", 0, "ms", {}, ""}};
 }
 
-// Presses the paddle kPresses times and gives the delays in ms, or an
-// empty list with the reason.
-std::vector<double> Press(UartLoopback& uart, std::string* whyNot) {
+struct Delays {
+  std::vector<double> all, dot, dash;
+};
+
+// Presses the paddle kPresses times and gives the delays in ms, or empty
+// lists with the reason.
+Delays Press(UartLoopback& uart, std::string* whyNot) {
   std::mt19937 rng(3414);
   std::uniform_int_distribution<int64_t> phase(0, kTickMicroseconds * 1000);
-  std::vector<double> delays;
+  Delays delays;
   for (int i = 0; i < kPresses; ++i) {
     // Well past the space after the last element: the keyer starts the
     // next one in the tick after it sees the contact.
@@ -70,7 +76,9 @@ std::vector<double> Press(UartLoopback& uart, std::string* whyNot) {
       *whyNot = "the keying line did not follow the paddle";
       return {};
     }
-    delays.push_back((keyed - pressed) / 1e6);
+    double ms = (keyed - pressed) / 1e6;
+    delays.all.push_back(ms);
+    (dot ? delays.dot : delays.dash).push_back(ms);
   }
   return delays;
 }
@@ -86,7 +94,7 @@ std::vector<Figure> MeasurePaddleToKeying(const BenchOptions&) {
   config.com1 = UartLoopback::kDevice;
   config.keyboardPaddle = false;
   config.audio = false;
-  std::vector<double> delays;
+  Delays delays;
   {
     LinuxPlatform platform(config);
     SetHost(&platform);
@@ -103,11 +111,13 @@ std::vector<Figure> MeasurePaddleToKeying(const BenchOptions&) {
     }
     SetHost(nullptr);
   }
-  if (delays.empty()) return SkippedAll(Figures(), whyNot);
+  if (delays.all.empty()) return SkippedAll(Figures(), whyNot);
   std::vector<Figure> figures = Figures();
-  figures[0].value = Mean(delays);
-  figures[1].value = Percentile(delays, 99);
-  figures[2].value = Largest(delays);
+  figures[0].value = Mean(delays.all);
+  figures[1].value = Percentile(delays.all, 99);
+  figures[2].value = Largest(delays.all);
+  figures[3].value = Mean(delays.dot);
+  figures[4].value = Mean(delays.dash);
   return figures;
 }
 
