@@ -39,8 +39,8 @@ uint32_t* Word(const std::atomic<uint32_t>& word) {
 }  // namespace
 
 void WaitWhileEqual(const std::atomic<uint32_t>& word, uint32_t expected) {
-  syscall(SYS_futex, Word(word), FUTEX_WAIT_PRIVATE, expected, nullptr,
-          nullptr, 0);
+  syscall(SYS_futex, Word(word), FUTEX_WAIT_PRIVATE, expected, nullptr, nullptr,
+          0);
 }
 
 void WakeAll(const std::atomic<uint32_t>& word) {
