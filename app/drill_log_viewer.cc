@@ -60,7 +60,7 @@ void ExploreLog() {
       top = drillLog.begin();
     }
   }
-  SetTextWindow(1, 1, kScreenColumns, kScreenRows);
+  UseWholeScreen();
   CloseWindow(&window);
 }
 

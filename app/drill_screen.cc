@@ -22,15 +22,6 @@ int clockAtStart = 0;
 int savedCol = 1;
 int savedRow = 1;
 
-void UseWholeScreen() { SetTextWindow(1, 1, kScreenColumns, kScreenRows); }
-
-// Columns left + 2 to right - 1, rows top + 1 to bottom - 2: the footer
-// row stays outside.
-void UseDrillTextArea() {
-  SetTextWindow(drillWindow.left + 2, drillWindow.top + 1,
-                drillWindow.right - 1, drillWindow.bottom - 2);
-}
-
 void UseStatisticsArea() {
   SetTextWindow(statisticsWindow.left + 1, statisticsWindow.top + 1,
                 statisticsWindow.right - 1, statisticsWindow.bottom - 1);
@@ -44,14 +35,14 @@ int StatisticsWidth() {
 
 void OpenDrillWindows() {
   drillWindow =
-      FramedWindow(3, 3, 45, 18, Message(msgSkillDrill),
-                   "QRS,QRQ,QSD,QRX,QRT," + Message(msgEeeeToCorrect));
+      ExerciseWindow(Message(msgSkillDrill),
+                     "QRS,QRQ,QSD,QRX,QRT," + Message(msgEeeeToCorrect));
   OpenWindow(&drillWindow);
   OpenDrillStatistics();
 }
 
 void OpenDrillStatistics() {
-  statisticsWindow = FramedWindow(50, 3, 27, 9, Message(msgStatistics), "");
+  statisticsWindow = StatisticsWindow();
   OpenWindow(&statisticsWindow);
 }
 
@@ -61,7 +52,7 @@ void CloseDrillWindows() {
 }
 
 void ClearDrillText() {
-  UseDrillTextArea();
+  UseExerciseTextArea();
   ClearWindow();
 }
 
@@ -72,7 +63,7 @@ void LeaveDrillWindow() {
 }
 
 void ReturnToDrillWindow() {
-  UseDrillTextArea();
+  UseExerciseTextArea();
   GotoColRow(savedCol, savedRow);
 }
 

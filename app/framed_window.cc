@@ -1,6 +1,19 @@
 #include "app/framed_window.h"
 
+#include "platform/platform.h"
+#include "ui/console.h"
+#include "ui/messages.h"
+
 namespace paxmere {
+
+namespace {
+
+constexpr int kExerciseLeft = 3;
+constexpr int kExerciseTop = 3;
+constexpr int kExerciseWidth = 45;
+constexpr int kExerciseHeight = 18;
+
+}  // namespace
 
 Window FramedWindow(int left, int top, int width, int height,
                     const ShortString& title, const ShortString& footer) {
@@ -15,6 +28,28 @@ Window FramedWindow(int left, int top, int width, int height,
   window.title = title;
   window.footer = footer;
   return window;
+}
+
+Window ExerciseWindow(const ShortString& title, const ShortString& footer) {
+  return FramedWindow(kExerciseLeft, kExerciseTop, kExerciseWidth,
+                      kExerciseHeight, title, footer);
+}
+
+Window StatisticsWindow() {
+  return FramedWindow(50, 3, 27, 9, Message(msgStatistics), "");
+}
+
+void UseExerciseTextArea() {
+  int right = kExerciseLeft + kExerciseWidth - 1;
+  int bottom = kExerciseTop + kExerciseHeight - 1;
+  SetTextWindow(kExerciseLeft + 2, kExerciseTop + 1, right - 1, bottom - 2);
+}
+
+void UseWholeScreen() { SetTextWindow(1, 1, kScreenColumns, kScreenRows); }
+
+void ClearScreen() {
+  UseWholeScreen();
+  ClearWindow();
 }
 
 }  // namespace paxmere

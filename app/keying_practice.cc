@@ -62,17 +62,15 @@ char PaddleSettingsMenu(int16_t* paddleMenuItem) {
 
 void KeyingPractice() {
   int16_t paddleMenuItem = 1;
-  Window window = FramedWindow(3, 3, 45, 18, Message(msgKeyingPractice),
-                               Message(msgKeySkToExit));
+  Window window =
+      ExerciseWindow(Message(msgKeyingPractice), Message(msgKeySkToExit));
   OpenWindow(&window);
 
   bool firstRun = true;
   int savedCol = 1;
   int savedRow = 1;
   while (PaddleSettingsMenu(&paddleMenuItem) == 'K') {
-    // The text area leaves the frame and the footer row out.
-    SetTextWindow(window.left + 2, window.top + 1, window.right - 1,
-                  window.bottom - 2);
+    UseExerciseTextArea();
     if (firstRun) {
       ClearWindow();
       firstRun = false;
@@ -84,7 +82,7 @@ void KeyingPractice() {
     SetCursor(false);
     savedCol = CursorCol();
     savedRow = CursorRow();
-    SetTextWindow(1, 1, kScreenColumns, kScreenRows);
+    UseWholeScreen();
   }
   CloseWindow(&window);
 }

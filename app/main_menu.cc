@@ -46,11 +46,6 @@ const char* LanguageItem(uint8_t code) {
   }
 }
 
-void ClearScreen() {
-  SetTextWindow(1, 1, kScreenColumns, kScreenRows);
-  ClearWindow();
-}
-
 void SetDefaultValues() {
   LoadSettings(true);
   ApplyPaddleSettings();

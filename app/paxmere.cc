@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/framed_window.h"
 #include "app/main_menu.h"
 #include "app/paddle_settings.h"
 #include "app/prompt_voice.h"
@@ -59,11 +60,6 @@ void ReadCommandLine() {
   } else {
     Refuse(Message(msgIllegalPortNumber));
   }
-}
-
-void ClearScreen() {
-  SetTextWindow(1, 1, kScreenColumns, kScreenRows);
-  ClearWindow();
 }
 
 // Runs at every end once the keyer is installed: the timer, the speaker,

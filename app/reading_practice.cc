@@ -20,13 +20,6 @@ namespace paxmere {
 
 namespace {
 
-// The echo area of the reading window, in screen cells: inside the frame,
-// one column of margin on the left and the footer row left out.
-constexpr int kTextLeft = 5;
-constexpr int kTextTop = 4;
-constexpr int kTextRight = 46;
-constexpr int kTextBottom = 18;
-
 // What one run holds between the lines it plays and across its pauses.
 struct ReadingRun {
   TextFile file;
@@ -39,12 +32,6 @@ struct ReadingRun {
   int textRow = 1;
   Window statistics;
 };
-
-void UseTextArea() {
-  SetTextWindow(kTextLeft, kTextTop, kTextRight, kTextBottom);
-}
-
-void UseWholeScreen() { SetTextWindow(1, 1, kScreenColumns, kScreenRows); }
 
 void SetPlaybackSwitches(bool on) {
   senderProgress.stopOnKeying = on;
@@ -61,7 +48,7 @@ bool OpenTextFile(TextFile* file) {
 // The two labels of the statistics window; the sender draws the values
 // beside them once the first character has been sent.
 void OpenReadingStatistics(Window* statistics) {
-  *statistics = FramedWindow(50, 3, 27, 9, Message(msgStatistics), "");
+  *statistics = StatisticsWindow();
   OpenWindow(statistics);
   SenderProgress& p = senderProgress;
   int left = statistics->left;
@@ -85,7 +72,7 @@ void LeaveReadingWindow(ReadingRun* run) {
 }
 
 void ReturnToReadingWindow(const ReadingRun& run) {
-  UseTextArea();
+  UseExerciseTextArea();
   GotoColRow(run.textCol, run.textRow);
 }
 
@@ -137,7 +124,7 @@ bool PlayNextLine(ReadingRun* run) {
 void PlayRun(ReadingRun* run) {
   OpenReadingStatistics(&run->statistics);
   WaitMs(1000);
-  UseTextArea();
+  UseExerciseTextArea();
   ClearWindow();
   SetPlaybackSwitches(true);
   SetCountdownSeconds(PlayingSeconds(settings.readingMinutes));
@@ -172,8 +159,8 @@ int16_t PlayingSeconds(int16_t minutes) {
 }
 
 void ReadingPractice() {
-  Window window = FramedWindow(3, 3, 45, 18, Message(msgReadingPractice),
-                               Message(msgKeyAnythingToPause));
+  Window window = ExerciseWindow(Message(msgReadingPractice),
+                                 Message(msgKeyAnythingToPause));
   OpenWindow(&window);
   for (;;) {
     // Each run starts afresh, at the beginning of the file.

@@ -6,6 +6,7 @@
 #include "app/drill_menus.h"
 #include "app/drill_screen.h"
 #include "app/drill_station.h"
+#include "app/framed_window.h"
 #include "app/prompt_voice.h"
 #include "app/qso_table.h"
 #include "app/settings.h"
@@ -164,7 +165,7 @@ void StartRun() {
 
 void EndRun() {
   ShowDrillStatistics();
-  SetTextWindow(1, 1, kScreenColumns, kScreenRows);
+  UseWholeScreen();
   FlushEvents();
   UsePromptVoice();
   if (CountdownSeconds() == 0) MessageBox(Message(msgTimeOut));
