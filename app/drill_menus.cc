@@ -21,17 +21,13 @@ constexpr int kSetupItemWidth = 30;
 constexpr int kWorldItemWidth = 31;
 constexpr int kCategoryItemWidth = 30;
 
-// A value item: key, blank, label, then value right-aligned at width.
 ShortString ValueItem(char key, MessageId label, const ShortString& value,
                       int width) {
-  ShortString item = ShortString::Char(key) + " " + Message(label);
-  PadRight(&item, width, value);
-  item += '/';
-  return item;
+  return ValueItem(key, Message(label), value, width);
 }
 
 ShortString PlainItem(char key, MessageId label) {
-  return ShortString::Char(key) + " " + Message(label) + "/";
+  return MenuItem(key, Message(label));
 }
 
 void EditSetting(MessageId title, int16_t min, int16_t max, ScreenPoint point,

@@ -20,9 +20,9 @@ constexpr char kFirstPaddleKey = '2';
 constexpr char kMainMenuKey = '8';
 
 ShortString PaddleMenuItems() {
-  ShortString items = "1 " + Message(msgBegin) + "/";
+  ShortString items = MenuItem(kBeginKey, Message(msgBegin));
   items += PaddleSettingItems(kFirstPaddleKey);
-  items += "8 " + Message(msgMainMenuItem) + "/";
+  items += MenuItem(kMainMenuKey, Message(msgMainMenuItem));
   return items;
 }
 

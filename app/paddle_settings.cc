@@ -29,10 +29,7 @@ constexpr PaddleValue kPaddleValues[] = {
 constexpr int kPaddleValueCount = 4;
 
 ShortString Item(char key, MessageId label, const ShortString& value) {
-  ShortString item = ShortString::Char(key) + " " + Message(label);
-  PadRight(&item, kPaddleItemWidth, value);
-  item += '/';
-  return item;
+  return ValueItem(key, Message(label), value, kPaddleItemWidth);
 }
 
 }  // namespace

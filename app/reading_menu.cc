@@ -16,29 +16,26 @@ namespace {
 
 constexpr int kItemWidth = 23;
 
-ShortString Item(char key, const ShortString& label) {
-  return ShortString::Char(key) + " " + label + "/";
+ShortString Item(char key, MessageId label) {
+  return MenuItem(key, Message(label));
 }
 
 ShortString ValueItem(char key, MessageId label, const ShortString& value) {
-  ShortString item = ShortString::Char(key) + " " + Message(label);
-  PadRight(&item, kItemWidth, value);
-  item += '/';
-  return item;
+  return ValueItem(key, Message(label), value, kItemWidth);
 }
 
 ShortString ReadingMenuItems(bool paused) {
-  ShortString items = Item('1', Message(paused ? msgContinue : msgBegin));
+  ShortString items = Item('1', paused ? msgContinue : msgBegin);
   items += ValueItem('2', msgSpeed, IntToText(settings.readingSpeed));
   items += ValueItem('3', msgPitch, IntToText(settings.readingPitch));
   if (paused) {
-    items += Item('4', Message(msgAbort));
+    items += Item('4', msgAbort);
     return items;
   }
   const ShortString& file = settings.readingFile;
   items += ValueItem('4', msgFromFile, file.empty() ? ShortString("?") : file);
   items += ValueItem('5', msgDuration, IntToText(settings.readingMinutes));
-  items += Item('6', Message(msgMainMenuItem));
+  items += Item('6', msgMainMenuItem);
   return items;
 }
 

@@ -4,6 +4,7 @@
 #include "ui/console.h"
 #include "ui/dos_services.h"
 #include "ui/messages.h"
+#include "ui/text_format.h"
 
 namespace paxmere {
 
@@ -40,6 +41,18 @@ void DrawHighlighted(const Menu& menu, int i) {
 }
 
 }  // namespace
+
+ShortString MenuItem(char key, const ShortString& label) {
+  return ShortString::Char(key) + " " + label + "/";
+}
+
+ShortString ValueItem(char key, const ShortString& label,
+                      const ShortString& value, int width) {
+  ShortString item = ShortString::Char(key) + " " + label;
+  PadRight(&item, width, value);
+  item += '/';
+  return item;
+}
 
 void BuildMenu(Menu* menu, int col, int row) {
   menu->count = 0;

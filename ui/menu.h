@@ -42,6 +42,13 @@ struct Menu {
   Window window;
 };
 
+// One entry of an itemList: key, blank, label and the closing "/".
+ShortString MenuItem(char key, const ShortString& label);
+// An entry that shows a value: key, blank and label, then value
+// right-aligned to end in the item's width-th column, and the "/".
+ShortString ValueItem(char key, const ShortString& label,
+                      const ShortString& value, int width);
+
 // Parses itemList (a 21st and later item overwrite item 20; texts are cut
 // to 40), opens the window with its top-left corner at col, row and draws
 // every item unhighlighted. current and previous become 1; a caller that
