@@ -1,6 +1,7 @@
 #include "app/drill_menus.h"
 
 #include <cstdint>
+#include <functional>
 
 #include "app/drill_log.h"
 #include "app/drill_log_viewer.h"
@@ -28,6 +29,25 @@ ShortString ValueItem(char key, MessageId label, const ShortString& value,
 
 ShortString PlainItem(char key, MessageId label) {
   return MenuItem(key, Message(label));
+}
+
+// A submenu opened at point, over the menu it was chosen from.
+MenuPlace SubmenuPlace(ScreenPoint point, MessageId title, int anchorKind) {
+  MenuPlace place;
+  place.col = point.col;
+  place.row = point.row;
+  place.title = Message(title);
+  place.anchorKind = anchorKind;
+  return place;
+}
+
+// Visits the menu, its items built afresh for each choice, until the user
+// leaves it.
+void VisitUntilLeft(const std::function<ShortString()>& items,
+                    const MenuPlace& place, const MenuAction& act) {
+  int16_t item = 1;
+  while (VisitSettingsMenu(items(), place, &item, act) != 'I') {
+  }
 }
 
 void EditSetting(MessageId title, int16_t min, int16_t max, ScreenPoint point,
@@ -186,45 +206,23 @@ SetupChoice SkillDrillMenu() {
 }
 
 void DrillPaddleMenu(ScreenPoint point) {
-  MenuPlace place;
-  place.col = point.col;
-  place.row = point.row;
-  place.title = Message(msgPaddle);
-  place.anchorKind = 4;
-  int16_t item = 1;
-  for (;;) {
-    char key =
-        VisitSettingsMenu(PaddleSettingItems('1'), place, &item,
-                          [](char key, ScreenPoint editorPoint) {
-                            if (key >= '1' && key <= '6') {
-                              ChangePaddleSetting(key - '1', editorPoint);
-                            }
-                            ApplyPaddleSettings();
-                          });
-    if (key == 'I') return;
-  }
+  VisitUntilLeft([] { return PaddleSettingItems('1'); },
+                 SubmenuPlace(point, msgPaddle, 4),
+                 [](char key, ScreenPoint editorPoint) {
+                   ChangePaddleSetting(key - '1', editorPoint);
+                   ApplyPaddleSettings();
+                 });
 }
 
 void WorldParametersMenu(ScreenPoint point) {
-  MenuPlace place;
-  place.col = point.col;
-  place.row = point.row;
-  place.title = Message(msgWorldParameters);
-  place.anchorKind = 4;
-  int16_t item = 1;
-  for (;;) {
-    char key = VisitSettingsMenu(WorldItems(), place, &item, WorldAction);
-    if (key == 'I') return;
-  }
+  VisitUntilLeft(WorldItems, SubmenuPlace(point, msgWorldParameters, 4),
+                 WorldAction);
 }
 
 void CategoryMenu(int category, ScreenPoint point) {
   int16_t* mix = settings.fistMix[category == 2 ? 1 : 0];
-  MenuPlace place;
-  place.col = point.col;
-  place.row = point.row;
-  place.title = Message(category == 2 ? msgCategory2 : msgCategory1);
-  place.anchorKind = 1;
+  MenuPlace place =
+      SubmenuPlace(point, category == 2 ? msgCategory2 : msgCategory1, 1);
   int16_t item = 1;
   bool done = false;
   while (!done) {
