@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "ui/console.h"
+#include "ui/text_format.h"
 #include "ui/video_memory.h"
 
 namespace paxmere {
@@ -50,17 +51,6 @@ std::string PlaceTitle(const std::string& line, const ShortString& title) {
     placed += line.substr(pad + length, 100);
   }
   return placed;
-}
-
-// Blanks are added behind an odd length and in front of an even one.
-void CentreFooter(ShortString* footer, int width) {
-  while (footer->size() < width && footer->size() < ShortString::kCapacity) {
-    if (footer->size() % 2 != 0) {
-      *footer += ' ';
-    } else {
-      footer->Prepend(" ");
-    }
-  }
 }
 
 // Writes a piece of a window at screen column col, row through the console.
@@ -134,7 +124,7 @@ void OpenWindow(Window* win) {
   DrawPiece(win->left, win->bottom, bottom);
 
   if (!win->footer.empty()) {
-    CentreFooter(&win->footer, win->width - 2);
+    win->footer = Centre(win->footer, win->width - 2);
     TextAttribute = Colour(ColourRole::StatusBar);
     DrawPiece(win->innerLeft, win->bottom - 1, win->footer.view());
   }
