@@ -9,8 +9,6 @@ namespace paxmere {
 
 namespace {
 
-// Letters and digits first: the send table takes their patterns from here.
-constexpr int kFirstDigit = 26;
 constexpr MorseCode kDecodingTable[kDecodingEntries] = {
     {"A", ".-"},        {"B", "-..."},       {"C", "-.-."},
     {"D", "-.."},       {"E", "."},          {"F", "..-."},
@@ -37,32 +35,30 @@ constexpr MorseCode kDecodingTable[kDecodingEntries] = {
     {"\x81", "..--"},                                           // u umlaut
 };
 
-// The characters of the send table that are neither letters nor digits.
-// "*" carries the apostrophe, which lies below the table; the characters
-// without a code of their own send the pattern of "?".
-constexpr MorseCode kSendSigns[] = {
-    {"(", "-.--."},  {")", "-.--.-"}, {"*", ".----."}, {"+", ".-.-."},
-    {",", "--..--"}, {"-", "-....-"}, {".", ".-.-.-"}, {"/", "-..-."},
-    {":", "---..."}, {";", "..--.."}, {"<", "..--.."}, {"=", "-...-"},
-    {">", "..--.."}, {"?", "..--.."}, {"@", "..--.."},
-};
-
+// The send table covers '(' to 'Z'. "*" carries the apostrophe, which lies
+// below it; the characters without a code of their own send the pattern of
+// "?".
 constexpr unsigned char kSendFirst = '(';
 constexpr unsigned char kSendLast = 'Z';
 constexpr int kSendEntries = kSendLast - kSendFirst + 1;
 
 using SendTableType = std::array<const char*, kSendEntries>;
 
+// The pattern the decoding table gives the one-character text c, or null.
+const char* DecodedPattern(char c) {
+  for (const MorseCode& code : kDecodingTable) {
+    if (code.text[0] == c && code.text[1] == '\0') return code.pattern;
+  }
+  return nullptr;
+}
+
 SendTableType BuildSendTable() {
   SendTableType table{};
-  for (const MorseCode& sign : kSendSigns) {
-    table[sign.text[0] - kSendFirst] = sign.pattern;
-  }
-  for (int i = 0; i < kFirstDigit; ++i) {
-    table['A' + i - kSendFirst] = kDecodingTable[i].pattern;
-  }
-  for (int i = 0; i < 10; ++i) {
-    table['0' + i - kSendFirst] = kDecodingTable[kFirstDigit + i].pattern;
+  const char* unknown = DecodedPattern('?');
+  for (int i = 0; i < kSendEntries; ++i) {
+    char c = static_cast<char>(kSendFirst + i);
+    const char* pattern = DecodedPattern(c == '*' ? '\'' : c);
+    table[i] = pattern != nullptr ? pattern : unknown;
   }
   return table;
 }
