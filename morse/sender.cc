@@ -127,7 +127,8 @@ void WaitMs(int16_t ms) {
     // presses it wants out now, not after the next keyed letter.
     PollBreak();
     ShowLiveCounters();
-    Host().WaitForTick();
+    Host().WaitUntil(
+        [target] { return TickCount() >= target || Host().BreakFlag(); });
   }
 }
 
