@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "ui/dos_services.h"
 
 namespace paxmere {
 
@@ -30,12 +31,11 @@ void Fail(int code) {
   if (ioResult == 0) ioResult = code;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
-
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return Lower(x) == Lower(y); });
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return UpperCase(x) == UpperCase(y);
+         });
 }
 
 // A DOS pattern: "*" any run of characters, "?" any one; letters match
@@ -48,7 +48,8 @@ bool Matches(std::string_view pattern, std::string_view name) {
       star = p++;
       resume = n;
     } else if (p < pattern.size() &&
-               (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+               (pattern[p] == '?' ||
+                UpperCase(pattern[p]) == UpperCase(name[n]))) {
       ++p;
       ++n;
     } else if (star != std::string_view::npos) {
