@@ -8,7 +8,6 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,6 +20,7 @@
 #include "platform/linux/curses_screen.h"
 #include "platform/linux/key_parser.h"
 #include "platform/linux/keyboard_paddle.h"
+#include "platform/linux/realtime.h"
 #include "platform/linux/screen_painter.h"
 
 namespace paxmere {
@@ -101,12 +101,6 @@ void WriteAll(std::string_view bytes) {
     if (n <= 0) return;
     bytes.remove_prefix(static_cast<size_t>(n));
   }
-}
-
-int64_t NowUs() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return int64_t{now.tv_sec} * 1000000 + now.tv_nsec / 1000;
 }
 
 const struct sigaction* PreviousAction(int sig) {
@@ -295,10 +289,10 @@ bool Terminal::Impl::Start(std::string* error) {
 bool Terminal::Impl::DetectKittyProtocol() {
   WriteAll(kKittyQuery);
   bool kitty = false;
-  int64_t deadline = NowUs() + kQueryTimeoutMs * 1000;
+  int64_t deadline = MonotonicNs() + int64_t{kQueryTimeoutMs} * 1000000;
   std::vector<KeyEvent> events;
   while (true) {
-    int left_ms = static_cast<int>((deadline - NowUs()) / 1000);
+    int left_ms = static_cast<int>((deadline - MonotonicNs()) / 1000000);
     if (left_ms <= 0) break;
     pollfd in = {kIn, POLLIN, 0};
     if (poll(&in, 1, left_ms) <= 0) continue;
@@ -392,7 +386,7 @@ bool Terminal::Impl::Present(const uint8_t* video, int col, int row,
     clearok(curscr, TRUE);
     painter_->Invalidate();
   }
-  if (!pacer_.Due(NowUs())) return false;
+  if (!pacer_.Due(MonotonicNs() / 1000)) return false;
   painter_->Paint(video, col, row, shape);
   return true;
 }

@@ -7,7 +7,6 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,16 +14,13 @@
 #include <functional>
 #include <string>
 
+#include "platform/linux/realtime.h"
 #include "platform/platform.h"
 
 namespace paxmere {
 namespace {
 
-int64_t NowMs() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
-}
+int64_t NowMs() { return MonotonicNs() / 1000000; }
 
 // A program run on a pseudo-terminal, with this test as the terminal: it
 // reads what the program writes to the screen, types into it and answers
