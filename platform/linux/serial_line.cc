@@ -135,16 +135,20 @@ void SerialLine::StopWaiter() {
   waiter_.join();
 }
 
-void SerialLine::Close() {
-  if (!isOpen()) return;
-  stop_ = true;
-  writes_.fetch_add(1);
-  WakeAll(writes_);
+void SerialLine::NudgePoller() {
   {
     std::lock_guard<std::mutex> lock(nudgeMu_);
     nudged_ = true;
   }
   nudge_.notify_one();
+}
+
+void SerialLine::Close() {
+  if (!isOpen()) return;
+  stop_ = true;
+  writes_.fetch_add(1);
+  WakeAll(writes_);
+  NudgePoller();
   StopWaiter();
   poller_.join();
   writer_.join();
@@ -197,11 +201,7 @@ void SerialLine::WaitLoop() {
   while (!stop_.load()) {
     if (ioctl(fd_, TIOCMIWAIT, kWatchedLines) == 0) {
       signals_.fetch_add(1);
-      {
-        std::lock_guard<std::mutex> lock(nudgeMu_);
-        nudged_ = true;
-      }
-      nudge_.notify_one();
+      NudgePoller();
       int64_t now = MonotonicNs();
       if (now - windowStart >= 1000000000) {
         windowStart = now;

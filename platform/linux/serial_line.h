@@ -74,6 +74,8 @@ class SerialLine {
   int64_t PollInterval(uint8_t status, int64_t sinceChangeNs) const;
   void SetError(int err, const std::string& what);
   void StopWaiter();
+  // Wakes the poller for a read now.
+  void NudgePoller();
 
   std::string path_;
   int fd_ = -1;
