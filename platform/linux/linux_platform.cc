@@ -45,6 +45,12 @@ std::string Hint(int err, const std::string& option) {
   }
 }
 
+// A console line on standard output, in the terminal's UTF-8.
+void PrintLine(const std::string& text) {
+  std::string line = Cp437ToUtf8(text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
 }  // namespace
 
 LinuxPlatform::LinuxPlatform(LinuxConfig config)
@@ -53,10 +59,7 @@ LinuxPlatform::LinuxPlatform(LinuxConfig config)
       handler_(&LinuxPlatform::OwnTimerHandler),
       com1_(config_.com1),
       com2_(config_.com2) {
-  for (int i = 0; i < kVideoBytes; i += 2) {
-    video_[i] = ' ';
-    video_[i + 1] = 0x07;
-  }
+  BlankVideo();
   rng_.seed(1);
 }
 
@@ -222,6 +225,10 @@ int LinuxPlatform::StartMode() {
 
 void LinuxPlatform::SetTextMode(int) {
   EnsureScreen();
+  BlankVideo();
+}
+
+void LinuxPlatform::BlankVideo() {
   for (int i = 0; i < kVideoBytes; i += 2) {
     video_[i] = ' ';
     video_[i + 1] = 0x07;
@@ -238,8 +245,7 @@ void LinuxPlatform::WriteConsoleLine(const std::string& text) {
     heldLines_.push_back(text);
     return;
   }
-  std::string line = Cp437ToUtf8(text) + "\n";
-  std::fwrite(line.data(), 1, line.size(), stdout);
+  PrintLine(text);
   std::fflush(stdout);
 }
 
@@ -347,10 +353,7 @@ void LinuxPlatform::EndProgram(int code) {
   std::vector<std::string> report;
   if (config_.verbose) report = Report();
   Shutdown();
-  for (const std::string& line : heldLines_) {
-    std::string utf8 = Cp437ToUtf8(line) + "\n";
-    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-  }
+  for (const std::string& line : heldLines_) PrintLine(line);
   std::fflush(stdout);
   for (const std::string& note : Notes()) {
     std::fprintf(stderr, "%s: %s\n", config_.programName.c_str(), note.c_str());

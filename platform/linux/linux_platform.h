@@ -116,6 +116,8 @@ class LinuxPlatform : public Platform {
   // terminal's pace: the screen then needs showing again shortly.
   bool Housekeeping();
   void EnsureScreen();
+  // Every cell a blank with attribute 0x07.
+  void BlankVideo();
   // Gives everything back: terminal, tick, sound, serial lines.
   void Shutdown();
   // What the user should know at the end: why a device could not be used.
