@@ -30,12 +30,13 @@ bool ContactsChanged() {
 }
 
 void Show() {
-  GotoColRow(1, 20);
-  Write(DotClosed() ? "Dot" : "   ");
+  // Each contact is read once, so that what is shown is what is recorded.
   dotShown = DotClosed();
-  GotoColRow(5, 20);
-  Write(DashClosed() ? "Dash" : "    ");
   dashShown = DashClosed();
+  GotoColRow(1, 20);
+  Write(dotShown ? "Dot" : "   ");
+  GotoColRow(5, 20);
+  Write(dashShown ? "Dash" : "    ");
   GotoColRow(1, 24);
   Write("Hit any key to exit");
 }
