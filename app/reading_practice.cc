@@ -1,6 +1,5 @@
 #include "app/reading_practice.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "app/framed_window.h"
@@ -153,10 +152,6 @@ bool SetUpRun(TextFile* file) {
 }
 
 }  // namespace
-
-int16_t PlayingSeconds(int16_t minutes) {
-  return static_cast<int16_t>(std::clamp(minutes * 60, 0, INT16_MAX));
-}
 
 void ReadingPractice() {
   Window window = ExerciseWindow(Message(msgReadingPractice),

@@ -7,18 +7,11 @@
 #ifndef PAXMERE_APP_READING_PRACTICE_H_
 #define PAXMERE_APP_READING_PRACTICE_H_
 
-#include <cstdint>
-
 namespace paxmere {
 
 // Runs the practice with its setup menu until the user leaves it. The main
 // menu calls it after closing itself.
 void ReadingPractice();
-
-// The countdown of a run of minutes: at most what a signed 16-bit count
-// of seconds holds, and none for a duration below 1 (from a hand-edited
-// configuration), which ends the run after its first character.
-int16_t PlayingSeconds(int16_t minutes);
 
 }  // namespace paxmere
 

@@ -1,5 +1,8 @@
 #include "app/settings.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
 #include "ui/console.h"
@@ -167,6 +170,10 @@ bool SaveSettings() {
   VisitValues(saved, extras, writer);
   file.Close();
   return IoResult() == 0;
+}
+
+int16_t PlayingSeconds(int16_t minutes) {
+  return static_cast<int16_t>(std::clamp(minutes * 60, 0, INT16_MAX));
 }
 
 }  // namespace paxmere

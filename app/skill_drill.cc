@@ -24,8 +24,6 @@ namespace paxmere {
 namespace {
 
 constexpr int kTries = 3;
-// The run clock holds at most this many seconds.
-constexpr int kLongestRun = 32767;
 
 // Set by QRT, by Abort in the pause menu and by the run clock's end.
 bool runEnded = false;
@@ -148,16 +146,14 @@ void WorkCall() {
 
 void StartRun() {
   FlushEvents();
-  int seconds = settings.drillMinutes * 60;
-  if (seconds < 0) seconds = 0;
-  if (seconds > kLongestRun) seconds = kLongestRun;
-  SetCountdownSeconds(static_cast<int16_t>(seconds));
+  int16_t seconds = PlayingSeconds(settings.drillMinutes);
+  SetCountdownSeconds(seconds);
   WaitMs(1000);
   ClearDrillText();
   runEnded = false;
   ClearLog();
   drillTotals = DrillTotals();
-  drillTotals.runSeconds = static_cast<int16_t>(seconds);
+  drillTotals.runSeconds = seconds;
   drillTotals.remainingAtLastCall = drillTotals.runSeconds;
   StartDrillStatistics();
   ShowDrillStatistics();
