@@ -2,10 +2,11 @@
 
 #include <iterator>
 
-#include "app/framed_window.h"
+#include "app/exercise_window.h"
 #include "morse/morse_code.h"
 #include "platform/platform.h"
 #include "ui/console.h"
+#include "ui/framed_window.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
 

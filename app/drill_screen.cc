@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/drill_log.h"
-#include "app/framed_window.h"
+#include "app/exercise_window.h"
 #include "keyer/event_queue.h"
 #include "platform/platform.h"
 #include "ui/console.h"

@@ -1,6 +1,6 @@
 #include "app/keying_practice.h"
 
-#include "app/framed_window.h"
+#include "app/exercise_window.h"
 #include "app/paddle_settings.h"
 #include "app/settings_menu.h"
 #include "keyer/event_queue.h"

@@ -1,6 +1,6 @@
 #include "app/main_menu.h"
 
-#include "app/framed_window.h"
+#include "app/exercise_window.h"
 #include "app/keying_practice.h"
 #include "app/paddle_settings.h"
 #include "app/prompt_voice.h"
@@ -11,6 +11,7 @@
 #include "morse/sender.h"
 #include "platform/platform.h"
 #include "ui/console.h"
+#include "ui/framed_window.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
 #include "ui/text_format.h"

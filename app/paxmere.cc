@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/framed_window.h"
+#include "app/exercise_window.h"
 #include "app/main_menu.h"
 #include "app/paddle_settings.h"
 #include "app/prompt_voice.h"

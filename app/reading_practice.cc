@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/framed_window.h"
+#include "app/exercise_window.h"
 #include "app/reading_menu.h"
 #include "app/settings.h"
 #include "keyer/event_queue.h"

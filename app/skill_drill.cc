@@ -6,7 +6,7 @@
 #include "app/drill_menus.h"
 #include "app/drill_screen.h"
 #include "app/drill_station.h"
-#include "app/framed_window.h"
+#include "app/exercise_window.h"
 #include "app/prompt_voice.h"
 #include "app/qso_table.h"
 #include "app/settings.h"

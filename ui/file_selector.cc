@@ -6,6 +6,7 @@
 
 #include "morse/morse_code.h"
 #include "ui/console.h"
+#include "ui/framed_window.h"
 #include "ui/text_file.h"
 #include "ui/text_format.h"
 
@@ -163,16 +164,7 @@ void SelectFile(const ShortString& title, const ShortString& footer,
   FileList list;
   BuildFileList("*." + extension, &list, *name);
   SortFileList(&list);
-  Window win;
-  win.left = point.col;
-  win.top = point.row;
-  win.title = title;
-  win.footer = footer;
-  win.frameKind = frameDouble;
-  win.width = 50;
-  win.height = 6;
-  win.frameAttribute = Colour(ColourRole::WindowFrame);
-  win.interiorAttribute = Colour(ColourRole::WindowText);
+  Window win = FramedWindow(point.col, point.row, 50, 6, title, footer);
   OpenWindow(&win);
   BrowseFileList(win, &list, exitChar);
   if (*exitChar != 'I') *name = list.entries[list.current].name;

@@ -7,6 +7,7 @@
 #include "morse/sender.h"
 #include "platform/platform.h"
 #include "ui/console.h"
+#include "ui/framed_window.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
 #include "ui/text_format.h"
@@ -23,15 +24,9 @@ constexpr int kRightColumn = 69;
 }  // namespace
 
 void MessageBox(const ShortString& text) {
-  Window box;
-  box.width = std::clamp(text.size() + 10, 30, kScreenColumns);
-  box.left = std::max(kRightColumn + 1 - box.width, 1);
-  box.top = 15;
-  box.height = 4;
-  box.frameKind = frameDouble;
-  box.frameAttribute = Colour(ColourRole::WindowFrame);
-  box.interiorAttribute = Colour(ColourRole::WindowText);
-  box.footer = Message(msgKeyAnything);
+  int width = std::clamp(text.size() + 10, 30, kScreenColumns);
+  int left = std::max(kRightColumn + 1 - width, 1);
+  Window box = FramedWindow(left, 15, width, 4, "", Message(msgKeyAnything));
   OpenWindow(&box);
 
   int interior = box.right - box.left - 1;

@@ -6,6 +6,7 @@
 
 #include "morse/morse_code.h"
 #include "ui/console.h"
+#include "ui/framed_window.h"
 #include "ui/screen.h"
 #include "ui/text_format.h"
 
@@ -92,17 +93,9 @@ void EditNumber(const ShortString& title, int16_t min, int16_t max,
 void EditInWindow(const ShortString& title, const ShortString& footer,
                   int fieldLength, ScreenPoint point, const CharSet& allowed,
                   ShortString* text, char* exitChar) {
-  Window win;
-  win.left = point.col;
-  win.top = point.row;
-  win.width = std::max(footer.size(), title.size()) + 10;
-  if (fieldLength > win.width - 4) win.width = fieldLength + 2;
-  win.height = 5;
-  win.frameKind = frameDouble;
-  win.frameAttribute = Colour(ColourRole::WindowFrame);
-  win.interiorAttribute = Colour(ColourRole::WindowText);
-  win.title = title;
-  win.footer = footer;
+  int width = std::max(footer.size(), title.size()) + 10;
+  if (fieldLength > width - 4) width = fieldLength + 2;
+  Window win = FramedWindow(point.col, point.row, width, 5, title, footer);
   OpenWindow(&win);
   GotoColRow(win.left + 1, win.top + 1);
   EditLine(text, fieldLength, 1, allowed, CharSet("K"), exitChar);

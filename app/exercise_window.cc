@@ -1,7 +1,8 @@
-#include "app/framed_window.h"
+#include "app/exercise_window.h"
 
 #include "platform/platform.h"
 #include "ui/console.h"
+#include "ui/framed_window.h"
 #include "ui/messages.h"
 
 namespace paxmere {
@@ -14,21 +15,6 @@ constexpr int kExerciseWidth = 45;
 constexpr int kExerciseHeight = 18;
 
 }  // namespace
-
-Window FramedWindow(int left, int top, int width, int height,
-                    const ShortString& title, const ShortString& footer) {
-  Window window;
-  window.left = left;
-  window.top = top;
-  window.width = width;
-  window.height = height;
-  window.frameKind = frameDouble;
-  window.frameAttribute = Colour(ColourRole::WindowFrame);
-  window.interiorAttribute = Colour(ColourRole::WindowText);
-  window.title = title;
-  window.footer = footer;
-  return window;
-}
 
 Window ExerciseWindow(const ShortString& title, const ShortString& footer) {
   return FramedWindow(kExerciseLeft, kExerciseTop, kExerciseWidth,

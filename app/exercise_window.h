@@ -1,0 +1,30 @@
+// The windows the three exercises share: one place for the exercise
+// window and one statistics window beside it, both framed windows the
+// exercise opens and closes. The exercises and the main program switch the
+// console window between the exercise's text area and the whole screen
+// through here.
+
+#ifndef PAXMERE_APP_EXERCISE_WINDOW_H_
+#define PAXMERE_APP_EXERCISE_WINDOW_H_
+
+#include "ui/screen.h"
+#include "ui/short_string.h"
+
+namespace paxmere {
+
+// The window an exercise writes in, on the left of the screen.
+Window ExerciseWindow(const ShortString& title, const ShortString& footer);
+// The "Statistics" window to the right of the exercise window.
+Window StatisticsWindow();
+
+// Makes the exercise window's text area the console window: inside the
+// frame with one column of margin on the left, the footer row left out.
+void UseExerciseTextArea();
+// Makes the whole screen the console window.
+void UseWholeScreen();
+// The same, and clears the screen.
+void ClearScreen();
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_APP_EXERCISE_WINDOW_H_
