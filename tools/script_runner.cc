@@ -9,6 +9,7 @@
 #include "tools/paddle_hand.h"
 #include "tools/screen_view.h"
 #include "ui/cp437.h"
+#include "ui/text_file.h"
 
 namespace paxmere {
 
@@ -54,16 +55,6 @@ std::string PrintableFile(const std::string& contents) {
     text += "\n\\ No line end at end of file\n";
   }
   return text;
-}
-
-char LowerCase(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return LowerCase(x) == LowerCase(y);
-  });
 }
 
 class ScriptRunner {
@@ -310,22 +301,10 @@ class ScriptRunner {
     }
   }
 
-  // Finds a file of the current directory as the program does, without
-  // regard to letter case.
-  bool ReadFileIgnoringCase(const std::string& name, std::string* contents) {
-    std::string error;
-    if (sim_.ReadFile(name, contents, &error)) return true;
-    for (const DirEntry& entry : sim_.ListDirectory()) {
-      if (!entry.is_directory && SameNameIgnoringCase(entry.name, name)) {
-        return sim_.ReadFile(entry.name, contents, &error);
-      }
-    }
-    return false;
-  }
-
   Outcome File(const ScriptLine& line) {
-    std::string contents;
-    bool found = ReadFileIgnoringCase(line.text, &contents);
+    // The file is found as the program finds it, without regard to case.
+    std::string contents, error;
+    bool found = sim_.ReadFile(ResolveFileName(line.text), &contents, &error);
     if (line.command == Command::NoFile) {
       if (!found) return Outcome::Done;
       return Fail("the file " + Quoted(line.text) + " exists");
