@@ -7,6 +7,7 @@
 #include "morse/morse_code.h"
 #include "platform/platform.h"
 #include "ui/cp437.h"
+#include "ui/dos_services.h"
 
 namespace paxmere {
 
@@ -138,7 +139,6 @@ std::optional<std::string> PatternOfChar(char c) {
 
 // Capitals keyed like the letters the table holds in lower case.
 char FoldCase(char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
   switch (static_cast<uint8_t>(c)) {
     case 0x90:  // É
       return '\x82';
@@ -149,7 +149,7 @@ char FoldCase(char c) {
     case 0x9A:  // Ü
       return '\x81';
   }
-  return c;
+  return UpperCase(c);
 }
 
 bool KeyLetters(const std::string& utf8, std::vector<KeyedLetter>* letters,
