@@ -164,8 +164,8 @@ class ScriptRunner {
                     std::to_string(line.ms) + " ms within " +
                     std::to_string(line.limit) + " ms");
       case Command::Until:
-        if (screen_.Version() != seenVersion_) {
-          seenVersion_ = screen_.Version();
+        if (uint64_t version = screen_.Version(); version != seenVersion_) {
+          seenVersion_ = version;
           if (screen_.RowShowing(line.text) != 0) return Outcome::Done;
         }
         if (elapsed < TicksForMs(line.ms)) return Outcome::Pending;
