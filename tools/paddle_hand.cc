@@ -1,5 +1,7 @@
 #include "tools/paddle_hand.h"
 
+#include <utility>
+
 namespace paxmere {
 
 namespace {
@@ -122,6 +124,13 @@ bool PaddleHand::AllStarted() const {
     return false;
   }
   return true;
+}
+
+void ApplyHandContacts(const PaddleHand* hand, SimPlatform& sim) {
+  bool dot = hand && hand->dotClosed();
+  bool dash = hand && hand->dashClosed();
+  if (Keyer().inverted) std::swap(dot, dash);
+  sim.SetContacts(dot, dash);
 }
 
 }  // namespace paxmere

@@ -2,8 +2,9 @@
 // `morse` lines. It keys letters element by element the way the keyer
 // wants them: each element's contact closed until the keyer has started
 // that element, then silence until the keyer has posted LetterEnd, and for
-// a word gap until it has posted WordGap. The script runner steps it at
-// every tick boundary with the keyer's state and applies the contacts.
+// a word gap until it has posted WordGap. The script runner, the operator
+// soak and the trainer walk step it at every tick boundary with the keyer's
+// state and apply its contacts.
 
 #ifndef PAXMERE_TOOLS_PADDLE_HAND_H_
 #define PAXMERE_TOOLS_PADDLE_HAND_H_
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "keyer/keyer.h"
+#include "platform/sim/sim_platform.h"
 #include "tools/sim_script.h"
 
 namespace paxmere {
@@ -60,6 +62,11 @@ class PaddleHand {
   bool dash_ = false;
   std::string stuck_;
 };
+
+// Puts the contacts hand wants on the simulated paddle; both open when there
+// is no hand. The operator keys the element asked for whichever way the
+// paddle is wired: with the wiring swapped, the other lever gives a dot.
+void ApplyHandContacts(const PaddleHand* hand, SimPlatform& sim);
 
 }  // namespace paxmere
 

@@ -182,11 +182,7 @@ class ScriptRunner {
 
   Outcome Keying() {
     PaddleHand::Progress progress = hand_->Step(Keyer().state, now_);
-    // The operator keys the letter asked for whichever way the paddle is
-    // wired: with the wiring swapped, the other lever gives a dot.
-    bool swapped = Keyer().inverted;
-    sim_.SetContacts(swapped ? hand_->dashClosed() : hand_->dotClosed(),
-                     swapped ? hand_->dotClosed() : hand_->dashClosed());
+    ApplyHandContacts(&*hand_, sim_);
     switch (progress) {
       case PaddleHand::Progress::Busy:
         return Outcome::Pending;

@@ -84,9 +84,7 @@ void Walk(const uint8_t* data, size_t size) {
           std::vector<KeyedLetter>{LetterOf(byte)}, now);
       restUntil = now + (byte >> 5) * kTicksPerSecond;
     }
-    bool dot = hand && hand->dotClosed(), dash = hand && hand->dashClosed();
-    if (Keyer().inverted) std::swap(dot, dash);
-    machine.SetContacts(dot, dash);
+    ApplyHandContacts(hand.get(), machine);
     if (now % 64 == 0) {
       FuzzCheck(machine.GuardsIntact(),
                 "nothing is written outside the screen");

@@ -76,10 +76,7 @@ class RandomOperator {
       hand_ =
           std::make_unique<PaddleHand>(std::vector<KeyedLetter>{letter}, now);
     }
-    bool dot = hand_ && hand_->dotClosed();
-    bool dash = hand_ && hand_->dashClosed();
-    if (Keyer().inverted) std::swap(dot, dash);
-    sim.SetContacts(dot, dash);
+    ApplyHandContacts(hand_.get(), sim);
   }
 
   // A new start of the program: the hand leaves the paddle at rest for a
