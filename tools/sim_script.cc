@@ -127,16 +127,6 @@ bool Utf8ToScreenText(const std::string& utf8, std::string* cp437,
   return true;
 }
 
-// The pattern the decoding table gives a single character (upper case).
-std::optional<std::string> PatternOfChar(char c) {
-  const MorseCode* table = DecodingTable();
-  for (int i = 0; i < kDecodingEntries; ++i) {
-    std::string_view text = table[i].text;
-    if (text.size() == 1 && text[0] == c) return table[i].pattern;
-  }
-  return std::nullopt;
-}
-
 // Capitals keyed like the letters the table holds in lower case.
 char FoldCase(char c) {
   switch (static_cast<uint8_t>(c)) {
@@ -168,7 +158,8 @@ bool KeyLetters(const std::string& utf8, std::vector<KeyedLetter>* letters,
     // lines key them.
     if (c != U'\uFFFD' && (code != '?' || c == U'?') &&
         static_cast<uint8_t>(code) >= 0x20) {
-      pattern = PatternOfChar(FoldCase(code));
+      char folded = FoldCase(code);
+      pattern = PatternOfText(std::string_view(&folded, 1));
     }
     if (!pattern) {
       *error = "\"" + label + "\" has no Morse code";
@@ -381,6 +372,14 @@ bool IsBlankLine(std::string_view source) {
 }
 
 }  // namespace
+
+std::optional<std::string> PatternOfText(std::string_view text) {
+  const MorseCode* table = DecodingTable();
+  for (int i = 0; i < kDecodingEntries; ++i) {
+    if (text == table[i].text) return table[i].pattern;
+  }
+  return std::nullopt;
+}
 
 bool TakesTime(Command command) {
   switch (command) {

@@ -7,6 +7,7 @@
 #define PAXMERE_TOOLS_SIM_SCRIPT_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,10 @@ struct Script {
 constexpr uint64_t TicksForMs(int64_t ms) {
   return (static_cast<uint64_t>(ms) * 1000 + 3413) / 3414;
 }
+
+// The pattern the decoding table gives text (code page 437, as the table
+// holds it), such as "E" or "CQ"; none when the table has no such entry.
+std::optional<std::string> PatternOfText(std::string_view text);
 
 // Lines that let simulated time pass; every other line takes none.
 bool TakesTime(Command command);

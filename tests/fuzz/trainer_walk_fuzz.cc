@@ -21,6 +21,7 @@
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/soak/guarded_machine.h"
 #include "tools/paddle_hand.h"
+#include "tools/sim_script.h"
 
 namespace paxmere {
 namespace {
@@ -28,22 +29,13 @@ namespace {
 constexpr uint64_t kTicksPerSecond = 1000000 / 3414;
 constexpr int kStopped = 99;
 
-std::string Pattern(const char* text) {
-  for (int i = 0; i < kDecodingEntries; ++i) {
-    if (std::string(DecodingTable()[i].text) == text) {
-      return DecodingTable()[i].pattern;
-    }
-  }
-  return "";
-}
-
 // The letter of one input byte: the low 5 bits pick it, the top 3 the
 // pause after it.
 KeyedLetter LetterOf(uint8_t byte) {
   static const char* const kKeys[] = {"E", "T", "K", "I", "1", "2", "3",
                                       "4", "5", "6", "7", "0", "9", "N"};
   int pick = byte & 31;
-  if (pick < 14) return {Pattern(kKeys[pick]), kKeys[pick]};
+  if (pick < 14) return {PatternOfText(kKeys[pick]).value_or(""), kKeys[pick]};
   if (pick == 14) return {"...-.-", "SK"};
   if (pick == 15) return {"......", "erase"};
   const MorseCode& code =

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -30,6 +31,7 @@
 #include "tests/fuzz/kept_settings.h"
 #include "tests/soak/guarded_machine.h"
 #include "tools/paddle_hand.h"
+#include "tools/sim_script.h"
 #include "ui/messages.h"
 
 namespace paxmere {
@@ -91,11 +93,9 @@ class RandomOperator {
 
  private:
   void Add(const char* text, double weight) {
-    for (int i = 0; i < kDecodingEntries; ++i) {
-      if (std::string(DecodingTable()[i].text) == text) {
-        patterns_.push_back({DecodingTable()[i].pattern, text});
-        weights_.push_back(weight);
-      }
+    if (std::optional<std::string> pattern = PatternOfText(text)) {
+      patterns_.push_back({*pattern, text});
+      weights_.push_back(weight);
     }
   }
   void Rest(uint64_t now) {
