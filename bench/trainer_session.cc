@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "bench/child_process.h"
 #include "platform/linux/realtime.h"
@@ -27,6 +28,18 @@ int64_t ThreadCpuNs(const std::string& task) {
   int64_t ns = -1;
   in >> ns;
   return in ? ns : -1;
+}
+
+// Looks at ready every stepMs until it holds, at most limitMs; false if it
+// never did.
+bool PollUntil(const std::function<bool()>& ready, int limitMs,
+               int stepMs = 10) {
+  int64_t deadline = MonotonicNs() + limitMs * kMs;
+  while (!ready()) {
+    if (MonotonicNs() > deadline) return false;
+    SleepUntilNs(MonotonicNs() + stepMs * kMs);
+  }
+  return true;
 }
 
 }  // namespace
@@ -85,22 +98,13 @@ void TrainerSession::Type(const std::string& text, int gapMs) {
 }
 
 bool TrainerSession::AwaitQuiet(int quietMs, int limitMs) {
-  int64_t deadline = MonotonicNs() + limitMs * kMs;
-  for (;;) {
-    int64_t now = MonotonicNs();
-    if (now - lastOutputNs_.load() >= quietMs * kMs) return true;
-    if (now > deadline) return false;
-    SleepUntilNs(now + 10 * kMs);
-  }
+  return PollUntil(
+      [&] { return MonotonicNs() - lastOutputNs_.load() >= quietMs * kMs; },
+      limitMs);
 }
 
 bool TrainerSession::AwaitOutput(uint64_t bytes, int limitMs) {
-  int64_t deadline = MonotonicNs() + limitMs * kMs;
-  while (bytes_.load() <= bytes) {
-    if (MonotonicNs() > deadline) return false;
-    SleepUntilNs(MonotonicNs() + kMs);
-  }
-  return true;
+  return PollUntil([&] { return bytes_.load() > bytes; }, limitMs, 1);
 }
 
 bool TrainerSession::Shown(const std::string& text) const {
@@ -109,12 +113,7 @@ bool TrainerSession::Shown(const std::string& text) const {
 }
 
 bool TrainerSession::AwaitShown(const std::string& text, int limitMs) const {
-  int64_t deadline = MonotonicNs() + limitMs * kMs;
-  while (!Shown(text)) {
-    if (MonotonicNs() > deadline) return false;
-    SleepUntilNs(MonotonicNs() + 10 * kMs);
-  }
-  return true;
+  return PollUntil([&] { return Shown(text); }, limitMs);
 }
 
 int64_t TrainerSession::CpuNs() const {
@@ -140,24 +139,16 @@ int TrainerSession::Terminate(int signal) {
   if (pid_ <= 0) return -1;
   kill(pid_, signal);
   int status = 0;
-  bool killed = false;
-  int64_t deadline = MonotonicNs() + 3000 * kMs;
-  while (waitpid(pid_, &status, WNOHANG) == 0) {
-    if (MonotonicNs() > deadline) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &status, 0);
-      killed = true;
-      break;
-    }
-    SleepUntilNs(MonotonicNs() + 10 * kMs);
+  bool killed =
+      !PollUntil([&] { return waitpid(pid_, &status, WNOHANG) != 0; }, 3000);
+  if (killed) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
   }
   pid_ = -1;
   // The last bytes (the terminal given back) are read before the reader
   // sees the terminal closed; it is stopped only if it does not.
-  int64_t drained = MonotonicNs() + 1000 * kMs;
-  while (!readerDone_.load() && MonotonicNs() < drained) {
-    SleepUntilNs(MonotonicNs() + 10 * kMs);
-  }
+  PollUntil([&] { return readerDone_.load(); }, 1000);
   stop_ = true;
   if (reader_.joinable()) reader_.join();
   close(master_);
