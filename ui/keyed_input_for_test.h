@@ -25,6 +25,7 @@
 #include "ui/console.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
+#include "ui/screen_testing.h"
 
 namespace paxmere {
 
@@ -92,12 +93,10 @@ class KeyedScreen {
   bool AllKeyed() const { return script_.empty() && !holding_; }
 
   // Screen cells, columns and rows from 1.
-  uint8_t Char(int col, int row) { return Cell(col, row)[0]; }
-  uint8_t Attr(int col, int row) { return Cell(col, row)[1]; }
+  uint8_t Char(int col, int row) { return CharAt(col, row); }
+  uint8_t Attr(int col, int row) { return AttrAt(col, row); }
   std::string Text(int col, int row, int length) {
-    std::string text;
-    for (int i = 0; i < length; ++i) text += Char(col + i, row);
-    return text;
+    return RowText(row, col, col + length - 1);
   }
   std::string Screen() {
     return std::string(reinterpret_cast<const char*>(sim.VideoMemory()),
@@ -112,10 +111,6 @@ class KeyedScreen {
     uint64_t rest;
     std::function<void()> look;
   };
-
-  const uint8_t* Cell(int col, int row) {
-    return sim.VideoMemory() + (row - 1) * kScreenColumns * 2 + (col - 1) * 2;
-  }
 
   static bool Sounding(KeyerState state) {
     return state == KeyerState::DotMark || state == KeyerState::DashMark;
