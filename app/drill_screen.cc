@@ -38,10 +38,6 @@ void OpenDrillWindows() {
       ExerciseWindow(Message(msgSkillDrill),
                      "QRS,QRQ,QSD,QRX,QRT," + Message(msgEeeeToCorrect));
   OpenWindow(&drillWindow);
-  OpenDrillStatistics();
-}
-
-void OpenDrillStatistics() {
   statisticsWindow = StatisticsWindow();
   OpenWindow(&statisticsWindow);
 }

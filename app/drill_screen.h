@@ -16,7 +16,6 @@ namespace paxmere {
 void OpenDrillWindows();
 // Closes the statistics window, then the drill window.
 void CloseDrillWindows();
-void OpenDrillStatistics();
 
 // Makes the drill text area the console window and clears it.
 void ClearDrillText();
