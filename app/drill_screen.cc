@@ -19,8 +19,7 @@ Window drillWindow;
 Window statisticsWindow;
 // The run clock's reading when the run began, in whole seconds.
 int clockAtStart = 0;
-int savedCol = 1;
-int savedRow = 1;
+TextAreaCursor drillCursor;
 
 void UseStatisticsArea() {
   SetTextWindow(statisticsWindow.left + 1, statisticsWindow.top + 1,
@@ -52,16 +51,9 @@ void ClearDrillText() {
   ClearWindow();
 }
 
-void LeaveDrillWindow() {
-  savedCol = CursorCol();
-  savedRow = CursorRow();
-  UseWholeScreen();
-}
+void LeaveDrillWindow() { drillCursor.Leave(); }
 
-void ReturnToDrillWindow() {
-  UseExerciseTextArea();
-  GotoColRow(savedCol, savedRow);
-}
+void ReturnToDrillWindow() { drillCursor.Return(); }
 
 void StartDrillStatistics() { clockAtStart = CountdownSeconds(); }
 

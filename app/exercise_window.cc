@@ -31,6 +31,17 @@ void UseExerciseTextArea() {
   SetTextWindow(kExerciseLeft + 2, kExerciseTop + 1, right - 1, bottom - 2);
 }
 
+void TextAreaCursor::Leave() {
+  col = CursorCol();
+  row = CursorRow();
+  UseWholeScreen();
+}
+
+void TextAreaCursor::Return() const {
+  UseExerciseTextArea();
+  GotoColRow(col, row);
+}
+
 void UseWholeScreen() { SetTextWindow(1, 1, kScreenColumns, kScreenRows); }
 
 void ClearScreen() {

@@ -20,6 +20,18 @@ Window StatisticsWindow();
 // Makes the exercise window's text area the console window: inside the
 // frame with one column of margin on the left, the footer row left out.
 void UseExerciseTextArea();
+// The cursor of the exercise's text area, kept while the exercise steps
+// out of it to the whole screen (a menu, a message box, the statistics).
+struct TextAreaCursor {
+  int col = 1;
+  int row = 1;
+
+  // Keeps the cursor and makes the whole screen the console window.
+  void Leave();
+  // Makes the text area the console window, the cursor where it was kept.
+  void Return() const;
+};
+
 // Makes the whole screen the console window.
 void UseWholeScreen();
 // The same, and clears the screen.

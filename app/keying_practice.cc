@@ -67,22 +67,19 @@ void KeyingPractice() {
   OpenWindow(&window);
 
   bool firstRun = true;
-  int savedCol = 1;
-  int savedRow = 1;
+  TextAreaCursor cursor;
   while (PaddleSettingsMenu(&paddleMenuItem) == 'K') {
-    UseExerciseTextArea();
     if (firstRun) {
+      UseExerciseTextArea();
       ClearWindow();
       firstRun = false;
     } else {
-      GotoColRow(savedCol, savedRow);
+      cursor.Return();
     }
     SetCursor(true);
     KeyFreely();
     SetCursor(false);
-    savedCol = CursorCol();
-    savedRow = CursorRow();
-    UseWholeScreen();
+    cursor.Leave();
   }
   CloseWindow(&window);
 }

@@ -27,8 +27,7 @@ struct ReadingRun {
   bool timedOut = false;
   bool aborted = false;
   // The echo position kept while the pause menu is shown.
-  int textCol = 1;
-  int textRow = 1;
+  TextAreaCursor cursor;
   Window statistics;
 };
 
@@ -64,17 +63,6 @@ void OpenReadingStatistics(Window* statistics) {
   p.charCount = 0;
 }
 
-void LeaveReadingWindow(ReadingRun* run) {
-  run->textCol = CursorCol();
-  run->textRow = CursorRow();
-  UseWholeScreen();
-}
-
-void ReturnToReadingWindow(const ReadingRun& run) {
-  UseExerciseTextArea();
-  GotoColRow(run.textCol, run.textRow);
-}
-
 // The pause menu, with the countdown and the sender's record as they were
 // when the pause began, so that the pause costs no playing time and the
 // echo and counters go on where they stopped.
@@ -82,11 +70,11 @@ void Pause(ReadingRun* run) {
   int32_t ticksLeft = CountdownTicks();
   SenderProgress kept = senderProgress;
   SetPlaybackSwitches(false);
-  LeaveReadingWindow(run);
+  run->cursor.Leave();
   run->aborted = ReadingMenu(true) == 'I';
   run->resuming = true;
   run->line = kept.remainder;
-  ReturnToReadingWindow(*run);
+  run->cursor.Return();
   SetCountdownTicks(ticksLeft);
   senderProgress = kept;
 }
