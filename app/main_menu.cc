@@ -124,13 +124,13 @@ void ShowStatusLine() {
 
 void BuildMainMenu() {
   bool offerMono = monoDisplay || settings.useColours;
-  ShortString items = "1 " + Message(msgSkillDrill) + "/";
-  items += "2 " + Message(msgKeyingPractice) + "/";
-  items += "3 " + Message(msgReadingPractice) + "/";
-  items += "4 " + Message(msgSetDefaults) + "/";
-  items += "5 " + Message(offerMono ? msgBlackAndWhite : msgColors) + "/";
+  ShortString items = MenuItem('1', Message(msgSkillDrill));
+  items += MenuItem('2', Message(msgKeyingPractice));
+  items += MenuItem('3', Message(msgReadingPractice));
+  items += MenuItem('4', Message(msgSetDefaults));
+  items += MenuItem('5', Message(offerMono ? msgBlackAndWhite : msgColors));
   items += LanguageItem(language);
-  items += "7 " + Message(msgBackToDos) + "/";
+  items += MenuItem('7', Message(msgBackToDos));
   mainMenu.itemList = items;
   mainMenu.window.frameKind = frameDouble;
   mainMenu.window.title = Message(msgMainMenuTitle);
