@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "ui/short_string.h"
+#include "base/short_string.h"
 
 namespace paxmere {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "keyer/event_queue.h"
-#include "keyer/keyer_test_bench.h"
+#include "keyer/keyer_testutil.h"
 #include "morse/morse_code.h"
 
 namespace paxmere {

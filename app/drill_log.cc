@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "ui/messages.h"
-#include "ui/text_file.h"
-#include "ui/text_format.h"
+#include "screen/messages.h"
+#include "screen/text_file.h"
+#include "screen/text_format.h"
 
 namespace paxmere {
 

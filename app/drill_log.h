@@ -10,7 +10,7 @@
 #include <list>
 #include <vector>
 
-#include "ui/short_string.h"
+#include "base/short_string.h"
 
 namespace paxmere {
 

@@ -7,7 +7,7 @@
 
 #include "app/drill_scratch_dir.h"
 #include "platform/sim/sim_platform.h"
-#include "ui/messages.h"
+#include "screen/messages.h"
 
 namespace paxmere {
 namespace {

@@ -3,12 +3,12 @@
 #include <iterator>
 
 #include "app/exercise_window.h"
+#include "dialogs/framed_window.h"
 #include "morse/morse_code.h"
 #include "platform/platform.h"
-#include "ui/console.h"
-#include "ui/framed_window.h"
-#include "ui/messages.h"
-#include "ui/screen.h"
+#include "screen/console.h"
+#include "screen/messages.h"
+#include "screen/screen.h"
 
 namespace paxmere {
 

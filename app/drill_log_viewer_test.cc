@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/drill_log.h"
-#include "ui/keyed_input_for_test.h"
-#include "ui/screen.h"
-#include "ui/screen_testing.h"
+#include "dialogs/keyed_screen_testutil.h"
+#include "screen/screen.h"
+#include "screen/screen_testutil.h"
 
 namespace paxmere {
 namespace {

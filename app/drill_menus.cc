@@ -8,11 +8,11 @@
 #include "app/paddle_settings.h"
 #include "app/settings.h"
 #include "app/settings_menu.h"
-#include "ui/file_selector.h"
-#include "ui/message_box.h"
-#include "ui/messages.h"
-#include "ui/text_format.h"
-#include "ui/value_editor.h"
+#include "dialogs/file_selector.h"
+#include "dialogs/message_box.h"
+#include "dialogs/value_editor.h"
+#include "screen/messages.h"
+#include "screen/text_format.h"
 
 namespace paxmere {
 

@@ -7,7 +7,7 @@
 #ifndef PAXMERE_APP_DRILL_MENUS_H_
 #define PAXMERE_APP_DRILL_MENUS_H_
 
-#include "ui/menu.h"
+#include "dialogs/menu.h"
 
 namespace paxmere {
 

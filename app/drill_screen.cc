@@ -6,10 +6,10 @@
 #include "app/exercise_window.h"
 #include "keyer/event_queue.h"
 #include "platform/platform.h"
-#include "ui/console.h"
-#include "ui/messages.h"
-#include "ui/screen.h"
-#include "ui/text_format.h"
+#include "screen/console.h"
+#include "screen/messages.h"
+#include "screen/screen.h"
+#include "screen/text_format.h"
 
 namespace paxmere {
 

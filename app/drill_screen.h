@@ -8,7 +8,7 @@
 #ifndef PAXMERE_APP_DRILL_SCREEN_H_
 #define PAXMERE_APP_DRILL_SCREEN_H_
 
-#include "ui/short_string.h"
+#include "base/short_string.h"
 
 namespace paxmere {
 

@@ -7,10 +7,10 @@
 #include "app/drill_log.h"
 #include "keyer/event_queue.h"
 #include "platform/sim/sim_platform.h"
-#include "ui/console.h"
-#include "ui/messages.h"
-#include "ui/screen.h"
-#include "ui/screen_testing.h"
+#include "screen/console.h"
+#include "screen/messages.h"
+#include "screen/screen.h"
+#include "screen/screen_testutil.h"
 
 namespace paxmere {
 namespace {

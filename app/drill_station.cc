@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "app/settings.h"
-#include "ui/dos_services.h"
+#include "screen/dos_services.h"
 
 namespace paxmere {
 

@@ -1,9 +1,9 @@
 #include "app/exercise_window.h"
 
+#include "dialogs/framed_window.h"
 #include "platform/platform.h"
-#include "ui/console.h"
-#include "ui/framed_window.h"
-#include "ui/messages.h"
+#include "screen/console.h"
+#include "screen/messages.h"
 
 namespace paxmere {
 

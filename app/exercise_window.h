@@ -7,8 +7,8 @@
 #ifndef PAXMERE_APP_EXERCISE_WINDOW_H_
 #define PAXMERE_APP_EXERCISE_WINDOW_H_
 
-#include "ui/screen.h"
-#include "ui/short_string.h"
+#include "base/short_string.h"
+#include "screen/screen.h"
 
 namespace paxmere {
 

@@ -7,14 +7,14 @@
 #include "app/reading_practice.h"
 #include "app/settings.h"
 #include "app/skill_drill.h"
+#include "dialogs/framed_window.h"
 #include "morse/morse_code.h"
 #include "morse/sender.h"
 #include "platform/platform.h"
-#include "ui/console.h"
-#include "ui/framed_window.h"
-#include "ui/messages.h"
-#include "ui/screen.h"
-#include "ui/text_format.h"
+#include "screen/console.h"
+#include "screen/messages.h"
+#include "screen/screen.h"
+#include "screen/text_format.h"
 
 namespace paxmere {
 

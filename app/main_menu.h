@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "ui/menu.h"
+#include "dialogs/menu.h"
 
 namespace paxmere {
 

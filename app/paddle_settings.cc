@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "app/settings.h"
+#include "dialogs/value_editor.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
-#include "ui/messages.h"
-#include "ui/text_format.h"
-#include "ui/value_editor.h"
+#include "screen/messages.h"
+#include "screen/text_format.h"
 
 namespace paxmere {
 

@@ -7,8 +7,8 @@
 #ifndef PAXMERE_APP_PADDLE_SETTINGS_H_
 #define PAXMERE_APP_PADDLE_SETTINGS_H_
 
-#include "ui/menu.h"
-#include "ui/short_string.h"
+#include "base/short_string.h"
+#include "dialogs/menu.h"
 
 namespace paxmere {
 

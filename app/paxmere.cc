@@ -12,11 +12,11 @@
 #include "morse/morse_code.h"
 #include "morse/sender.h"
 #include "platform/platform.h"
-#include "ui/console.h"
-#include "ui/dos_services.h"
-#include "ui/messages.h"
-#include "ui/screen.h"
-#include "ui/text_format.h"
+#include "screen/console.h"
+#include "screen/dos_services.h"
+#include "screen/messages.h"
+#include "screen/screen.h"
+#include "screen/text_format.h"
 
 namespace paxmere {
 

@@ -1,7 +1,7 @@
 #include "app/qso_table.h"
 
 #include "app/settings.h"
-#include "ui/text_file.h"
+#include "screen/text_file.h"
 
 namespace paxmere {
 

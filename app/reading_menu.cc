@@ -4,11 +4,11 @@
 
 #include "app/settings.h"
 #include "app/settings_menu.h"
+#include "dialogs/file_selector.h"
+#include "dialogs/value_editor.h"
 #include "morse/sender.h"
-#include "ui/file_selector.h"
-#include "ui/messages.h"
-#include "ui/text_format.h"
-#include "ui/value_editor.h"
+#include "screen/messages.h"
+#include "screen/text_format.h"
 
 namespace paxmere {
 

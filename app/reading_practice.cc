@@ -5,15 +5,15 @@
 #include "app/exercise_window.h"
 #include "app/reading_menu.h"
 #include "app/settings.h"
+#include "dialogs/message_box.h"
 #include "keyer/event_queue.h"
 #include "morse/sender.h"
 #include "platform/platform.h"
-#include "ui/console.h"
-#include "ui/message_box.h"
-#include "ui/messages.h"
-#include "ui/screen.h"
-#include "ui/text_file.h"
-#include "ui/text_format.h"
+#include "screen/console.h"
+#include "screen/messages.h"
+#include "screen/screen.h"
+#include "screen/text_file.h"
+#include "screen/text_format.h"
 
 namespace paxmere {
 

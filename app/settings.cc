@@ -5,9 +5,9 @@
 
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
-#include "ui/console.h"
-#include "ui/messages.h"
-#include "ui/text_file.h"
+#include "screen/console.h"
+#include "screen/messages.h"
+#include "screen/text_file.h"
 
 namespace paxmere {
 

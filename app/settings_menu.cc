@@ -1,6 +1,6 @@
 #include "app/settings_menu.h"
 
-#include "ui/screen.h"
+#include "screen/screen.h"
 
 namespace paxmere {
 

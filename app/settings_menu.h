@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "ui/menu.h"
-#include "ui/short_string.h"
+#include "base/short_string.h"
+#include "dialogs/menu.h"
 
 namespace paxmere {
 

@@ -14,7 +14,7 @@
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
 #include "platform/sim/sim_platform.h"
-#include "ui/messages.h"
+#include "screen/messages.h"
 
 namespace paxmere {
 namespace {

@@ -10,14 +10,14 @@
 #include "app/prompt_voice.h"
 #include "app/qso_table.h"
 #include "app/settings.h"
+#include "dialogs/message_box.h"
 #include "keyer/event_queue.h"
 #include "morse/sender.h"
 #include "platform/platform.h"
-#include "ui/console.h"
-#include "ui/dos_services.h"
-#include "ui/message_box.h"
-#include "ui/messages.h"
-#include "ui/text_format.h"
+#include "screen/console.h"
+#include "screen/dos_services.h"
+#include "screen/messages.h"
+#include "screen/text_format.h"
 
 namespace paxmere {
 

@@ -10,7 +10,7 @@
 #include "keyer/keyer_port.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/realtime.h"
-#include "platform/linux/uart_loopback_testing.h"
+#include "platform/linux/uart_loopback_testutil.h"
 
 namespace paxmere {
 

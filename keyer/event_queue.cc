@@ -95,8 +95,6 @@ void SetCountdownTicks(int32_t ticks) {
   countdown = std::max(ticks, 0);
 }
 
-int32_t MsToTicks(int16_t ms) { return int32_t{ms} * 1000 / kTickMicroseconds; }
-
 void WaitTicksMs(int16_t ms) {
   ResetTickCount();
   int32_t target = MsToTicks(ms);

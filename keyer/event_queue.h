@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "base/tick.h"
+
 namespace paxmere {
 
 enum KeyerEvent : uint8_t {
@@ -21,8 +23,6 @@ enum KeyerEvent : uint8_t {
 };
 
 inline constexpr int kEventSlots = 100;
-// Microseconds of one tick, the program's one time unit.
-inline constexpr int kTickMicroseconds = 3414;
 
 // Appends an event; dropped when 100 are waiting. Tick step only.
 void PostEvent(uint8_t code);
@@ -49,8 +49,6 @@ int16_t CountdownSeconds();
 int32_t CountdownTicks();
 void SetCountdownTicks(int32_t ticks);
 
-// (ms * 1000) div 3414.
-int32_t MsToTicks(int16_t ms);
 // ResetTickCount, then wait while TickCount() < MsToTicks(ms).
 void WaitTicksMs(int16_t ms);
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "keyer/keyer.h"
-#include "keyer/keyer_test_bench.h"
+#include "keyer/keyer_testutil.h"
 
 namespace paxmere {
 namespace {

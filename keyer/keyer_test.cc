@@ -6,7 +6,7 @@
 
 #include "keyer/event_queue.h"
 #include "keyer/keyer_port.h"
-#include "keyer/keyer_test_bench.h"
+#include "keyer/keyer_testutil.h"
 
 namespace paxmere {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/cp437.h"
 #include "keyer/event_queue.h"
 #include "platform/platform.h"
 
@@ -92,6 +93,26 @@ MorseNode* Step(MorseNode* child) {
 }  // namespace
 
 const MorseCode* DecodingTable() { return kDecodingTable; }
+
+const char* PatternOfText(std::string_view text) {
+  for (const MorseCode& code : kDecodingTable) {
+    if (text == code.text) return code.pattern;
+  }
+  return nullptr;
+}
+
+const char* PatternOfCharacter(char32_t c) {
+  char code = Cp437FromUnicode(c);
+  if (code == '?' && c != U'?') return nullptr;
+  // Control codes are never keyed as characters (SK is one), not even
+  // through the glyphs that show them.
+  if (static_cast<uint8_t>(code) < 0x20) return nullptr;
+  if (const char* pattern = PatternOfText(std::string_view(&code, 1))) {
+    return pattern;
+  }
+  char other = Cp437OtherCase(code);
+  return PatternOfText(std::string_view(&other, 1));
+}
 
 void BuildMorseTree() {
   if (root != nullptr) return;

@@ -6,7 +6,9 @@
 #ifndef PAXMERE_MORSE_MORSE_CODE_H_
 #define PAXMERE_MORSE_MORSE_CODE_H_
 
-#include "ui/short_string.h"
+#include <string_view>
+
+#include "base/short_string.h"
 
 namespace paxmere {
 
@@ -31,6 +33,15 @@ struct MorseCode {
 // The 60 entries of the decoding table, in table order.
 const MorseCode* DecodingTable();
 inline constexpr int kDecodingEntries = 60;
+
+// The pattern the decoding table gives text (code page 437, as the table
+// holds it), such as "E" or "CQ"; nullptr when the table has none.
+const char* PatternOfText(std::string_view text);
+// The pattern a hand keys for the character c (Unicode): its own entry,
+// else that of the same letter in the other case, since the table holds
+// some letters in one case only. nullptr for a control code (or a glyph
+// showing one) and for any character without a pattern.
+const char* PatternOfCharacter(char32_t c);
 
 // Builds the tree once at start-up; later calls change nothing.
 void BuildMorseTree();

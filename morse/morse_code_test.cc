@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "keyer/event_queue.h"
-#include "keyer/keyer_test_bench.h"
+#include "keyer/keyer_testutil.h"
 #include "platform/sim/sim_platform.h"
 
 namespace paxmere {

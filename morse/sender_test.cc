@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "keyer/event_queue.h"
-#include "keyer/keyer_test_bench.h"
+#include "keyer/keyer_testutil.h"
 #include "platform/sim/sim_platform.h"
-#include "ui/console.h"
-#include "ui/screen.h"
+#include "screen/console.h"
+#include "screen/screen.h"
 
 namespace paxmere {
 namespace {

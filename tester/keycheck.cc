@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
-#include "ui/console.h"
-#include "ui/dos_services.h"
+#include "screen/console.h"
+#include "screen/dos_services.h"
 
 namespace paxmere {
 

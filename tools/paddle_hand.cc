@@ -6,9 +6,7 @@ namespace paxmere {
 
 namespace {
 
-bool IsMark(KeyerState state) {
-  return state == KeyerState::DotMark || state == KeyerState::DashMark;
-}
+using Phase = KeyingHand::Phase;
 
 const char* ElementName(char element) {
   return element == '.' ? "dot" : "dash";
@@ -17,93 +15,65 @@ const char* ElementName(char element) {
 }  // namespace
 
 PaddleHand::PaddleHand(std::vector<KeyedLetter> letters, uint64_t now)
-    : letters_(std::move(letters)) {
-  Enter(Phase::Rest, now);
+    : letters_(std::move(letters)), movedAt_(now) {}
+
+bool PaddleHand::Next(std::string_view* pattern) {
+  if (taken_ == letters_.size()) return false;
+  *pattern = letters_[taken_++].pattern;
+  return true;
 }
 
-void PaddleHand::Enter(Phase phase, uint64_t now) {
-  phase_ = phase;
-  phaseStart_ = now;
-}
-
-void PaddleHand::Close(char element) {
-  dot_ = element == '.';
-  dash_ = element == '-';
-}
-
-void PaddleHand::NextLetter(uint64_t now) {
-  ++letter_;
-  element_ = 0;
-  Enter(Phase::Rest, now);
+const KeyedLetter& PaddleHand::Current() const {
+  bool free = hand_.phase() == Phase::Free;
+  return letters_[free ? taken_ : taken_ - 1];
 }
 
 PaddleHand::Progress PaddleHand::Step(KeyerState state, uint64_t now) {
-  while (letter_ < letters_.size()) {
-    const std::string& pattern = letters_[letter_].pattern;
-    switch (phase_) {
-      case Phase::Rest:
-        if (pattern.empty()) {
-          Enter(Phase::WordGap, now);
-          continue;
-        }
-        // A letter left unfinished by an earlier line must end first, or
-        // this one would be keyed into it.
-        if (state != KeyerState::Idle && state != KeyerState::WordWait) break;
-        Close(pattern[0]);
-        sawSpace_ = true;
-        Enter(Phase::Start, now);
-        return Progress::Busy;
-      case Phase::WordGap:
-        if (state != KeyerState::Idle) break;
-        NextLetter(now);
-        continue;
-      case Phase::Start:
-        if (!IsMark(state)) {
-          sawSpace_ = true;
-          break;
-        }
-        if (!sawSpace_) break;
-        if ((pattern[element_] == '.') != (state == KeyerState::DotMark)) {
-          stuck_ = std::string("the keyer started a ") +
-                   ElementName(state == KeyerState::DotMark ? '.' : '-') +
-                   " for a " + ElementName(pattern[element_]) + " of \"" +
-                   letters_[letter_].label + "\"";
-          return Progress::Stuck;
-        }
-        if (++element_ < pattern.size()) {
-          Close(pattern[element_]);
-          sawSpace_ = false;
-          Enter(Phase::Start, now);
-        } else {
-          Close(' ');
-          Enter(Phase::LetterEnd, now);
-        }
-        return Progress::Busy;
-      case Phase::LetterEnd:
-        // Idle comes only after WordWait: LetterEnd was posted.
-        if (state != KeyerState::WordWait && state != KeyerState::Idle) break;
-        NextLetter(now);
-        continue;
-    }
-    if (now - phaseStart_ >= TicksForMs(kPatienceMs)) {
-      stuck_ = StuckReason();
-      return Progress::Stuck;
-    }
-    return Progress::Busy;
+  Phase before = hand_.phase();
+  size_t taken = taken_;
+  wanted_ = hand_.Step(state, *this);
+  Phase after = hand_.phase();
+  if (after == Phase::Free && taken_ == letters_.size()) return Progress::Done;
+  if (hand_.wrongElement()) {
+    stuck_ = std::string("the keyer started a ") +
+             ElementName(state == KeyerState::DotMark ? '.' : '-') + " for a " +
+             ElementName(hand_.pattern()[hand_.element()]) + " of \"" +
+             Current().label + "\"";
+    return Progress::Stuck;
   }
-  return Progress::Done;
+  // Patience runs from the last step forward: a letter taken or ended, an
+  // element started.
+  bool moved = taken_ != taken || (before == Phase::Close && after != before) ||
+               (after == Phase::Free && before != Phase::Free);
+  if (moved) {
+    movedAt_ = now;
+  } else if (now - movedAt_ >= TicksForMs(kPatienceMs)) {
+    stuck_ = StuckReason();
+    return Progress::Stuck;
+  }
+  return Progress::Busy;
 }
 
 std::string PaddleHand::StuckReason() const {
-  const KeyedLetter& letter = letters_[letter_];
+  const KeyedLetter& letter = Current();
+  size_t element = hand_.element();
   std::string what;
-  switch (phase_) {
-    case Phase::Rest:
-      what = "come to rest before \"" + letter.label + "\"";
+  switch (hand_.phase()) {
+    case Phase::Free:
+      what = letter.pattern.empty()
+                 ? std::string("reach a word gap")
+                 : "come to rest before \"" + letter.label + "\"";
       break;
-    case Phase::Start:
-      what = std::string("start the ") + ElementName(letter.pattern[element_]) +
-             " (element " + std::to_string(element_ + 1) + ") of \"" +
+    case Phase::MarkEnd:
+      if (element + 1 == letter.pattern.size()) {
+        what = "end the letter \"" + letter.label + "\"";
+        break;
+      }
+      ++element;
+      [[fallthrough]];
+    case Phase::Close:
+      what = std::string("start the ") + ElementName(letter.pattern[element]) +
+             " (element " + std::to_string(element + 1) + ") of \"" +
              letter.label + "\"";
       break;
     case Phase::LetterEnd:
@@ -118,19 +88,21 @@ std::string PaddleHand::StuckReason() const {
 }
 
 bool PaddleHand::AllStarted() const {
-  for (size_t i = letter_; i < letters_.size(); ++i) {
-    if (letters_[i].pattern.empty()) continue;
-    if (i == letter_ && phase_ == Phase::LetterEnd) continue;
+  Phase phase = hand_.phase();
+  if (phase == Phase::Close) return false;
+  if (phase == Phase::MarkEnd && hand_.element() + 1 < hand_.pattern().size()) {
     return false;
+  }
+  for (size_t i = taken_; i < letters_.size(); ++i) {
+    if (!letters_[i].pattern.empty()) return false;
   }
   return true;
 }
 
 void ApplyHandContacts(const PaddleHand* hand, SimPlatform& sim) {
-  bool dot = hand && hand->dotClosed();
-  bool dash = hand && hand->dashClosed();
-  if (Keyer().inverted) std::swap(dot, dash);
-  sim.SetContacts(dot, dash);
+  PaddleContacts wanted = hand ? hand->wanted() : PaddleContacts{};
+  PaddleContacts wired = WiredContacts(wanted, Keyer().inverted);
+  sim.SetContacts(wired.dot, wired.dash);
 }
 
 }  // namespace paxmere

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace paxmere {
 

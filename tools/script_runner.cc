@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <optional>
 
+#include "base/cp437.h"
 #include "keyer/keyer.h"
 #include "platform/sim/sim_platform.h"
+#include "screen/text_file.h"
 #include "tools/paddle_hand.h"
 #include "tools/screen_view.h"
-#include "ui/cp437.h"
-#include "ui/text_file.h"
 
 namespace paxmere {
 

@@ -4,10 +4,10 @@
 #include <optional>
 #include <utility>
 
+#include "base/cp437.h"
 #include "morse/morse_code.h"
 #include "platform/platform.h"
-#include "ui/cp437.h"
-#include "ui/dos_services.h"
+#include "screen/dos_services.h"
 
 namespace paxmere {
 
@@ -127,21 +127,6 @@ bool Utf8ToScreenText(const std::string& utf8, std::string* cp437,
   return true;
 }
 
-// Capitals keyed like the letters the table holds in lower case.
-char FoldCase(char c) {
-  switch (static_cast<uint8_t>(c)) {
-    case 0x90:  // É
-      return '\x82';
-    case 0x8E:  // Ä
-      return '\x84';
-    case 0x99:  // Ö
-      return '\x94';
-    case 0x9A:  // Ü
-      return '\x81';
-  }
-  return UpperCase(c);
-}
-
 bool KeyLetters(const std::string& utf8, std::vector<KeyedLetter>* letters,
                 std::string* error) {
   for (size_t pos = 0; pos < utf8.size();) {
@@ -152,20 +137,13 @@ bool KeyLetters(const std::string& utf8, std::vector<KeyedLetter>* letters,
       letters->push_back({"", " "});
       continue;
     }
-    char code = Cp437FromUnicode(c);
-    std::optional<std::string> pattern;
-    // Control codes are never keyed as characters (SK is one): morse
-    // lines key them.
-    if (c != U'\uFFFD' && (code != '?' || c == U'?') &&
-        static_cast<uint8_t>(code) >= 0x20) {
-      char folded = FoldCase(code);
-      pattern = PatternOfText(std::string_view(&folded, 1));
-    }
-    if (!pattern) {
+    // Control codes have none: morse lines key them.
+    const char* pattern = PatternOfCharacter(c);
+    if (pattern == nullptr) {
       *error = "\"" + label + "\" has no Morse code";
       return false;
     }
-    letters->push_back({*pattern, label});
+    letters->push_back({pattern, label});
   }
   return true;
 }
@@ -372,14 +350,6 @@ bool IsBlankLine(std::string_view source) {
 }
 
 }  // namespace
-
-std::optional<std::string> PatternOfText(std::string_view text) {
-  const MorseCode* table = DecodingTable();
-  for (int i = 0; i < kDecodingEntries; ++i) {
-    if (text == table[i].text) return table[i].pattern;
-  }
-  return std::nullopt;
-}
 
 bool TakesTime(Command command) {
   switch (command) {

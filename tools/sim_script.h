@@ -1,7 +1,7 @@
 // The scripts that paxmere-sim follows: a simulated operator's actions on the
 // paddle and the checks of what the trainer shows, one line each. The parser
 // turns a whole script into lines before anything runs, so that a script with
-// a fault never starts the program; the runner (sim_runner.h) plays them.
+// a fault never starts the program; the runner (script_runner.h) plays them.
 
 #ifndef PAXMERE_TOOLS_SIM_SCRIPT_H_
 #define PAXMERE_TOOLS_SIM_SCRIPT_H_
@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/tick.h"
 
 namespace paxmere {
 
@@ -63,16 +65,6 @@ struct ScriptLine {
 struct Script {
   std::vector<ScriptLine> lines;
 };
-
-// The ticks a script's duration of ms milliseconds lasts: rounded up, so
-// that at least ms pass.
-constexpr uint64_t TicksForMs(int64_t ms) {
-  return (static_cast<uint64_t>(ms) * 1000 + 3413) / 3414;
-}
-
-// The pattern the decoding table gives text (code page 437, as the table
-// holds it), such as "E" or "CQ"; none when the table has no such entry.
-std::optional<std::string> PatternOfText(std::string_view text);
 
 // Lines that let simulated time pass; every other line takes none.
 bool TakesTime(Command command);

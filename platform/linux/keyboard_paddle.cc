@@ -86,8 +86,7 @@ void KeyboardPaddle::HandleKey(const KeyEvent& event) {
 }
 
 void KeyboardPaddle::Typed(char32_t c) {
-  const char* pattern = PatternForTyped(c);
-  if (pattern != nullptr) typed_->Type(pattern);
+  if (typed_ != nullptr) typed_->Type(c);
 }
 
 }  // namespace paxmere

@@ -10,15 +10,16 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/letter_keyer.h"
 #include "platform/linux/key_parser.h"
-#include "platform/linux/typed_keying.h"
 
 namespace paxmere {
 
 class KeyboardPaddle {
  public:
-  // typed receives every typed character that has a Morse pattern.
-  explicit KeyboardPaddle(TypedKeying* typed) : typed_(typed) {}
+  // Every typed character goes to typed, if there is one; set it before
+  // the first event.
+  void SetLetterKeyer(LetterKeyer* typed) { typed_ = typed; }
 
   // One event from the terminal. Called by one thread only.
   void Handle(const KeyEvent& event);
@@ -44,7 +45,7 @@ class KeyboardPaddle {
   void HandleKey(const KeyEvent& event);
   void Typed(char32_t c);
 
-  TypedKeying* typed_;
+  LetterKeyer* typed_ = nullptr;
   std::atomic<uint8_t> held_{0};
   std::atomic<bool> break_{false};
   std::atomic<bool> key_pressed_{false};

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/linux/typed_keying_bench.h"
+#include "platform/letter_keyer.h"
 
 namespace paxmere {
 namespace {
@@ -21,10 +21,26 @@ KeyEvent Key(char32_t code, Action action = Action::kPress, int modifiers = 0,
           .action = action};
 }
 
+// Takes down what is typed; what becomes of it is the operator's business.
+class TypedDown : public LetterKeyer {
+ public:
+  bool Type(char32_t c) override {
+    typed += c;
+    return true;
+  }
+  void Clear() override {}
+  bool Busy() const override { return !typed.empty(); }
+  PaddleContacts Tick() override { return {}; }
+
+  std::u32string typed;
+};
+
 class KeyboardPaddleTest : public ::testing::Test {
  protected:
-  TypedKeyingBench bench;
-  KeyboardPaddle keyboard{&bench.typed};
+  KeyboardPaddleTest() { keyboard.SetLetterKeyer(&typed); }
+
+  TypedDown typed;
+  KeyboardPaddle keyboard;
 };
 
 TEST_F(KeyboardPaddleTest, CtrlAndBracketsHoldTheContacts) {
@@ -44,7 +60,7 @@ TEST_F(KeyboardPaddleTest, CtrlAndBracketsHoldTheContacts) {
   keyboard.Handle(Key(']', Action::kRelease));
   EXPECT_FALSE(keyboard.DashHeld());
   EXPECT_FALSE(keyboard.KeyPressed()) << "paddle keys are no keystrokes";
-  EXPECT_FALSE(bench.typed.Busy());
+  EXPECT_EQ(typed.typed, U"");
 }
 
 TEST_F(KeyboardPaddleTest, LosingFocusOpensTheContacts) {
@@ -62,7 +78,7 @@ TEST_F(KeyboardPaddleTest, CtrlCIsTheBreakKeyInBothProtocols) {
   EXPECT_FALSE(keyboard.BreakFlag());
   keyboard.Handle(Key('c', Action::kPress, kModControl));
   EXPECT_TRUE(keyboard.BreakFlag());
-  EXPECT_FALSE(bench.typed.Busy());
+  EXPECT_EQ(typed.typed, U"");
 }
 
 TEST_F(KeyboardPaddleTest, TypedCharactersAreKeyedFromEitherProtocol) {
@@ -77,7 +93,7 @@ TEST_F(KeyboardPaddleTest, TypedCharactersAreKeyedFromEitherProtocol) {
   keyboard.Handle(Text('\r'));
   keyboard.Handle(Text('t'));
   EXPECT_TRUE(keyboard.KeyPressed());
-  EXPECT_EQ(bench.Run(5000), "./-.-/..--../ -/ ");
+  EXPECT_EQ(typed.typed, U"ek? \rt");
 }
 
 TEST_F(KeyboardPaddleTest, WhatCountsAsAKeystroke) {

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/cp437.h"
 #include "platform/linux/realtime.h"
 #include "platform/linux/screen_painter.h"
 #include "platform/posix_files.h"
-#include "ui/cp437.h"
 
 namespace paxmere {
 

@@ -50,8 +50,8 @@ class LinuxPlatform : public Platform {
   // Takes over the terminal now, for a program that never sets a text
   // mode. False with a reason when there is no terminal to take.
   bool StartScreen(std::string* error);
-  // For the keyboard paddle's typed-letter operator; before Start.
-  void SetKeyerProbe(KeyerProbe probe) { terminal_.SetKeyerProbe(probe); }
+  // The keyboard paddle's typed-letter operator; before Start.
+  void SetLetterKeyer(LetterKeyer* typed) { terminal_.SetLetterKeyer(typed); }
 
   // --- What benchmarks and tests look at. ---
   TickClock::Counters tickCounters() const { return tick_.counters(); }

@@ -5,7 +5,7 @@
 
 #include "platform/linux/realtime.h"
 #include "platform/linux/serial_line.h"
-#include "platform/linux/uart_loopback_testing.h"
+#include "platform/linux/uart_loopback_testutil.h"
 
 namespace paxmere {
 namespace {

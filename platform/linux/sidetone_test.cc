@@ -5,8 +5,8 @@
 
 #include <fstream>
 
-#include "platform/linux/program_run_testing.h"
 #include "platform/linux/realtime.h"
+#include "platform/scratch_dir_testutil.h"
 
 namespace paxmere {
 namespace {

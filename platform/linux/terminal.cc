@@ -181,8 +181,6 @@ void UseUtf8Locale() {
 
 class Terminal::Impl {
  public:
-  Impl() : keyboard(&typed) {}
-
   bool Start(std::string* error);
   void Stop();
   bool Present(const uint8_t* video, int col, int row, uint16_t shape);
@@ -190,10 +188,9 @@ class Terminal::Impl {
   bool started = false;
   int start_mode = 3;
   KeyboardMode mode = KeyboardMode::kTypedLetters;
-  KeyerProbe probe = nullptr;
-  TypedKeying typed;
+  LetterKeyer* typed = nullptr;
   KeyboardPaddle keyboard;
-  std::atomic<uint8_t> typed_contacts{0};  // bit 0 dot, bit 1 dash
+  std::atomic<uint8_t> typedContacts{0};  // bit 0 dot, bit 1 dash
 
  private:
   bool DetectKittyProtocol();
@@ -418,21 +415,24 @@ bool Terminal::NeedsForeground() const {
   return g_state.termination.load() != 0 || g_state.resized.load();
 }
 
-void Terminal::SetKeyerProbe(KeyerProbe probe) { impl_->probe = probe; }
+void Terminal::SetLetterKeyer(LetterKeyer* typed) {
+  impl_->typed = typed;
+  impl_->keyboard.SetLetterKeyer(typed);
+}
 
 void Terminal::OnTick() {
-  if (impl_->probe == nullptr) return;
-  Contacts contacts = impl_->typed.Tick(impl_->probe());
-  impl_->typed_contacts.store(
+  if (impl_->typed == nullptr) return;
+  PaddleContacts contacts = impl_->typed->Tick();
+  impl_->typedContacts.store(
       static_cast<uint8_t>((contacts.dot ? 1 : 0) | (contacts.dash ? 2 : 0)));
 }
 
 bool Terminal::DotContactClosed() const {
-  return impl_->keyboard.DotHeld() || (impl_->typed_contacts.load() & 1) != 0;
+  return impl_->keyboard.DotHeld() || (impl_->typedContacts.load() & 1) != 0;
 }
 
 bool Terminal::DashContactClosed() const {
-  return impl_->keyboard.DashHeld() || (impl_->typed_contacts.load() & 2) != 0;
+  return impl_->keyboard.DashHeld() || (impl_->typedContacts.load() & 2) != 0;
 }
 
 }  // namespace paxmere

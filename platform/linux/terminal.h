@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/linux/typed_keying.h"
+#include "platform/letter_keyer.h"
 
 namespace paxmere {
 
@@ -79,9 +79,10 @@ class Terminal {
 
   // --- Tick thread. ---
 
-  // The typed-letter operator asks probe, once per tick, where the keyer
-  // is. Set before the tick thread starts; without one no letter is keyed.
-  void SetKeyerProbe(KeyerProbe probe);
+  // The typed-letter operator that keys what is typed. Set before the
+  // terminal is started and the tick thread runs; without one no letter
+  // is keyed.
+  void SetLetterKeyer(LetterKeyer* typed);
   // Advances the typed-letter operator by one tick. Call before the tick
   // handler, so that the contacts it sets are read in the same tick.
   void OnTick();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/tick.h"
 #include "platform/posix_files.h"
 
 namespace paxmere {
@@ -127,9 +128,7 @@ void SimPlatform::Advance(uint64_t n) {
 
 void SimPlatform::DelayMs(int ms) {
   if (ms <= 0) return;
-  // Whole ticks, rounded up, so that at least ms pass.
-  uint64_t ticks = (static_cast<uint64_t>(ms) * 1000 + 3413) / 3414;
-  Advance(ticks);
+  Advance(TicksForMs(ms));
 }
 
 void SimPlatform::SetTimerDivisor(uint16_t divisor) {

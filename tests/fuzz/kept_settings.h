@@ -10,7 +10,7 @@
 
 #include "app/settings.h"
 #include "keyer/keyer.h"
-#include "ui/messages.h"
+#include "screen/messages.h"
 
 namespace paxmere {
 

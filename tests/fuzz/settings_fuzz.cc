@@ -10,10 +10,10 @@
 #include "app/settings.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
+#include "screen/messages.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/kept_settings.h"
 #include "tests/fuzz/memory_machine.h"
-#include "ui/messages.h"
 
 namespace paxmere {
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "screen/text_file.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/memory_machine.h"
-#include "ui/text_file.h"
 
 namespace paxmere {
 namespace {

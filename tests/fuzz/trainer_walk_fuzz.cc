@@ -35,7 +35,7 @@ KeyedLetter LetterOf(uint8_t byte) {
   static const char* const kKeys[] = {"E", "T", "K", "I", "1", "2", "3",
                                       "4", "5", "6", "7", "0", "9", "N"};
   int pick = byte & 31;
-  if (pick < 14) return {PatternOfText(kKeys[pick]).value_or(""), kKeys[pick]};
+  if (pick < 14) return {PatternOfText(kKeys[pick]), kKeys[pick]};
   if (pick == 14) return {"...-.-", "SK"};
   if (pick == 15) return {"......", "erase"};
   const MorseCode& code =

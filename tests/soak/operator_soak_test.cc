@@ -28,11 +28,11 @@
 #include "app/settings.h"
 #include "keyer/keyer.h"
 #include "morse/morse_code.h"
+#include "screen/messages.h"
 #include "tests/fuzz/kept_settings.h"
 #include "tests/soak/guarded_machine.h"
 #include "tools/paddle_hand.h"
 #include "tools/sim_script.h"
-#include "ui/messages.h"
 
 namespace paxmere {
 namespace {
@@ -93,8 +93,8 @@ class RandomOperator {
 
  private:
   void Add(const char* text, double weight) {
-    if (std::optional<std::string> pattern = PatternOfText(text)) {
-      patterns_.push_back({*pattern, text});
+    if (const char* pattern = PatternOfText(text)) {
+      patterns_.push_back({pattern, text});
       weights_.push_back(weight);
     }
   }

@@ -1,0 +1,92 @@
+#include "keyer/keying_hand.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace paxmere {
+namespace {
+
+using S = KeyerState;
+
+class Letters : public PatternQueue {
+ public:
+  explicit Letters(std::vector<std::string> patterns)
+      : patterns_(patterns.begin(), patterns.end()) {}
+  bool Next(std::string_view* pattern) override {
+    if (patterns_.empty()) return false;
+    current_ = patterns_.front();
+    patterns_.pop_front();
+    *pattern = current_;
+    return true;
+  }
+
+ private:
+  std::deque<std::string> patterns_;
+  std::string current_;
+};
+
+// What the hand holds on each of a run of keyer states: "." the dot, "-"
+// the dash, "_" nothing.
+std::string Held(KeyingHand& hand, Letters& letters,
+                 const std::vector<KeyerState>& states) {
+  std::string held;
+  for (KeyerState state : states) {
+    PaddleContacts c = hand.Step(state, letters);
+    held += c.dot ? '.' : c.dash ? '-' : '_';
+    EXPECT_FALSE(c.dot && c.dash);
+  }
+  return held;
+}
+
+TEST(KeyingHandTest, HoldsEachElementUntilTheKeyerStartsIt) {
+  KeyingHand hand;
+  Letters letters({".-"});
+  // Held through a late start, let go for the whole mark, the dash closed
+  // in the space and held until its mark starts.
+  EXPECT_EQ(
+      Held(hand, letters,
+           {S::Idle, S::Idle, S::DotMark, S::DotMark, S::ElementSpace,
+            S::ElementSpace, S::DashMark, S::ElementSpace, S::LetterWait}),
+      "..__--___");
+  EXPECT_EQ(hand.phase(), KeyingHand::Phase::LetterEnd);
+  EXPECT_EQ(Held(hand, letters, {S::WordWait}), "_");
+  EXPECT_EQ(hand.phase(), KeyingHand::Phase::Free);
+}
+
+TEST(KeyingHandTest, LettersAndWordGapsWaitForTheKeyersEnds) {
+  KeyingHand hand;
+  Letters letters({".", "", "-"});
+  // Not while a letter keyed by someone else is open; E at once once it
+  // ends; the word gap until Idle; T taken in the tick Idle is seen.
+  EXPECT_EQ(Held(hand, letters,
+                 {S::ElementSpace, S::LetterWait, S::WordWait, S::DotMark,
+                  S::ElementSpace, S::LetterWait, S::WordWait, S::WordWait,
+                  S::Idle, S::DashMark}),
+            "__._____-_");
+  EXPECT_EQ(hand.pattern(), "-");
+  EXPECT_EQ(hand.phase(), KeyingHand::Phase::MarkEnd);
+}
+
+TEST(KeyingHandTest, NoticesTheOtherElementAndDrops) {
+  KeyingHand hand;
+  Letters letters({"."});
+  hand.Step(S::Idle, letters);
+  hand.Step(S::DashMark, letters);
+  EXPECT_TRUE(hand.wrongElement());
+  EXPECT_EQ(hand.phase(), KeyingHand::Phase::Close);
+  EXPECT_EQ(hand.element(), 0u);
+  hand.Drop();
+  EXPECT_EQ(Held(hand, letters, {S::Idle}), "_") << "nothing left to key";
+}
+
+TEST(KeyingHandTest, WiredContactsSwapWhenInverted) {
+  PaddleContacts dot{true, false};
+  EXPECT_EQ(WiredContacts(dot, false), dot);
+  EXPECT_EQ(WiredContacts(dot, true), (PaddleContacts{false, true}));
+}
+
+}  // namespace
+}  // namespace paxmere

@@ -1,0 +1,177 @@
+#include "morse/typed_keying.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "keyer/event_queue.h"
+#include "keyer/keyer.h"
+#include "keyer/keyer_port.h"
+#include "platform/sim/sim_platform.h"
+
+namespace paxmere {
+namespace {
+
+// The real keyer on the simulated machine at 100 characters a minute (dot
+// 17 ticks, dash 51, space 17), stepped tick by tick with the operator in
+// front of it, and the keyer's events written down as text.
+class TypedKeyingBench {
+ public:
+  TypedKeyingBench() {
+    SetHost(&sim);
+    SetKeyerDefaults();
+    InstallKeyer();
+    ApplyKeyerSettings(100, 800, 3000, 1000);
+    sim.ClearRecords();
+    sim.SetOperator([this](uint64_t tick) {
+      PaddleContacts held = typed.Tick();
+      bool paddleDot = tick >= paddleFrom_ && tick <= paddleTo_;
+      sim.SetContacts(held.dot || paddleDot, held.dash);
+    });
+  }
+  ~TypedKeyingBench() { SetHost(nullptr); }
+
+  // Types each character of text (UTF-8 decoded by the caller: one char32_t
+  // each).
+  void Type(std::u32string_view text) {
+    for (char32_t c : text) typed.Type(c);
+  }
+
+  // Also holds the dot contact by hand during ticks from..to.
+  void HoldDot(uint64_t from, uint64_t to) {
+    paddleFrom_ = from;
+    paddleTo_ = to;
+  }
+
+  // Runs ticks and returns the events posted: "." a Dot, "-" a Dash, "/" a
+  // LetterEnd and " " a WordGap.
+  std::string Run(uint64_t ticks) {
+    std::string keyed;
+    for (uint64_t i = 0; i < ticks; ++i) {
+      sim.Advance(1);
+      while (PendingEvents() > 0) keyed += ".-/ "[NextEvent() - 1];
+    }
+    return keyed;
+  }
+
+  SimPlatform sim;
+  TypedKeying typed;
+
+ private:
+  uint64_t paddleFrom_ = 1;
+  uint64_t paddleTo_ = 0;
+};
+
+TEST(PatternForTypedTest, LettersInEitherCaseDigitsAndMarks) {
+  struct Case {
+    char32_t typed;
+    const char* pattern;
+  } cases[] = {
+      {U'e', "."},           {U'E', "."},         {U'k', "-.-"},
+      {U'0', "-----"},       {U'?', "..--.."},    {U'/', "-..-."},
+      {U'ä', ".-.-"},        {U'Ä', ".-.-"},      {U'Ü', "..--"},
+      {U'é', "..-.."},       {U'É', "..-.."},     {U' ', " "},
+      {U'\x7f', "........"}, {U'\b', "........"},
+  };
+  for (const Case& c : cases) {
+    const char* pattern = PatternForTyped(c.typed);
+    ASSERT_NE(pattern, nullptr) << static_cast<uint32_t>(c.typed);
+    EXPECT_STREQ(pattern, c.pattern) << static_cast<uint32_t>(c.typed);
+  }
+}
+
+TEST(PatternForTypedTest, CharactersWithoutPatternGiveNothing) {
+  for (char32_t c : {U'\r', U'\t', U'\x1b', U'"', U'#', U'€', U'☺'}) {
+    EXPECT_EQ(PatternForTyped(c), nullptr) << static_cast<uint32_t>(c);
+  }
+}
+
+TEST(TypedKeyingTest, KeysEachTypedCharacterAsTheKeyerDecodesIt) {
+  struct Case {
+    std::u32string typed;
+    std::string keyed;
+  } cases[] = {
+      {U"e", "./ "},
+      {U"K", "-.-/ "},
+      {U"paris", ".--./.-/.-./../.../ "},
+      {U"EE", "././ "},     // letters of one word: no word gap between
+      {U"E E", "./ ./ "},   // a typed blank waits for the word gap
+      {U"E  E", "./ ./ "},  // and a second blank for nothing more
+      {U"0?", "-----/..--../ "},
+      {U"\x7f", "......../ "},
+  };
+  for (const Case& c : cases) {
+    TypedKeyingBench bench;
+    bench.Type(c.typed);
+    EXPECT_EQ(bench.Run(3000), c.keyed);
+    EXPECT_FALSE(bench.typed.Busy());
+  }
+}
+
+TEST(TypedKeyingTest, ElementsComeAtTheKeyersOwnTiming) {
+  TypedKeyingBench bench;
+  bench.Type(U"IE");
+  bench.Run(400);
+  const auto& tones = bench.sim.tones();
+  ASSERT_EQ(tones.size(), 6u);
+  uint64_t start = tones[0].tick;
+  // I: dot, exactly one space, dot; E follows at the keyer's letter end.
+  EXPECT_EQ(tones[1].tick - start, 17u);
+  EXPECT_EQ(tones[2].tick - start, 34u);
+  EXPECT_EQ(tones[3].tick - start, 51u);
+  EXPECT_EQ(tones[4].tick - tones[3].tick, 17u + 17u + 1u);
+  EXPECT_EQ(tones[5].tick - tones[4].tick, 17u);
+}
+
+TEST(TypedKeyingTest, RightWithInvertedContactsMemoryOffAndHighSpeed) {
+  struct Setup {
+    bool invert;
+    bool memory_off;
+    int16_t speed;
+    int16_t gap_ratio;
+  } setups[] = {
+      {true, false, 100, 1000},
+      {false, true, 100, 1000},
+      {true, true, 350, 300},  // the shortest space there is: 2 ticks
+      {false, false, 40, 3000},
+  };
+  for (const Setup& s : setups) {
+    TypedKeyingBench bench;
+    if (s.invert) ToggleInverted();
+    if (s.memory_off) ToggleMemory();
+    ApplyKeyerSettings(s.speed, 800, 3000, s.gap_ratio);
+    bench.Type(U"AN5");
+    EXPECT_EQ(bench.Run(20000), ".-/-./...../ ")
+        << "speed " << s.speed << " inverted " << s.invert;
+  }
+}
+
+TEST(TypedKeyingTest, WaitsForALetterKeyedByHandToEnd) {
+  TypedKeyingBench bench;
+  // A dot keyed on the paddle, then T typed while that letter is open: T
+  // must not join it (which would make A).
+  bench.HoldDot(1, 2);
+  std::string keyed = bench.Run(3);
+  bench.Type(U"T");
+  keyed += bench.Run(400);
+  EXPECT_EQ(keyed, "./-/ ");
+}
+
+TEST(TypedKeyingTest, QueueHoldsWhatIsTypedAheadAndClears) {
+  TypedKeyingBench bench;
+  int accepted = 0;
+  for (int i = 0; i < TypedKeying::kQueueSize + 5; ++i) {
+    if (bench.typed.TypePattern(".")) ++accepted;
+  }
+  EXPECT_EQ(accepted, TypedKeying::kQueueSize);
+  EXPECT_TRUE(bench.typed.Busy());
+  bench.typed.Clear();
+  bench.Run(200);
+  EXPECT_FALSE(bench.typed.Busy());
+  EXPECT_FALSE(bench.sim.toneSounding());
+}
+
+}  // namespace
+}  // namespace paxmere

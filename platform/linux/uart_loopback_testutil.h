@@ -1,0 +1,77 @@
+// A paddle and a transmitter wired, for tests, to a 16550 UART in its
+// internal loopback: OUT1 drives RI (the dot contact), OUT2 drives DCD
+// (the dash contact), and the DTR and RTS that the program under test
+// writes come back as DSR and CTS. A contact closed reads as its line
+// cleared, as on a real paddle. So a test drives the whole path through
+// the kernel's driver without any wiring.
+
+#ifndef PAXMERE_PLATFORM_LINUX_UART_LOOPBACK_TESTUTIL_H_
+#define PAXMERE_PLATFORM_LINUX_UART_LOOPBACK_TESTUTIL_H_
+
+#include <termios.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace paxmere {
+
+class UartLoopback {
+ public:
+  static constexpr const char* kDevice = "/dev/ttyS0";
+
+  // A change of the keying line (DSR), at a monotonic time.
+  struct Edge {
+    int64_t ns;
+    bool on;
+  };
+
+  UartLoopback() = default;
+  ~UartLoopback();  // Puts the lines and the mode back as found.
+  UartLoopback(const UartLoopback&) = delete;
+  UartLoopback& operator=(const UartLoopback&) = delete;
+
+  // Opens the device, puts it in loopback with both contacts open, and
+  // checks that loopback works. False with the reason a test skips for.
+  bool Open(std::string* whyNot);
+
+  void SetContacts(bool dotClosed, bool dashClosed);
+  // Hangs the device up as a pulled USB adapter does; this side reopens.
+  void Unplug();
+  // The lines as TIOCMGET shows them to this side.
+  int Lines() const;
+
+  // The keying line and its changes, from a sampler of its own.
+  bool KeyingLine() const { return keying_.load(); }
+  std::vector<Edge> Edges() const;
+  // Waits until the keying line is on (or off); false after timeoutMs.
+  bool AwaitKeying(bool on, int timeoutMs) const;
+
+  // Keys pattern ("." and "-", " " for a pause of one letter gap) as a
+  // careful operator: each element's contact is held closed until the
+  // keyer has started that element, then released, and the operator waits
+  // for the element to end. letterGapMs of silence follow the pattern.
+  // False if the keyer did not answer within a second.
+  bool Key(const std::string& pattern, int letterGapMs);
+
+ private:
+  void Sample();
+  void Restore();
+
+  int fd_ = -1;
+  int lockFd_ = -1;
+  int originalLines_ = 0;
+  termios originalTermios_{};
+  std::atomic<bool> keying_{false};
+  std::atomic<bool> stop_{false};
+  mutable std::mutex edgesMu_;
+  std::vector<Edge> edges_;
+  std::thread sampler_;
+};
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_PLATFORM_LINUX_UART_LOOPBACK_TESTUTIL_H_

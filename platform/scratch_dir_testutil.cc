@@ -1,0 +1,26 @@
+#include "platform/scratch_dir_testutil.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace paxmere {
+
+ScratchDir::ScratchDir() {
+  char pattern[] = "/tmp/paxmere-test-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  path_ = made != nullptr ? made : "/tmp";
+}
+
+ScratchDir::~ScratchDir() {
+  if (path_ == "/tmp") return;
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+bool ScratchDir::Has(const std::string& file) const {
+  return std::filesystem::exists(path_ + "/" + file);
+}
+
+}  // namespace paxmere

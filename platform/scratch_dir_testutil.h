@@ -1,0 +1,26 @@
+// A fresh directory of a test's own under /tmp, removed with everything in
+// it when the test ends. For the tests that need real files.
+
+#ifndef PAXMERE_PLATFORM_SCRATCH_DIR_TESTUTIL_H_
+#define PAXMERE_PLATFORM_SCRATCH_DIR_TESTUTIL_H_
+
+#include <string>
+
+namespace paxmere {
+
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::string& path() const { return path_; }
+  bool Has(const std::string& file) const;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_PLATFORM_SCRATCH_DIR_TESTUTIL_H_

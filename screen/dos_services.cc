@@ -1,0 +1,26 @@
+#include "screen/dos_services.h"
+
+#include <cstdlib>
+
+#include "platform/platform.h"
+
+namespace paxmere {
+
+ShortString CommandArg(int n) { return ShortString(Host().CommandArg(n)); }
+
+void EndProgram(int code) {
+  Host().EndProgram(code);
+  std::abort();  // not reached: the platform's EndProgram does not return
+}
+
+void AddExitProcedure(std::function<void()> proc) {
+  Host().AddExitProcedure(std::move(proc));
+}
+
+int RandomBelow(int n) { return n <= 0 ? 0 : Host().RandomBelow(n); }
+
+void SeedRandom() { Host().SeedRandom(); }
+
+char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+
+}  // namespace paxmere

@@ -1,0 +1,28 @@
+// Program services every Part shares: the command line, the program's end
+// through the exit procedures, random numbers and upper case.
+
+#ifndef PAXMERE_SCREEN_DOS_SERVICES_H_
+#define PAXMERE_SCREEN_DOS_SERVICES_H_
+
+#include <functional>
+
+#include "base/short_string.h"
+
+namespace paxmere {
+
+// The n-th command-line argument; empty when absent.
+ShortString CommandArg(int n);
+// Ends the program with code; the exit procedures run first.
+[[noreturn]] void EndProgram(int code);
+// Installs proc in front of the exit procedures installed before it.
+void AddExitProcedure(std::function<void()> proc);
+
+// 0 <= r < n; 0 when n is 0.
+int RandomBelow(int n);
+void SeedRandom();
+// Maps a-z onto A-Z; every other character unchanged.
+char UpperCase(char c);
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_SCREEN_DOS_SERVICES_H_

@@ -1,0 +1,85 @@
+// Text files of lines, as the configuration, the QSO file, the log and the
+// reading texts are kept: lines end in CR LF (LF alone is read too), every
+// operation leaves an I/O result that IoResult() reads and clears, and
+// names are found without regard to letter case, as on DOS.
+
+#ifndef PAXMERE_SCREEN_TEXT_FILE_H_
+#define PAXMERE_SCREEN_TEXT_FILE_H_
+
+#include <cstdint>
+#include <string>
+
+#include "base/short_string.h"
+
+namespace paxmere {
+
+// The I/O result of the file operations since the last call: 0 when all
+// succeeded, else the code of the first that failed. Reading it clears it.
+// Operations on a file that is not open (or not open that way) do nothing
+// but leave a result.
+int IoResult();
+
+// The name of an existing file matching name without regard to case, or
+// name itself when none matches.
+std::string ResolveFileName(const std::string& name);
+
+class TextFile {
+ public:
+  // Positions at the first line; result 2 if the file is missing.
+  void OpenRead(const ShortString& name);
+  // Replaces the file of that name by an empty one at once (result 5 if it
+  // cannot be made); what is written follows at Close.
+  void Create(const ShortString& name);
+  // Like Create, but the old file stays untouched until Close replaces it
+  // in one step with the new one whole; a failed Close leaves it as it was.
+  void CreateReplacing(const ShortString& name);
+  // Writes what was buffered; result non-zero if the write failed.
+  void Close();
+
+  // The characters up to the end of the line, cut to capacity (1-255).
+  ShortString ReadLine(int capacity = 255);
+  // A signed decimal integer; leading blanks and line ends are skipped.
+  // A malformed or out-of-range number leaves a non-zero result.
+  int16_t ReadInteger();
+  bool AtEnd();
+
+  void WriteText(std::string_view text);
+  template <int N>
+  void WriteText(const BoundedString<N>& text) {
+    WriteText(text.view());
+  }
+  void WriteInteger(long value);
+  // value right-aligned in at least width positions with decimals places.
+  void WriteReal(double value, int width = 4, int decimals = 2);
+  void WriteChar(char c);
+  void EndLine();
+
+ private:
+  enum class Mode { Closed, Reading, Writing };
+  // False, with the result set, when the file is not open for that.
+  bool Readable();
+  bool Writable();
+
+  Mode mode_ = Mode::Closed;
+  bool atomic_ = false;
+  std::string name_;
+  std::string data_;
+  size_t pos_ = 0;
+};
+
+// One directory entry found by FindFirstEntry / FindNextEntry.
+struct FoundEntry {
+  std::string name;
+  uint8_t attributes = 0;  // 0x10 for a directory
+  uint64_t size = 0;
+};
+
+// Directory search with a pattern such as "*.QSO" (without regard to
+// case). Returns 0 and fills entry while one is found, non-zero after.
+int FindFirstEntry(const std::string& pattern, int attributes,
+                   FoundEntry* entry);
+int FindNextEntry(FoundEntry* entry);
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_SCREEN_TEXT_FILE_H_

@@ -1,0 +1,244 @@
+#include "screen/text_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim_platform.h"
+
+namespace paxmere {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test works in a fresh directory of its own.
+class TextFileTest : public ::testing::Test {
+ protected:
+  TextFileTest() : home_(fs::current_path()) {
+    std::string pattern = (fs::temp_directory_path() / "paxfile.XXXXXX");
+    dir_ = ::mkdtemp(pattern.data());
+    fs::current_path(dir_);
+    SetHost(&sim_);
+    IoResult();
+  }
+  ~TextFileTest() override {
+    fs::current_path(home_);
+    fs::remove_all(dir_);
+  }
+
+  static void Put(const std::string& name, const std::string& contents) {
+    std::ofstream(name, std::ios::binary) << contents;
+  }
+  static std::string Get(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static std::vector<std::string> ReadAll(TextFile* file) {
+    std::vector<std::string> lines;
+    while (!file->AtEnd()) lines.push_back(file->ReadLine().str());
+    return lines;
+  }
+
+  fs::path home_;
+  std::string dir_;
+  SimPlatform sim_;
+};
+
+TEST_F(TextFileTest, ReadsLinesEndedEitherWay) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    const char* contents;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"one\ntwo\n", {"one", "two"}},
+      {"one\r\n\ntwo", {"one", "", "two"}},
+      {"one\r\ntwo\r\n\x1A", {"one", "two"}},  // DOS end-of-file mark
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    Put("t.txt", c.contents);
+    TextFile file;
+    file.OpenRead("t.txt");
+    EXPECT_EQ(IoResult(), 0);
+    EXPECT_EQ(ReadAll(&file), c.lines) << c.contents;
+    file.Close();
+    EXPECT_EQ(IoResult(), 0);
+  }
+}
+
+TEST_F(TextFileTest, LongLineIsCutAndItsRestSkipped) {
+  Put("t.txt", "abcdefgh\r\nnext\r\n");
+  TextFile file;
+  file.OpenRead("t.txt");
+  EXPECT_EQ(file.ReadLine(3), "abc");
+  EXPECT_EQ(file.ReadLine(), "next");
+  EXPECT_TRUE(file.AtEnd());
+}
+
+TEST_F(TextFileTest, ReadInteger) {
+  struct Case {
+    const char* contents;
+    int16_t value;
+    bool good;
+  };
+  const Case cases[] = {
+      {"42\r\n", 42, true},     {"  \r\n\r\n\t -17 rest\r\n", -17, true},
+      {"+8", 8, true},          {"32767", 32767, true},
+      {"-32768", -32768, true}, {"32768", 0, false},
+      {"-32769", 0, false},     {"99999999999999999999", 0, false},
+      {"12a", 0, false},        {"-", 0, false},
+      {"x", 0, false},          {"", 0, false},
+      {" \r\n \r\n", 0, false},
+  };
+  for (const Case& c : cases) {
+    Put("n.txt", c.contents);
+    TextFile file;
+    file.OpenRead("n.txt");
+    int16_t value = file.ReadInteger();
+    int result = IoResult();
+    EXPECT_EQ(result == 0, c.good) << c.contents;
+    EXPECT_EQ(value, c.value) << c.contents;
+    file.Close();
+  }
+}
+
+TEST_F(TextFileTest, ReadingTheRestOfTheLineDoesNotHideABadNumber) {
+  Put("s.cfg", "12\r\nbad one\r\n34\r\n");
+  TextFile file;
+  file.OpenRead("s.cfg");
+  EXPECT_EQ(file.ReadInteger(), 12);
+  file.ReadLine();
+  EXPECT_EQ(IoResult(), 0);
+  file.ReadInteger();
+  file.ReadLine();  // the rest of the line, read before the result is tested
+  EXPECT_NE(IoResult(), 0);
+  EXPECT_EQ(file.ReadInteger(), 34);
+  EXPECT_EQ(IoResult(), 0);
+}
+
+TEST_F(TextFileTest, NamesResolveWithoutRegardToCase) {
+  Put("train.cfg", "old\r\n");
+  TextFile file;
+  file.OpenRead("TRAIN.CFG");
+  EXPECT_EQ(IoResult(), 0);
+  EXPECT_EQ(file.ReadLine(), "old");
+  file.Close();
+
+  file.Create("TRAIN.CFG");
+  file.WriteText("new");
+  file.EndLine();
+  file.Close();
+  EXPECT_EQ(IoResult(), 0);
+  EXPECT_EQ(Get("train.cfg"), "new\r\n");
+
+  file.CreateReplacing("Train.Cfg");
+  file.WriteText("newer");
+  file.Close();
+  EXPECT_EQ(IoResult(), 0);
+  EXPECT_EQ(Get("train.cfg"), "newer");
+  EXPECT_FALSE(fs::exists("TRAIN.CFG"));
+  EXPECT_FALSE(fs::exists("Train.Cfg"));
+}
+
+TEST_F(TextFileTest, WritesValuesInTheirShortestForm) {
+  TextFile file;
+  file.Create("out.txt");
+  file.WriteText("n=");
+  file.WriteInteger(-3);
+  file.WriteChar(' ');
+  file.WriteReal(3.14159, 4, 2);
+  file.WriteChar('|');
+  file.WriteReal(2, 4, 2);
+  file.WriteChar('|');
+  file.WriteReal(0.5, 6, 2);
+  file.WriteChar('|');
+  file.WriteReal(12345.678, 4, 2);
+  file.EndLine();
+  file.Close();
+  EXPECT_EQ(IoResult(), 0);
+  EXPECT_EQ(Get("out.txt"), "n=-3 3.14|2.00|  0.50|12345.68\r\n");
+}
+
+TEST_F(TextFileTest, FailedSaveLeavesTheOldFileWhole) {
+  Put("train.cfg", "old\r\n");
+  sim_.FailWrites(true);
+  TextFile file;
+  file.CreateReplacing("TRAIN.CFG");
+  file.WriteText("new");
+  file.Close();
+  EXPECT_NE(IoResult(), 0);
+  EXPECT_EQ(Get("train.cfg"), "old\r\n");
+
+  // Create reports at once; what follows on the failed file does nothing.
+  file.Create("1.LOG");
+  EXPECT_NE(IoResult(), 0);
+  file.WriteText("x");
+  file.Close();
+  EXPECT_NE(IoResult(), 0);
+  EXPECT_FALSE(fs::exists("1.LOG"));
+}
+
+TEST_F(TextFileTest, OperationsOnAFileThatIsNotOpenAreHarmless) {
+  TextFile file;
+  file.OpenRead("missing.txt");
+  EXPECT_EQ(IoResult(), 2);
+  EXPECT_EQ(file.ReadLine(), "");
+  EXPECT_EQ(file.ReadInteger(), 0);
+  EXPECT_TRUE(file.AtEnd());
+  file.WriteText("x");
+  file.Close();
+  EXPECT_NE(IoResult(), 0);
+  EXPECT_EQ(IoResult(), 0);  // reading the result cleared it
+  EXPECT_FALSE(fs::exists("missing.txt"));
+
+  Put("in.txt", "data\r\n");
+  file.OpenRead("in.txt");
+  file.WriteText("x");  // not open for writing
+  EXPECT_NE(IoResult(), 0);
+  file.Close();
+  EXPECT_EQ(Get("in.txt"), "data\r\n");
+}
+
+TEST_F(TextFileTest, DirectorySearchMatchesWithoutRegardToCase) {
+  for (const char* name : {"calls.qso", "B.QSO", "notes.txt", ".hid.qso"}) {
+    Put(name, "x");
+  }
+  fs::create_directory("sub.qso");
+  struct Case {
+    const char* pattern;
+    int attributes;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"*.QSO", 63, {".hid.qso", "B.QSO", "calls.qso", "sub.qso"}},
+      {"*.QSO", 0, {"B.QSO", "calls.qso"}},
+      {"C?LLS.*", 0, {"calls.qso"}},
+      {"*.*", 0, {"B.QSO", "calls.qso", "notes.txt"}},
+      {"*.TXT", 63, {"notes.txt"}},
+      {"*.LOG", 63, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> names;
+    FoundEntry entry;
+    for (int status = FindFirstEntry(c.pattern, c.attributes, &entry);
+         status == 0; status = FindNextEntry(&entry)) {
+      names.push_back(entry.name);
+      EXPECT_EQ(entry.attributes & 0x10, entry.name == "sub.qso" ? 0x10 : 0);
+    }
+    EXPECT_EQ(names, c.names) << c.pattern << " " << c.attributes;
+    EXPECT_NE(FindNextEntry(&entry), 0);
+  }
+}
+
+}  // namespace
+}  // namespace paxmere

@@ -1,0 +1,67 @@
+#include "screen/text_format.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/platform.h"
+#include "screen/console.h"
+
+namespace paxmere {
+
+namespace {
+
+constexpr int kTitleBoxWidth = 38;
+
+}  // namespace
+
+ShortString IntToText(long n) { return ShortString(std::to_string(n)); }
+
+ShortString SecondsToText(long secs) {
+  ShortString seconds = IntToText(secs % 60);
+  seconds.Truncate(2);
+  if (seconds.size() < 2) seconds.Prepend("0");
+  return IntToText(secs / 60) + ":" + seconds;
+}
+
+ShortString Centre(const ShortString& text, int width) {
+  // A ShortString cannot grow past its capacity, so neither can the width.
+  width = std::min(width, ShortString::kCapacity);
+  ShortString centred = text;
+  while (centred.size() < width) {
+    if (centred.size() % 2 != 0) {
+      centred += ' ';
+    } else {
+      centred.Prepend(" ");
+    }
+  }
+  return centred;
+}
+
+void PadRight(ShortString* line, int width, const ShortString& tail) {
+  while (line->size() + tail.size() < width &&
+         line->size() < ShortString::kCapacity) {
+    *line += ' ';
+  }
+  *line += tail;
+}
+
+void WriteInAttribute(const ShortString& text, uint8_t attr) {
+  uint8_t saved = TextAttribute;
+  TextAttribute = attr;
+  Write(text);
+  TextAttribute = saved;
+}
+
+void WriteCentredLine(const Window& box, int* line, const ShortString& text) {
+  GotoColRow(box.left + 1, *line);
+  Write(Centre(text, kTitleBoxWidth));
+  ++*line;
+}
+
+void SetCursor(bool visible) {
+  uint16_t shape = 0x0E0E;
+  if (visible) shape = monoDisplay ? 0x0C0D : 0x0607;
+  Host().SetCursorShape(shape);
+}
+
+}  // namespace paxmere

@@ -1,0 +1,180 @@
+#include "tests/programs/program_run_testutil.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/linux/realtime.h"
+
+namespace paxmere {
+
+namespace {
+
+// Quotes text for sh.
+std::string Quote(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+std::string Command(const std::vector<std::string>& argv) {
+  std::string command;
+  for (const std::string& arg : argv) {
+    if (!command.empty()) command += ' ';
+    command += Quote(arg);
+  }
+  return command;
+}
+
+void SleepMs(int ms) { SleepUntilNs(MonotonicNs() + int64_t{ms} * 1000000); }
+
+int64_t DeadlineMs(int ms) { return MonotonicNs() + int64_t{ms} * 1000000; }
+
+}  // namespace
+
+std::string BuiltProgram(const std::string& name) {
+  return std::string(PAXMERE_BUILD_DIR) + "/" + name;
+}
+
+ProgramResult RunProgram(const std::vector<std::string>& argv,
+                         const std::string& dir, int timeoutMs) {
+  ProgramResult result;
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) return result;
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_RDONLY);
+    dup2(null, 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    close(out[0]);
+    close(err[0]);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) {
+      args.push_back(const_cast<char*>(arg.c_str()));
+    }
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  int64_t deadline = DeadlineMs(timeoutMs);
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* sinks[2] = {&result.out, &result.err};
+  int open = 2;
+  while (open > 0) {
+    int64_t left = (deadline - MonotonicNs()) / 1000000;
+    if (left <= 0) {
+      kill(pid, SIGKILL);
+      break;
+    }
+    if (poll(fds, 2, static_cast<int>(left)) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].revents == 0) continue;
+      char buf[4096];
+      ssize_t n = read(fds[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        sinks[i]->append(buf, n);
+      } else {
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  close(out[0]);
+  close(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  return result;
+}
+
+TmuxProgram::TmuxProgram()
+    : server_("paxmere-uart-test-" + std::to_string(getpid())) {}
+
+TmuxProgram::~TmuxProgram() {
+  Tmux("kill-server");
+  if (!exitFile_.empty()) unlink(exitFile_.c_str());
+}
+
+bool TmuxProgram::Available() {
+  return std::system("command -v tmux >/dev/null 2>&1") == 0;
+}
+
+std::string TmuxProgram::Tmux(const std::string& args) const {
+  std::string command =
+      "tmux -L " + server_ + " -f /dev/null " + args + " 2>/dev/null";
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, n);
+  pclose(pipe);
+  return output;
+}
+
+bool TmuxProgram::Start(const std::vector<std::string>& argv,
+                        const std::string& dir) {
+  exitFile_ = dir + "/.exit-code";
+  // The program's exit code goes to a file; the pane stays a moment so
+  // that its last screen can still be read.
+  std::string script = "cd " + Quote(dir) + " && " + Command(argv) +
+                       "; echo $? > " + Quote(exitFile_) + "; sleep 5";
+  std::string args = "-u new-session -d -s test -x 80 -y 25 " +
+                     Quote("exec sh -c " + Quote(script));
+  Tmux(args);
+  return Tmux("has-session -t test && echo yes").find("yes") !=
+         std::string::npos;
+}
+
+std::vector<std::string> TmuxProgram::Screen() const {
+  std::vector<std::string> rows;
+  std::istringstream text(Tmux("capture-pane -p -t test"));
+  for (std::string row; std::getline(text, row);) rows.push_back(row);
+  return rows;
+}
+
+bool TmuxProgram::WaitFor(const std::string& text, int timeoutMs) const {
+  int64_t deadline = DeadlineMs(timeoutMs);
+  while (MonotonicNs() < deadline) {
+    for (const std::string& row : Screen()) {
+      if (row.find(text) != std::string::npos) return true;
+    }
+    SleepMs(50);
+  }
+  return false;
+}
+
+void TmuxProgram::SendKeys(const std::string& keys) const {
+  Tmux("send-keys -t test " + Quote(keys));
+}
+
+int TmuxProgram::WaitForExit(int timeoutMs) const {
+  int64_t deadline = DeadlineMs(timeoutMs);
+  while (MonotonicNs() < deadline) {
+    std::ifstream file(exitFile_);
+    int code = -1;
+    if (file >> code) return code;
+    SleepMs(50);
+  }
+  return -1;
+}
+
+}  // namespace paxmere

@@ -1,0 +1,56 @@
+// Runs the built programs for end-to-end tests: to the end with their
+// output captured, or in a terminal of their own (a detached tmux session
+// of 80 x 25 on a private server) whose screen the test reads while it
+// drives the paddle.
+
+#ifndef PAXMERE_TESTS_PROGRAMS_PROGRAM_RUN_TESTUTIL_H_
+#define PAXMERE_TESTS_PROGRAMS_PROGRAM_RUN_TESTUTIL_H_
+
+#include <string>
+#include <vector>
+
+#include "platform/scratch_dir_testutil.h"
+
+namespace paxmere {
+
+// Where the build put paxmere and keycheck.
+std::string BuiltProgram(const std::string& name);
+
+struct ProgramResult {
+  int exitCode = -1;  // -1: killed, or did not end in time
+  std::string out, err;
+};
+
+// Runs argv in dir with stdin from /dev/null; kills it after timeoutMs.
+ProgramResult RunProgram(const std::vector<std::string>& argv,
+                         const std::string& dir, int timeoutMs);
+
+class TmuxProgram {
+ public:
+  TmuxProgram();
+  ~TmuxProgram();  // Ends the session and its server.
+  TmuxProgram(const TmuxProgram&) = delete;
+  TmuxProgram& operator=(const TmuxProgram&) = delete;
+
+  static bool Available();
+  // Starts argv in dir, in a terminal whose TERM tmux sets; false if tmux
+  // would not start.
+  bool Start(const std::vector<std::string>& argv, const std::string& dir);
+  std::vector<std::string> Screen() const;
+  // Waits until some row of the screen holds text; false after timeoutMs.
+  bool WaitFor(const std::string& text, int timeoutMs) const;
+  void SendKeys(const std::string& keys) const;
+  // Waits for the program's end and returns its exit code; -1 when it
+  // is still running after timeoutMs.
+  int WaitForExit(int timeoutMs) const;
+
+ private:
+  std::string Tmux(const std::string& args) const;
+
+  std::string server_;
+  std::string exitFile_;
+};
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_TESTS_PROGRAMS_PROGRAM_RUN_TESTUTIL_H_

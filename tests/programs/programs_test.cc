@@ -1,0 +1,83 @@
+// paxmere and keycheck as a user starts them, where no paddle is needed:
+// options, help, and a serial device that cannot be used.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/programs/program_run_testutil.h"
+
+namespace paxmere {
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(ProgramsTest, OptionsHelpAndVersion) {
+  ScratchDir dir;
+  struct Case {
+    std::vector<std::string> argv;
+    int exitCode;
+    const char* out;  // expected in stdout
+    const char* err;  // expected in stderr
+  };
+  const Case cases[] = {
+      {{"paxmere", "--version"}, 0, "paxmere 1.4b\n", ""},
+      {{"paxmere", "--help"}, 0, "--com1=PATH", ""},
+      {{"paxmere", "--colour=pink", "TRAIN"}, 2, "", "unknown option --colour"},
+      {{"paxmere", "--paddle=foot", "TRAIN"}, 2, "", "--paddle takes"},
+      {{"keycheck", "--version"}, 0, "keycheck 1.4b\n", ""},
+      {{"keycheck", "--help"}, 0, "--com1=PATH", ""},
+      {{"keycheck", "--com2=/dev/ttyS1"}, 2, "", "unknown option --com2"},
+      {{"keycheck", "now"}, 2, "", "takes no arguments"},
+      // The keyboard paddle is always connected; then the screen is set
+      // up, which needs a terminal.
+      {{"paxmere", "--audio=none", "TRAIN"}, 1, "", "no screen"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv = c.argv;
+    argv[0] = BuiltProgram(argv[0]);
+    ProgramResult result = RunProgram(argv, dir.path(), 5000);
+    std::string what = c.argv[0] + " " + c.argv[1];
+    EXPECT_EQ(result.exitCode, c.exitCode) << what;
+    EXPECT_TRUE(Contains(result.out, c.out)) << what << ": " << result.out;
+    EXPECT_TRUE(Contains(result.err, c.err)) << what << ": " << result.err;
+  }
+}
+
+// The trainer's own line comes first, on stdout; the system's reason and
+// what to do about it follow on stderr.
+TEST(ProgramsTest, ADeviceThatCannotBeOpenedIsExplained) {
+  ScratchDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    const char* line;
+    const char* reason;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {{"--com1=/dev/no-such-tty", "TRAIN"},
+       "Keyer not connected (port 1)\n",
+       "cannot open /dev/no-such-tty: No such file or directory",
+       "--com1=/dev/ttyUSB0"},
+      {{"--com2=/dev/null", "TRAIN", "2"},
+       "Keyer not connected (port 2)\n",
+       "/dev/null is not a serial port",
+       "--com2=/dev/ttyUSB0"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv = {BuiltProgram("paxmere"), "--audio=none"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    ProgramResult result = RunProgram(argv, dir.path(), 5000);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, c.line);
+    EXPECT_TRUE(Contains(result.err, c.reason)) << result.err;
+    EXPECT_TRUE(Contains(result.err, c.hint)) << result.err;
+  }
+  EXPECT_FALSE(dir.Has("TRAIN.CFG"));
+}
+
+}  // namespace
+}  // namespace paxmere

@@ -1,0 +1,187 @@
+// paxmere and keycheck on a UART in loopback: the paddle's contacts come
+// in through the kernel's driver, the keying line goes out through it, and
+// the programs run as a user runs them.
+
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "keyer/keyer.h"
+#include "keyer/keyer_port.h"
+#include "platform/linux/realtime.h"
+#include "platform/linux/uart_loopback_testutil.h"
+#include "platform/sim/sim_platform.h"
+#include "tests/programs/program_run_testutil.h"
+
+namespace paxmere {
+namespace {
+
+constexpr double kTickMs = 3.414;
+
+// The keying line's stretches (on, off, on, ...) in ticks when an operator
+// keys pattern as UartLoopback::Key does, on the simulated platform with
+// the trainer's default settings: what the real run must reproduce.
+std::vector<int> SimulatedStretches(const std::string& pattern) {
+  SimPlatform sim;
+  SetHost(&sim);
+  SetKeyerDefaults();
+  InstallKeyer();
+  Settings defaults;
+  ApplyKeyerSettings(defaults.keyerSpeed, defaults.keyerPitch,
+                     defaults.dashDotRatio, defaults.gapDotRatio);
+  size_t next = 0;
+  bool holding = false;
+  sim.SetOperator([&](uint64_t) {
+    bool on = !sim.keying().empty() && sim.keying().back().on;
+    if (holding && on) {
+      holding = false;
+      sim.SetContacts(false, false);
+    } else if (!holding && !on && next < pattern.size()) {
+      sim.SetContacts(pattern[next] == '.', pattern[next] == '-');
+      ++next;
+      holding = true;
+    }
+  });
+  sim.Advance(2000);
+  RemoveKeyer();
+  SetHost(nullptr);
+  std::vector<int> stretches;
+  const auto& keying = sim.keying();
+  for (size_t i = 1; i < keying.size(); ++i) {
+    stretches.push_back(static_cast<int>(keying[i].tick - keying[i - 1].tick));
+  }
+  return stretches;
+}
+
+std::vector<double> MeasuredStretchesMs(
+    const std::vector<UartLoopback::Edge>& edges, size_t from) {
+  std::vector<double> ms;
+  for (size_t i = from + 1; i < edges.size(); ++i) {
+    ms.push_back((edges[i].ns - edges[i - 1].ns) / 1e6);
+  }
+  return ms;
+}
+
+class ProgramsUartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string whyNot;
+    if (!uart_.Open(&whyNot)) GTEST_SKIP() << whyNot;
+  }
+
+  bool LineUp(int line) { return (uart_.Lines() & line) != 0; }
+
+  UartLoopback uart_;
+  ScratchDir dir_;
+};
+
+TEST_F(ProgramsUartTest, PaxmereIsKeyedThroughTheDriver) {
+  if (!TmuxProgram::Available()) GTEST_SKIP() << "tmux is not installed";
+  TmuxProgram run;
+  ASSERT_TRUE(run.Start(
+      {BuiltProgram("paxmere"), "--paddle=serial",
+       std::string("--com1=") + UartLoopback::kDevice, "--audio=none", "TRAIN"},
+      dir_.path()));
+  ASSERT_TRUE(run.WaitFor("Key anything", 10000));
+  EXPECT_TRUE(LineUp(TIOCM_CTS)) << "RTS supplies the contacts";
+  EXPECT_FALSE(LineUp(TIOCM_DSR)) << "the transmitter is not keyed";
+  // Opening a serial port raises DTR; the driver does it, so all the
+  // program can do is lower it at once.
+  std::vector<UartLoopback::Edge> atStart = uart_.Edges();
+  ASSERT_EQ(atStart.size() % 2, 0u);
+  for (size_t i = 0; i < atStart.size(); i += 2) {
+    EXPECT_LT(atStart[i + 1].ns - atStart[i].ns, 2000000) << "a DTR pulse";
+  }
+  // Any letter leaves the title box; 7 chooses the last item of the main
+  // menu, which saves the settings and ends the program.
+  ASSERT_TRUE(uart_.Key(".", 300));
+  ASSERT_TRUE(run.WaitFor("Main menu", 5000));
+  const std::string seven = "--...";
+  ASSERT_TRUE(uart_.Key(seven, 300));
+  EXPECT_EQ(run.WaitForExit(5000), 0);
+  EXPECT_TRUE(dir_.Has("TRAIN.CFG"));
+
+  std::vector<UartLoopback::Edge> edges = uart_.Edges();
+  edges.erase(edges.begin(), edges.begin() + atStart.size());
+  ASSERT_EQ(edges.size(), 12u) << "one pulse on DTR for every element";
+  std::vector<int> ticks = SimulatedStretches(seven);
+  std::vector<double> ms = MeasuredStretchesMs(edges, 2);
+  ASSERT_EQ(ms.size(), ticks.size());
+  double total = 0;
+  int totalTicks = 0;
+  for (size_t i = 0; i < ms.size(); ++i) {
+    EXPECT_NEAR(ms[i], ticks[i] * kTickMs, 2.0)
+        << (i % 2 == 0 ? "element " : "space ") << i / 2;
+    total += ms[i];
+    totalTicks += ticks[i];
+  }
+  // Over the whole letter the tick keeps its 3414 us closely.
+  EXPECT_NEAR(total, totalTicks * kTickMs, 2.0);
+}
+
+TEST_F(ProgramsUartTest, PaxmereRefusesAPaddleThatIsNotThere) {
+  struct Case {
+    bool dot, dash;
+    const char* port;
+    const char* line;
+  };
+  const Case cases[] = {
+      {true, true, "1", "Keyer not connected (port 1)\n"},   // nothing
+      {false, true, "1", "Keyer not connected (port 1)\n"},  // dash held
+      {true, true, "2", "Keyer not connected (port 2)\n"},
+  };
+  for (const Case& c : cases) {
+    uart_.SetContacts(c.dot, c.dash);
+    std::string device = UartLoopback::kDevice;
+    ProgramResult result =
+        RunProgram({BuiltProgram("paxmere"), "--com1=" + device,
+                    "--com2=" + device, "--audio=none", "TRAIN", c.port},
+                   dir_.path(), 5000);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, c.line);
+    EXPECT_EQ(result.err, "") << "the port itself is fine";
+  }
+  EXPECT_FALSE(dir_.Has("TRAIN.CFG"));
+}
+
+TEST_F(ProgramsUartTest, KeycheckShowsTheContacts) {
+  if (!TmuxProgram::Available()) GTEST_SKIP() << "tmux is not installed";
+  TmuxProgram run;
+  ASSERT_TRUE(run.Start({BuiltProgram("keycheck"),
+                         std::string("--com1=") + UartLoopback::kDevice},
+                        dir_.path()));
+  ASSERT_TRUE(run.WaitFor("Hit any key to exit", 5000));
+  EXPECT_TRUE(LineUp(TIOCM_CTS)) << "RTS supplies the contacts";
+  EXPECT_FALSE(LineUp(TIOCM_DSR)) << "DTR stays off";
+  struct Case {
+    bool dot, dash;
+    const char* row20;
+  };
+  const Case cases[] = {{true, false, "Dot"},
+                        {false, false, ""},
+                        {false, true, "    Dash"},
+                        {true, true, "Dot Dash"},
+                        {false, false, ""}};
+  for (const Case& c : cases) {
+    uart_.SetContacts(c.dot, c.dash);
+    bool shown = false;
+    std::vector<std::string> screen;
+    for (int i = 0; i < 40 && !shown; ++i) {
+      screen = run.Screen();
+      shown = screen.size() >= 24 && screen[19] == c.row20 &&
+              screen[23] == "Hit any key to exit";
+      if (!shown) SleepUntilNs(MonotonicNs() + 50000000);
+    }
+    EXPECT_TRUE(shown) << "dot " << c.dot << " dash " << c.dash << ": '"
+                       << (screen.size() > 19 ? screen[19] : "") << "'";
+  }
+  run.SendKeys("x");
+  EXPECT_EQ(run.WaitForExit(5000), 0);
+}
+
+}  // namespace
+}  // namespace paxmere
