@@ -1,8 +1,10 @@
 # Installs the Debian packages the build needs, only those missing.
 # Sourced by scripts/run and scripts/test.
 
-paxmere_packages="cmake g++ make libgtest-dev libgmock-dev pkg-config \
-libncurses-dev portaudio19-dev tmux"
+# What the programs need to build.
+paxmere_packages="cmake g++ make pkg-config libncurses-dev portaudio19-dev"
+# What the tests need besides: GoogleTest, and tmux for the terminal tests.
+paxmere_test_packages="libgtest-dev libgmock-dev tmux"
 
 # What scripts/bench needs besides: Google Benchmark.
 paxmere_bench_packages="libbenchmark-dev"
@@ -37,9 +39,22 @@ paxmere_install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
+# paxmere_build DIR [CMAKE_OPTION...] [-- TARGET...]: configures DIR and
+# builds the targets named after "--", or everything.
 paxmere_build() {
   local dir="$1"
   shift
-  cmake -S "$paxmere_root" -B "$dir" "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  local options=() targets=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+    options+=("$1")
+    shift
+  done
+  [ $# -gt 0 ] && shift
+  targets=("$@")
+  cmake -S "$paxmere_root" -B "$dir" "${options[@]}" >/dev/null
+  if [ ${#targets[@]} -gt 0 ]; then
+    cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
+  else
+    cmake --build "$dir" -j "$(nproc)"
+  fi
 }
