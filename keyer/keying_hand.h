@@ -22,10 +22,8 @@ namespace paxmere {
 // pattern must stay valid until the hand has keyed it.
 class PatternQueue {
  public:
+  virtual ~PatternQueue() = default;
   virtual bool Next(std::string_view* pattern) = 0;
-
- protected:
-  ~PatternQueue() = default;
 };
 
 class KeyingHand {
