@@ -168,6 +168,9 @@ void RemoveHandlers() {
   }
 }
 
+// The keyboard paddle's clock.
+int64_t NowMs() { return MonotonicNs() / 1000000; }
+
 // ncursesw draws the glyphs through the C library's multibyte conversion,
 // which needs a UTF-8 character type; a plain "C" environment gets one.
 void UseUtf8Locale() {
@@ -278,6 +281,7 @@ bool Terminal::Impl::Start(std::string* error) {
     WriteAll(kFocusOn);
   }
   mode = kitty ? KeyboardMode::kKeys : KeyboardMode::kTypedLetters;
+  keyboard.TakeKeyReports(kitty);
   started = true;
   reader_ = std::thread([this] { ReadInput(); });
   return true;
@@ -310,7 +314,8 @@ bool Terminal::Impl::DetectKittyProtocol() {
 }
 
 void Terminal::Impl::Dispatch(std::vector<KeyEvent>* events) {
-  for (const KeyEvent& event : *events) keyboard.Handle(event);
+  int64_t now = NowMs();
+  for (const KeyEvent& event : *events) keyboard.Handle(event, now);
   events->clear();
 }
 
@@ -428,11 +433,13 @@ void Terminal::OnTick() {
 }
 
 bool Terminal::DotContactClosed() const {
-  return impl_->keyboard.DotHeld() || (impl_->typedContacts.load() & 1) != 0;
+  return impl_->keyboard.DotHeld(NowMs()) ||
+         (impl_->typedContacts.load() & 1) != 0;
 }
 
 bool Terminal::DashContactClosed() const {
-  return impl_->keyboard.DashHeld() || (impl_->typedContacts.load() & 2) != 0;
+  return impl_->keyboard.DashHeld(NowMs()) ||
+         (impl_->typedContacts.load() & 2) != 0;
 }
 
 }  // namespace paxmere

@@ -20,10 +20,12 @@ namespace paxmere {
 enum class KeyboardMode {
   // The terminal reports key presses and releases (kitty keyboard
   // protocol): Left Ctrl and '[' hold the dot contact, Right Ctrl and ']'
-  // the dash contact. Typed letters are keyed as well.
+  // the dash contact (see KeyboardPaddle for when a lost release opens
+  // one). Typed letters are keyed as well.
   kKeys,
   // The terminal reports typed characters only: each typed letter, digit
   // or punctuation mark is keyed by an operator at the keyer's own timing.
+  // A key report that comes all the same moves no contact.
   kTypedLetters,
 };
 
