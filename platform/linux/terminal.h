@@ -42,7 +42,8 @@ class Terminal {
   // SIGTERM and SIGHUP (see TerminationSignal), SIGWINCH, and the crash
   // signals, which restore the terminal and then pass the signal on to the
   // handler installed before. False with a reason when either is not a
-  // terminal or ncurses fails; nothing is changed then.
+  // terminal, the terminal cannot place the cursor, or ncurses fails;
+  // nothing is changed then.
   bool Start(std::string* error);
   // Gives the terminal back as it was before Start. Idempotent; called at
   // every program end. Not for signal handlers: see RestoreAfterSignal.

@@ -276,6 +276,30 @@ TEST(TerminalTest, TerminationIsAskedForOnceThenForced) {
   ExpectCooked(program);
 }
 
+// Refused before anything is written to them.
+TEST(TerminalTest, TerminalsThatCannotShowTheScreenAreRefused) {
+  struct Case {
+    const char* term;
+    const char* reason;
+  } cases[] = {
+      {"dumb", "this terminal cannot place the cursor (TERM=dumb)"},
+      {"no-such-terminal",
+       "ncurses cannot drive this terminal (TERM=no-such-terminal)"},
+  };
+  for (const Case& c : cases) {
+    PtyProgram program([&c](int report) {
+      setenv("TERM", c.term, 1);
+      RunScreen(report, false);
+    });
+    EXPECT_TRUE(program.WaitForReport(std::string("failed ") + c.reason))
+        << c.term;
+    int status = program.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(program.screen(), "") << c.term;
+    ExpectCooked(program);
+  }
+}
+
 TEST(TerminalTest, NoColorMeansMonochrome) {
   PtyProgram program([](int report) {
     setenv("NO_COLOR", "1", 1);
