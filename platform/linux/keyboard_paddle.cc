@@ -6,28 +6,36 @@ namespace {
 
 constexpr char32_t kCtrlC = 0x03;
 
-uint8_t PaddleBit(char32_t code) {
-  switch (code) {
-    case kKeyLeftControl:
-      return 1;
-    case U'[':
-      return 2;
-    case kKeyRightControl:
-      return 4;
-    case U']':
-      return 8;
-    default:
-      return 0;
-  }
-}
-
 // Kitty reports keys without text (cursor keys, the modifier keys alone,
 // media keys) in the Unicode private use area.
 bool IsFunctionalKey(char32_t code) { return code >= 57344 && code <= 63743; }
 
+uint8_t Bit(int key) { return static_cast<uint8_t>(1 << key); }
+
 }  // namespace
 
-void KeyboardPaddle::Handle(const KeyEvent& event) {
+int KeyboardPaddle::PaddleKey(char32_t code) {
+  switch (code) {
+    case kKeyLeftControl:
+      return kLeftCtrl;
+    case U'[':
+      return kOpen;
+    case kKeyRightControl:
+      return kRightCtrl;
+    case U']':
+      return kClose;
+    default:
+      return kNoPaddleKey;
+  }
+}
+
+bool KeyboardPaddle::Held(int key, int64_t nowMs) const {
+  if ((held_.load() & Bit(key)) == 0) return false;
+  if (key == kLeftCtrl || key == kRightCtrl) return true;
+  return nowMs - reportedMs_[key].load() < kHoldWithoutReportMs;
+}
+
+void KeyboardPaddle::Handle(const KeyEvent& event, int64_t nowMs) {
   switch (event.kind) {
     case KeyEvent::Kind::kText:
       if (event.code == kCtrlC) {
@@ -38,14 +46,18 @@ void KeyboardPaddle::Handle(const KeyEvent& event) {
       Typed(event.code);
       return;
     case KeyEvent::Kind::kKey:
-      HandleKey(event);
+      if (takeKeyReports_) {
+        HandleKey(event, nowMs);
+      } else {
+        HandleOther(event);
+      }
       return;
     case KeyEvent::Kind::kFocusOut:
       // The releases of keys let go in another window never come.
       held_.store(0);
       return;
     case KeyEvent::Kind::kOther:
-      if (event.action == KeyEvent::Action::kPress) key_pressed_.store(true);
+      HandleOther(event);
       return;
     case KeyEvent::Kind::kFocusIn:
     case KeyEvent::Kind::kKittyFlags:
@@ -54,18 +66,33 @@ void KeyboardPaddle::Handle(const KeyEvent& event) {
   }
 }
 
-void KeyboardPaddle::HandleKey(const KeyEvent& event) {
-  bool release = event.action == KeyEvent::Action::kRelease;
-  uint8_t bit = PaddleBit(event.code);
-  if (bit != 0) {
-    if (release) {
-      held_.fetch_and(static_cast<uint8_t>(~bit));
-    } else {
-      held_.fetch_or(bit);
-    }
+void KeyboardPaddle::HandleKey(const KeyEvent& event, int64_t nowMs) {
+  int key = PaddleKey(event.code);
+  bool ctrlKey = key == kLeftCtrl || key == kRightCtrl;
+  if (!ctrlKey && (event.modifiers & kModControl) == 0) {
+    // Every other report tells whether Ctrl is down: a Ctrl key held
+    // without it lost its release, or was a stray report.
+    held_.fetch_and(static_cast<uint8_t>(~(Bit(kLeftCtrl) | Bit(kRightCtrl))));
+  }
+  if (key != kNoPaddleKey) {
+    MovePaddleKey(key, event.action, nowMs);
+  } else if (event.action != KeyEvent::Action::kRelease) {
+    HandleKeystroke(event);
+  }
+}
+
+void KeyboardPaddle::MovePaddleKey(int key, KeyEvent::Action action,
+                                   int64_t nowMs) {
+  if (action == KeyEvent::Action::kRelease) {
+    held_.fetch_and(static_cast<uint8_t>(~Bit(key)));
     return;
   }
-  if (release) return;
+  // The time first: a contact is never seen held with an old one.
+  reportedMs_[key].store(nowMs);
+  held_.fetch_or(Bit(key));
+}
+
+void KeyboardPaddle::HandleKeystroke(const KeyEvent& event) {
   if (IsFunctionalKey(event.code)) {
     // A modifier key on its own is no keystroke; other such keys are.
     if (event.code < 57441 || event.code > 57454) key_pressed_.store(true);
@@ -83,6 +110,10 @@ void KeyboardPaddle::HandleKey(const KeyEvent& event) {
     c = event.shifted;
   }
   Typed(c);
+}
+
+void KeyboardPaddle::HandleOther(const KeyEvent& event) {
+  if (event.action == KeyEvent::Action::kPress) key_pressed_.store(true);
 }
 
 void KeyboardPaddle::Typed(char32_t c) {

@@ -35,73 +35,150 @@ class TypedDown : public LetterKeyer {
   std::u32string typed;
 };
 
+// A terminal that agreed to send key reports, at nowMs.
 class KeyboardPaddleTest : public ::testing::Test {
  protected:
-  KeyboardPaddleTest() { keyboard.SetLetterKeyer(&typed); }
+  KeyboardPaddleTest() {
+    keyboard.SetLetterKeyer(&typed);
+    keyboard.TakeKeyReports(true);
+  }
 
+  void Handle(const KeyEvent& event) { keyboard.Handle(event, nowMs); }
+  bool DotHeld() const { return keyboard.DotHeld(nowMs); }
+  bool DashHeld() const { return keyboard.DashHeld(nowMs); }
+
+  int64_t nowMs = 5000;
   TypedDown typed;
   KeyboardPaddle keyboard;
 };
 
 TEST_F(KeyboardPaddleTest, CtrlAndBracketsHoldTheContacts) {
-  keyboard.Handle(Key(kKeyLeftControl, Action::kPress, kModControl));
-  EXPECT_TRUE(keyboard.DotHeld());
-  EXPECT_FALSE(keyboard.DashHeld());
-  keyboard.Handle(Key('['));
-  keyboard.Handle(Key(kKeyLeftControl, Action::kRelease));
-  EXPECT_TRUE(keyboard.DotHeld()) << "'[' still holds it";
-  keyboard.Handle(Key('[', Action::kRelease));
-  EXPECT_FALSE(keyboard.DotHeld());
+  Handle(Key(kKeyLeftControl, Action::kPress, kModControl));
+  EXPECT_TRUE(DotHeld());
+  EXPECT_FALSE(DashHeld());
+  Handle(Key('[', Action::kPress, kModControl));
+  Handle(Key(kKeyLeftControl, Action::kRelease));
+  EXPECT_TRUE(DotHeld()) << "'[' still holds it";
+  Handle(Key('[', Action::kRelease));
+  EXPECT_FALSE(DotHeld());
 
-  keyboard.Handle(Key(kKeyRightControl));
-  keyboard.Handle(Key(']', Action::kRepeat));
-  EXPECT_TRUE(keyboard.DashHeld());
-  keyboard.Handle(Key(kKeyRightControl, Action::kRelease));
-  keyboard.Handle(Key(']', Action::kRelease));
-  EXPECT_FALSE(keyboard.DashHeld());
+  Handle(Key(kKeyRightControl, Action::kPress, kModControl));
+  Handle(Key(']', Action::kRepeat, kModControl));
+  EXPECT_TRUE(DashHeld());
+  Handle(Key(kKeyRightControl, Action::kRelease));
+  Handle(Key(']', Action::kRelease));
+  EXPECT_FALSE(DashHeld());
   EXPECT_FALSE(keyboard.KeyPressed()) << "paddle keys are no keystrokes";
   EXPECT_EQ(typed.typed, U"");
 }
 
 TEST_F(KeyboardPaddleTest, LosingFocusOpensTheContacts) {
-  keyboard.Handle(Key(kKeyLeftControl));
-  keyboard.Handle(Key(']'));
-  keyboard.Handle({.kind = KeyEvent::Kind::kFocusOut});
-  EXPECT_FALSE(keyboard.DotHeld());
-  EXPECT_FALSE(keyboard.DashHeld());
+  Handle(Key(kKeyLeftControl, Action::kPress, kModControl));
+  Handle(Key(']', Action::kPress, kModControl));
+  ASSERT_TRUE(DotHeld() && DashHeld());
+  Handle({.kind = KeyEvent::Kind::kFocusOut});
+  EXPECT_FALSE(DotHeld());
+  EXPECT_FALSE(DashHeld());
+}
+
+TEST_F(KeyboardPaddleTest, BracketsOpenASecondAfterTheirLastReport) {
+  constexpr int64_t kHold = KeyboardPaddle::kHoldWithoutReportMs;
+  const int64_t pressed = nowMs;
+  Handle(Key('['));
+  Handle(Key(']'));
+  nowMs = pressed + kHold - 1;
+  EXPECT_TRUE(DotHeld());
+  Handle(Key(']', Action::kRepeat));
+  const int64_t repeated = nowMs;
+  nowMs = pressed + kHold;
+  EXPECT_FALSE(DotHeld()) << "no repeat came: the release was lost";
+  EXPECT_TRUE(DashHeld()) << "the repeat keeps it held";
+  nowMs = repeated + kHold - 1;
+  EXPECT_TRUE(DashHeld());
+  nowMs = repeated + kHold;
+  EXPECT_FALSE(DashHeld());
+
+  Handle(Key('[', Action::kRepeat));
+  EXPECT_TRUE(DotHeld()) << "a repeat after all: the key is down";
+  Handle(Key('[', Action::kRelease));
+  EXPECT_FALSE(DotHeld());
+}
+
+// The Ctrl keys do not repeat: held on their own they hold for as long as
+// the hand does, and another key reported without Ctrl lets them go.
+TEST_F(KeyboardPaddleTest, CtrlKeysHoldUntilAReportWithoutCtrl) {
+  Handle(Key(kKeyLeftControl, Action::kPress, kModControl));
+  Handle(Key(kKeyRightControl, Action::kPress, kModControl));
+  nowMs += 60 * 1000;
+  EXPECT_TRUE(DotHeld() && DashHeld());
+  Handle(Key('[', Action::kPress, kModControl));
+  Handle(Key('[', Action::kRelease, kModControl));
+  Handle(Key(57441, Action::kPress, kModControl | kModShift));
+  EXPECT_TRUE(DotHeld() && DashHeld()) << "Ctrl is still down";
+
+  Handle(Key(kKeyRightControl, Action::kRelease, kModControl));
+  Handle(Key(']', Action::kPress));
+  EXPECT_FALSE(DotHeld()) << "Left Ctrl lost its release";
+  EXPECT_TRUE(DashHeld());
+}
+
+// Until the terminal agrees to report keys, a report is some sequence a
+// paste or a confused terminal sent: it moves no contact and types
+// nothing, and a press of it is a keystroke like any other sequence.
+TEST(KeyboardPaddleTypedLettersTest, KeyReportsAreJustSequences) {
+  TypedDown typed;
+  KeyboardPaddle keyboard;
+  keyboard.SetLetterKeyer(&typed);
+  const KeyEvent releases[] = {Key(kKeyLeftControl, Action::kRelease),
+                               Key(']', Action::kRelease)};
+  for (const KeyEvent& event : releases) keyboard.Handle(event, 0);
+  EXPECT_FALSE(keyboard.KeyPressed());
+  const KeyEvent presses[] = {
+      Key(kKeyLeftControl),
+      Key(']', Action::kRepeat),
+      Key(kKeyRightControl, Action::kPress, kModControl),
+      Key('['),
+      Key('k'),
+      Key('c', Action::kPress, kModControl)};
+  for (const KeyEvent& event : presses) keyboard.Handle(event, 0);
+  EXPECT_FALSE(keyboard.DotHeld(0));
+  EXPECT_FALSE(keyboard.DashHeld(0));
+  EXPECT_TRUE(keyboard.KeyPressed());
+  EXPECT_FALSE(keyboard.BreakFlag());
+  EXPECT_EQ(typed.typed, U"");
 }
 
 TEST_F(KeyboardPaddleTest, CtrlCIsTheBreakKeyInBothProtocols) {
-  keyboard.Handle(Text(3));
+  Handle(Text(3));
   EXPECT_TRUE(keyboard.BreakFlag());
   keyboard.ClearBreakFlag();
   EXPECT_FALSE(keyboard.BreakFlag());
-  keyboard.Handle(Key('c', Action::kPress, kModControl));
+  Handle(Key('c', Action::kPress, kModControl));
   EXPECT_TRUE(keyboard.BreakFlag());
   EXPECT_EQ(typed.typed, U"");
 }
 
 TEST_F(KeyboardPaddleTest, TypedCharactersAreKeyedFromEitherProtocol) {
-  keyboard.Handle(Text('e'));
-  keyboard.Handle(Key('k'));
-  keyboard.Handle(Key('k', Action::kRelease));
-  keyboard.Handle(Key('/', Action::kPress, kModShift, '?'));
-  keyboard.Handle(Key('x', Action::kPress, kModControl));  // not typed
-  keyboard.Handle(Key('x', Action::kPress, kModAlt));      // nor this
-  keyboard.Handle(Key(57441));                             // Shift alone
-  keyboard.Handle(Text(' '));
-  keyboard.Handle(Text('\r'));
-  keyboard.Handle(Text('t'));
+  Handle(Text('e'));
+  Handle(Key('k'));
+  Handle(Key('k', Action::kRelease));
+  Handle(Key('/', Action::kPress, kModShift, '?'));
+  Handle(Key('x', Action::kPress, kModControl));  // not typed
+  Handle(Key('x', Action::kPress, kModAlt));      // nor this
+  Handle(Key(57441));                             // Shift alone
+  Handle(Text(' '));
+  Handle(Text('\r'));
+  Handle(Text('t'));
   EXPECT_TRUE(keyboard.KeyPressed());
   EXPECT_EQ(typed.typed, U"ek? \rt");
 }
 
 TEST_F(KeyboardPaddleTest, WhatCountsAsAKeystroke) {
-  keyboard.Handle(Key(57441));  // Shift alone
-  keyboard.Handle({.kind = KeyEvent::Kind::kDeviceReply});
-  keyboard.Handle({.kind = KeyEvent::Kind::kOther, .action = Action::kRelease});
+  Handle(Key(57441));  // Shift alone
+  Handle({.kind = KeyEvent::Kind::kDeviceReply});
+  Handle({.kind = KeyEvent::Kind::kOther, .action = Action::kRelease});
   EXPECT_FALSE(keyboard.KeyPressed());
-  keyboard.Handle({.kind = KeyEvent::Kind::kOther});  // a cursor key
+  Handle({.kind = KeyEvent::Kind::kOther});  // a cursor key
   EXPECT_TRUE(keyboard.KeyPressed());
 }
 

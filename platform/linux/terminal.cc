@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <thread>
@@ -168,6 +169,29 @@ void RemoveHandlers() {
   }
 }
 
+// Why the terminal TERM names cannot be driven, with that name.
+std::string TerminalProblem(const char* problem) {
+  const char* term = std::getenv("TERM");
+  return std::string(problem) + " (TERM=" + (term != nullptr ? term : "") + ")";
+}
+
+// A screen needs the cursor placed anywhere: without cursor addressing
+// (TERM=dumb) every row would pile up on the last line. A terminal that
+// terminfo does not know passes here and is refused by newterm.
+bool CanPlaceCursor() {
+  TERMINAL* before = cur_term;
+  int status = 0;
+  if (setupterm(nullptr, kOut, &status) != OK) return true;
+  const char* cup = tigetstr("cup");
+  bool can = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
+  del_curterm(cur_term);
+  set_curterm(before);
+  return can;
+}
+
+// The keyboard paddle's clock.
+int64_t NowMs() { return MonotonicNs() / 1000000; }
+
 // ncursesw draws the glyphs through the C library's multibyte conversion,
 // which needs a UTF-8 character type; a plain "C" environment gets one.
 void UseUtf8Locale() {
@@ -216,6 +240,10 @@ bool Terminal::Impl::Start(std::string* error) {
     *error = "standard input and output must be a terminal";
     return false;
   }
+  if (!CanPlaceCursor()) {
+    *error = TerminalProblem("this terminal cannot place the cursor");
+    return false;
+  }
   if (tcgetattr(kIn, &g_state.saved_modes) != 0) {
     *error = std::string("cannot read the terminal's modes: ") +
              std::strerror(errno);
@@ -236,9 +264,7 @@ bool Terminal::Impl::Start(std::string* error) {
     g_state.keyboard.store(nullptr);
     close(wake_[0]);
     close(wake_[1]);
-    const char* term = std::getenv("TERM");
-    *error = std::string("ncurses cannot drive this terminal (TERM=") +
-             (term != nullptr ? term : "") + ")";
+    *error = TerminalProblem("ncurses cannot drive this terminal");
     return false;
   }
   raw();
@@ -278,6 +304,7 @@ bool Terminal::Impl::Start(std::string* error) {
     WriteAll(kFocusOn);
   }
   mode = kitty ? KeyboardMode::kKeys : KeyboardMode::kTypedLetters;
+  keyboard.TakeKeyReports(kitty);
   started = true;
   reader_ = std::thread([this] { ReadInput(); });
   return true;
@@ -310,7 +337,8 @@ bool Terminal::Impl::DetectKittyProtocol() {
 }
 
 void Terminal::Impl::Dispatch(std::vector<KeyEvent>* events) {
-  for (const KeyEvent& event : *events) keyboard.Handle(event);
+  int64_t now = NowMs();
+  for (const KeyEvent& event : *events) keyboard.Handle(event, now);
   events->clear();
 }
 
@@ -428,11 +456,13 @@ void Terminal::OnTick() {
 }
 
 bool Terminal::DotContactClosed() const {
-  return impl_->keyboard.DotHeld() || (impl_->typedContacts.load() & 1) != 0;
+  return impl_->keyboard.DotHeld(NowMs()) ||
+         (impl_->typedContacts.load() & 1) != 0;
 }
 
 bool Terminal::DashContactClosed() const {
-  return impl_->keyboard.DashHeld() || (impl_->typedContacts.load() & 2) != 0;
+  return impl_->keyboard.DashHeld(NowMs()) ||
+         (impl_->typedContacts.load() & 2) != 0;
 }
 
 }  // namespace paxmere

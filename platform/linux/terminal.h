@@ -20,10 +20,12 @@ namespace paxmere {
 enum class KeyboardMode {
   // The terminal reports key presses and releases (kitty keyboard
   // protocol): Left Ctrl and '[' hold the dot contact, Right Ctrl and ']'
-  // the dash contact. Typed letters are keyed as well.
+  // the dash contact (see KeyboardPaddle for when a lost release opens
+  // one). Typed letters are keyed as well.
   kKeys,
   // The terminal reports typed characters only: each typed letter, digit
   // or punctuation mark is keyed by an operator at the keyer's own timing.
+  // A key report that comes all the same moves no contact.
   kTypedLetters,
 };
 
@@ -40,7 +42,8 @@ class Terminal {
   // SIGTERM and SIGHUP (see TerminationSignal), SIGWINCH, and the crash
   // signals, which restore the terminal and then pass the signal on to the
   // handler installed before. False with a reason when either is not a
-  // terminal or ncurses fails; nothing is changed then.
+  // terminal, the terminal cannot place the cursor, or ncurses fails;
+  // nothing is changed then.
   bool Start(std::string* error);
   // Gives the terminal back as it was before Start. Idempotent; called at
   // every program end. Not for signal handlers: see RestoreAfterSignal.

@@ -140,7 +140,8 @@ void Report(int fd, const std::string& text) {
 }
 
 // The program: starts the terminal, reports its mode, shows a screen and
-// reports each change of the contacts until the break key; then stops.
+// reports each change of the contacts and of the key pressed flag until
+// the break key; then stops.
 // With crash set it crashes instead once it has started.
 void RunScreen(int report, bool crash) {
   Terminal terminal;
@@ -164,7 +165,8 @@ void RunScreen(int report, bool crash) {
     terminal.Present(video, 1, 1, 0x0E0E);
     std::string now = std::string("dot ") +
                       (terminal.DotContactClosed() ? "1" : "0") + " dash " +
-                      (terminal.DashContactClosed() ? "1" : "0");
+                      (terminal.DashContactClosed() ? "1" : "0") + " key " +
+                      (terminal.KeyPressed() ? "1" : "0");
     if (terminal.TerminationSignal() != 0) {
       now = "end " + std::to_string(terminal.TerminationSignal());
     }
@@ -200,12 +202,15 @@ TEST(TerminalTest, KittyTerminalGivesAKeyPaddleAndIsGivenBack) {
 
   program.Type("\x1b[57442;5u");  // Left Ctrl down
   EXPECT_TRUE(program.WaitForReport("dot 1 dash 0"));
-  program.Type("\x1b[93u");  // ']' down: both closed, a squeeze
+  program.Type("\x1b[93;5u");  // ']' down: both closed, a squeeze
   EXPECT_TRUE(program.WaitForReport("dot 1 dash 1"));
   program.Type("\x1b[57442;5:3u");  // Left Ctrl up
   EXPECT_TRUE(program.WaitForReport("dot 0 dash 1"));
   program.Type("\x1b[93;1:3u");
   EXPECT_TRUE(program.WaitForReport("dot 0 dash 0"));
+  program.Type("\x1b[91u");  // '[' down, and then neither repeat nor release
+  EXPECT_TRUE(program.WaitForReport("dot 1 dash 0"));
+  EXPECT_TRUE(program.WaitForReport("dot 0 dash 0")) << "opened by itself";
   program.Type("\x1b[99;5u");  // Ctrl-C
   EXPECT_TRUE(program.WaitForReport("stopped"));
   int status = program.Wait();
@@ -224,6 +229,11 @@ TEST(TerminalTest, OtherTerminalsTypeLettersAndCtrlCBreaks) {
   ASSERT_TRUE(program.WaitForScreen(kQuery));
   program.Type(kPlainAnswer);
   ASSERT_TRUE(program.WaitForReport("mode 1 start 3"));
+  ASSERT_TRUE(program.WaitForReport("dot 0 dash 0 key 0"));
+  // A Left Ctrl report this terminal never agreed to send, as a paste
+  // brings it: a sequence like any other, no contact.
+  program.Type("\x1b[57442u");
+  EXPECT_TRUE(program.WaitForReport("dot 0 dash 0 key 1"));
   program.Type("\x03");
   EXPECT_TRUE(program.WaitForReport("stopped"));
   int status = program.Wait();
@@ -264,6 +274,30 @@ TEST(TerminalTest, TerminationIsAskedForOnceThenForced) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
   EXPECT_NE(program.screen().rfind("\x1b[?1049l"), std::string::npos);
   ExpectCooked(program);
+}
+
+// Refused before anything is written to them.
+TEST(TerminalTest, TerminalsThatCannotShowTheScreenAreRefused) {
+  struct Case {
+    const char* term;
+    const char* reason;
+  } cases[] = {
+      {"dumb", "this terminal cannot place the cursor (TERM=dumb)"},
+      {"no-such-terminal",
+       "ncurses cannot drive this terminal (TERM=no-such-terminal)"},
+  };
+  for (const Case& c : cases) {
+    PtyProgram program([&c](int report) {
+      setenv("TERM", c.term, 1);
+      RunScreen(report, false);
+    });
+    EXPECT_TRUE(program.WaitForReport(std::string("failed ") + c.reason))
+        << c.term;
+    int status = program.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(program.screen(), "") << c.term;
+    ExpectCooked(program);
+  }
 }
 
 TEST(TerminalTest, NoColorMeansMonochrome) {

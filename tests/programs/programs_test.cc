@@ -1,5 +1,6 @@
 // paxmere and keycheck as a user starts them, where no paddle is needed:
-// options, help, and a serial device that cannot be used.
+// options, help, a serial device that cannot be used, and a terminal
+// that cannot show the screen.
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,22 @@ TEST(ProgramsTest, ADeviceThatCannotBeOpenedIsExplained) {
     EXPECT_TRUE(Contains(result.err, c.reason)) << result.err;
     EXPECT_TRUE(Contains(result.err, c.hint)) << result.err;
   }
+  EXPECT_FALSE(dir.Has("TRAIN.CFG"));
+}
+
+// A terminal that cannot show the screen is refused with a reason before
+// the trainer has begun.
+TEST(ProgramsTest, ADumbTerminalIsRefused) {
+  if (!TmuxProgram::Available()) GTEST_SKIP() << "tmux is not installed";
+  ScratchDir dir;
+  TmuxProgram run;
+  ASSERT_TRUE(run.Start(
+      {"env", "TERM=dumb", BuiltProgram("paxmere"), "--audio=none", "TRAIN"},
+      dir.path()));
+  EXPECT_EQ(run.WaitForExit(5000), 1);
+  EXPECT_TRUE(run.WaitFor(
+      "paxmere: no screen: this terminal cannot place the cursor (TERM=dumb)",
+      1000));
   EXPECT_FALSE(dir.Has("TRAIN.CFG"));
 }
 
