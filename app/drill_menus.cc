@@ -32,7 +32,8 @@ ShortString PlainItem(char key, MessageId label) {
 }
 
 // A submenu opened at point, over the menu it was chosen from.
-MenuPlace SubmenuPlace(ScreenPoint point, MessageId title, int anchorKind) {
+MenuPlace SubmenuPlace(ScreenPoint point, MessageId title,
+                       AnchorKind anchorKind) {
   MenuPlace place;
   place.col = point.col;
   place.row = point.row;
@@ -190,7 +191,7 @@ SetupChoice SkillDrillMenu() {
   MenuPlace place;
   place.col = 7;
   place.row = 5;
-  place.anchorKind = 2;
+  place.anchorKind = AnchorKind::TopRight;
   int16_t item = 1;
   for (;;) {
     bool withLog = !drillLog.empty();
@@ -207,7 +208,7 @@ SetupChoice SkillDrillMenu() {
 
 void DrillPaddleMenu(ScreenPoint point) {
   VisitUntilLeft([] { return PaddleSettingItems('1'); },
-                 SubmenuPlace(point, msgPaddle, 4),
+                 SubmenuPlace(point, msgPaddle, AnchorKind::BottomLeft),
                  [](char key, ScreenPoint editorPoint) {
                    ChangePaddleSetting(key - '1', editorPoint);
                    ApplyPaddleSettings();
@@ -215,14 +216,16 @@ void DrillPaddleMenu(ScreenPoint point) {
 }
 
 void WorldParametersMenu(ScreenPoint point) {
-  VisitUntilLeft(WorldItems, SubmenuPlace(point, msgWorldParameters, 4),
-                 WorldAction);
+  VisitUntilLeft(
+      WorldItems,
+      SubmenuPlace(point, msgWorldParameters, AnchorKind::BottomLeft),
+      WorldAction);
 }
 
 void CategoryMenu(int category, ScreenPoint point) {
   int16_t* mix = settings.fistMix[category == 2 ? 1 : 0];
-  MenuPlace place =
-      SubmenuPlace(point, category == 2 ? msgCategory2 : msgCategory1, 1);
+  MenuPlace place = SubmenuPlace(
+      point, category == 2 ? msgCategory2 : msgCategory1, AnchorKind::TopLeft);
   int16_t item = 1;
   bool done = false;
   while (!done) {
@@ -257,7 +260,7 @@ PauseChoice QrxMenu() {
   place.col = 10;
   place.row = 5;
   place.title = "QRX";
-  place.anchorKind = 5;
+  place.anchorKind = AnchorKind::Centre;
   int16_t item = 1;
   ShortString items = PlainItem('1', msgContinue) + PlainItem('2', msgPaddle) +
                       PlainItem('3', msgAbort);
