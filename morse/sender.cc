@@ -90,16 +90,12 @@ const SenderTiming& CurrentSenderTiming() { return timing; }
 
 void SetSenderStyle(int16_t speed, uint16_t pitch, FistStyle style) {
   int index = static_cast<int>(style);
-  if (index >= static_cast<int>(std::size(kFists))) {
-    style = FistStyle::Electronic;
-    index = 0;
-  }
+  if (index >= static_cast<int>(std::size(kFists))) index = 0;
   int unit = 6000 / std::max(speed, kSlowestSenderSpeed);
   auto scale = [unit](Ratio r) {
     return static_cast<uint16_t>(unit * r.num / r.den);
   };
   const Fist& fist = kFists[index];
-  timing.style = style;
   timing.pitch = pitch;
   timing.dotLength = scale(fist.dot);
   timing.dashLength = scale(fist.dash);

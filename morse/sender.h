@@ -28,7 +28,6 @@ inline constexpr int16_t kSlowestSenderSpeed = 2;
 
 // The current timing, in milliseconds; set only by SetSenderStyle.
 struct SenderTiming {
-  FistStyle style = FistStyle::Electronic;
   uint16_t pitch = 800;
   uint16_t dotLength = 60;
   uint16_t dashLength = 180;

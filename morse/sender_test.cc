@@ -84,7 +84,6 @@ TEST_F(SenderTest, EveryFistHasItsTiming) {
     SetSenderStyle(100, 700, c.style);
     const SenderTiming& t = CurrentSenderTiming();
     SCOPED_TRACE(static_cast<int>(c.style));
-    EXPECT_EQ(t.style, c.style);
     EXPECT_EQ(t.pitch, 700);
     EXPECT_EQ(t.dotLength, c.dot);
     EXPECT_EQ(t.dashLength, c.dash);
@@ -124,9 +123,12 @@ TEST_F(SenderTest, SpeedGivesTheUnit) {
     SetSenderStyle(c.speed, 800, FistStyle::Bug);
     EXPECT_EQ(CurrentSenderTiming().dashLength, c.bugDash) << c.speed;
   }
+  // An unknown style times like the electronic keyer: not the bug's
+  // lengths, not a straight key's jitter.
   SetSenderStyle(100, 800, static_cast<FistStyle>(9));
-  EXPECT_EQ(CurrentSenderTiming().style, FistStyle::Electronic);
+  EXPECT_EQ(CurrentSenderTiming().dotLength, 60);
   EXPECT_EQ(CurrentSenderTiming().dashLength, 180);
+  EXPECT_EQ(CurrentSenderTiming().jitterTenths, 0);
 }
 
 TEST_F(SenderTest, PlaysMarksAndGapsOnTickBoundaries) {
