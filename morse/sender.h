@@ -57,7 +57,9 @@ struct SenderProgress {
   uint8_t timeColumn = 1;
   uint8_t timeRow = 1;
   bool countDirty = false;
-  int16_t charCount = 0;  // characters sent, blanks not counted
+  // Characters sent, blanks not counted; wide enough for an hour of the
+  // shortest letter at the highest speed.
+  int32_t charCount = 0;
   uint8_t countColumn = 1;
   uint8_t countRow = 1;
 };

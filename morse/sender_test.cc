@@ -338,22 +338,32 @@ TEST_F(SenderTest, LiveDisplayShowsCountAndSecondsLeft) {
   senderProgress.countRow = 5;
   senderProgress.timeColumn = 20;
   senderProgress.timeRow = 6;
+  // Each case follows the one before on the same cells, so a shorter text
+  // must clear what a longer one left. The countdown is sampled a tick
+  // after it is set, at the character.
   struct {
-    int16_t countBefore;
-    const char* shown;
-  } cases[] = {{6, "   7"}, {998, " 999"}, {12344, "1234"}};
+    int32_t countBefore;
+    int16_t seconds;
+    const char* count;
+    const char* time;
+  } cases[] = {
+      {6, 125, "   7 ", "2:04 "},
+      {998, 602, " 999 ", "10:01"},
+      {12344, 601, "12345", "10:00"},
+      {32767, 600, "32768", "9:59 "},  // past what 16 bits would hold
+  };
   for (const auto& c : cases) {
     senderProgress.charCount = c.countBefore;
-    SetCountdownSeconds(125);  // sampled a tick later, at the character
+    SetCountdownSeconds(c.seconds);
     SendText("e ", true);
     EXPECT_EQ(senderProgress.charCount, c.countBefore + 1);
-    EXPECT_EQ(ScreenText(10, 5, 4), c.shown);
+    EXPECT_EQ(ScreenText(10, 5, 5), c.count);
+    EXPECT_EQ(ScreenText(20, 6, 5), c.time);
     EXPECT_FALSE(senderProgress.countDirty);
+    EXPECT_FALSE(senderProgress.timeDirty);
   }
-  EXPECT_EQ(ScreenText(20, 6, 4), "2:04");
   EXPECT_EQ(Host().VideoMemory()[(6 - 1) * 160 + 19 * 2 + 1],
             Colour(ColourRole::WindowText));
-  EXPECT_FALSE(senderProgress.timeDirty);
   SetCountdownTicks(0);
 }
 
