@@ -1,7 +1,9 @@
 #include "app/drill_menus.h"
 
 #include <cstdint>
-#include <functional>
+#include <iterator>
+#include <span>
+#include <vector>
 
 #include "app/drill_log.h"
 #include "app/drill_log_viewer.h"
@@ -22,17 +24,9 @@ constexpr int kSetupItemWidth = 30;
 constexpr int kWorldItemWidth = 31;
 constexpr int kCategoryItemWidth = 30;
 
-ShortString ValueItem(char key, MessageId label, const ShortString& value,
-                      int width) {
-  return ValueItem(key, Message(label), value, width);
-}
-
-ShortString PlainItem(char key, MessageId label) {
-  return MenuItem(key, Message(label));
-}
-
 // A submenu opened at point, over the menu it was chosen from.
-MenuPlace SubmenuPlace(ScreenPoint point, MessageId title, int anchorKind) {
+MenuPlace SubmenuPlace(ScreenPoint point, MessageId title,
+                       AnchorKind anchorKind) {
   MenuPlace place;
   place.col = point.col;
   place.row = point.row;
@@ -41,118 +35,158 @@ MenuPlace SubmenuPlace(ScreenPoint point, MessageId title, int anchorKind) {
   return place;
 }
 
-// Visits the menu, its items built afresh for each choice, until the user
-// leaves it.
-void VisitUntilLeft(const std::function<ShortString()>& items,
-                    const MenuPlace& place, const MenuAction& act) {
-  int16_t item = 1;
-  while (VisitSettingsMenu(items(), place, &item, act) != 'I') {
-  }
-}
-
 void EditSetting(MessageId title, int16_t min, int16_t max, ScreenPoint point,
                  int16_t* value) {
   char exitChar;
   EditNumber(Message(title), min, max, point, value, &exitChar);
 }
 
-// --- Setup menu. ---
-
-ShortString SetupItems(bool withLog) {
-  ShortString items = PlainItem('1', msgBegin) + PlainItem('2', msgPaddle);
-  items += PlainItem('3', msgWorldParameters);
-  items += ValueItem('4', msgDuration, IntToText(settings.drillMinutes),
-                     kSetupItemWidth);
-  ShortString qso =
-      settings.qsoFile.empty() ? ShortString("?") : settings.qsoFile;
-  items += ValueItem('5', msgQsoFile, qso, kSetupItemWidth);
-  if (withLog) {
-    items += PlainItem('6', msgExploreLog) + PlainItem('7', msgSaveLogFile) +
-             PlainItem('8', msgMainMenuItem);
-  } else {
-    items += PlainItem('6', msgMainMenuItem);
+// A bound of a number editor: a fixed number, or another setting as it
+// stands when the editor opens (a later change of that setting does not
+// move this one back into range).
+struct Bound {
+  constexpr Bound(int fixed) : fixed(static_cast<int16_t>(fixed)) {}
+  constexpr Bound(int16_t Settings::*setting) : setting(setting) {}
+  int16_t Value() const {
+    return setting != nullptr ? settings.*setting : fixed;
   }
-  return items;
+
+  int16_t fixed = 0;
+  int16_t Settings::*setting = nullptr;
+};
+
+// A number setting that an item shows and edits, the editor titled with
+// the item's label.
+struct NumberEdit {
+  int16_t Settings::*value = nullptr;
+  Bound min = 0;
+  Bound max = 0;
+};
+
+// One item of a Skill Drill menu: its key and label, then either the
+// number it edits, or what it shows (nullptr for nothing) and what choosing
+// it does. An item that does neither ends the menu.
+struct DrillItem {
+  char key;
+  MessageId label;
+  NumberEdit number = {};
+  ShortString (*shown)() = nullptr;
+  void (*act)(ScreenPoint point) = nullptr;
+
+  bool EndsMenu() const { return number.value == nullptr && act == nullptr; }
+};
+
+using DrillItems = std::span<const DrillItem>;
+
+// The item list of items, values right-aligned in width columns.
+ShortString ItemList(DrillItems items, int width) {
+  ShortString list;
+  for (const DrillItem& item : items) {
+    if (item.number.value != nullptr) {
+      list += ValueItem(item.key, Message(item.label),
+                        IntToText(settings.*item.number.value), width);
+    } else if (item.shown != nullptr) {
+      list += ValueItem(item.key, Message(item.label), item.shown(), width);
+    } else {
+      list += MenuItem(item.key, Message(item.label));
+    }
+  }
+  return list;
 }
 
-void SetupAction(char key, bool withLog, ScreenPoint point) {
-  switch (key) {
-    case '2':
-      DrillPaddleMenu(point);
-      break;
-    case '3':
-      WorldParametersMenu(point);
-      break;
-    case '4':
-      EditSetting(msgDuration, 1, 60, point, &settings.drillMinutes);
-      break;
-    case '5': {
-      char exitChar;
-      SelectFile(Message(msgSelectFile), Message(msgFileKeysHelp), "QSO", point,
-                 &settings.qsoFile, &exitChar);
-      break;
-    }
-    case '6':
-      if (withLog) ExploreLog();
-      break;
-    case '7':
-      if (withLog) SaveLogFile();
-      break;
+const DrillItem* Find(DrillItems items, char key) {
+  for (const DrillItem& item : items) {
+    if (item.key == key) return &item;
   }
+  return nullptr;
+}
+
+void Choose(const DrillItem& item, ScreenPoint point) {
+  if (item.number.value != nullptr) {
+    const NumberEdit& n = item.number;
+    EditSetting(item.label, n.min.Value(), n.max.Value(), point,
+                &(settings.*n.value));
+  } else if (item.act != nullptr) {
+    item.act(point);
+  }
+}
+
+// One choice in the menu of items: acts on the chosen item while the menu
+// is open. Returns the key when the choice ends the menu ('I' included),
+// otherwise 0.
+char VisitDrillMenu(DrillItems items, int width, const MenuPlace& place,
+                    int16_t* highlight) {
+  char key = VisitSettingsMenu(ItemList(items, width), place, highlight,
+                               [items](char key, ScreenPoint point) {
+                                 const DrillItem* item = Find(items, key);
+                                 if (item != nullptr) Choose(*item, point);
+                               });
+  const DrillItem* item = Find(items, key);
+  bool ends = key == 'I' || (item != nullptr && item->EndsMenu());
+  return ends ? key : 0;
+}
+
+using S = Settings;
+
+// --- Setup menu. ---
+
+ShortString QsoFileShown() {
+  return settings.qsoFile.empty() ? ShortString("?") : settings.qsoFile;
+}
+
+void SelectQsoFile(ScreenPoint point) {
+  char exitChar;
+  SelectFile(Message(msgSelectFile), Message(msgFileKeysHelp), "QSO", point,
+             &settings.qsoFile, &exitChar);
+}
+
+constexpr DrillItem kSetupItems[] = {
+    {'1', msgBegin},
+    {'2', msgPaddle, {}, nullptr, DrillPaddleMenu},
+    {'3', msgWorldParameters, {}, nullptr, WorldParametersMenu},
+    {'4', msgDuration, {&S::drillMinutes, 1, 60}},
+    {'5', msgQsoFile, {}, QsoFileShown, SelectQsoFile},
+};
+// The items that follow once a run has left a log, and those without one.
+constexpr DrillItem kLogItems[] = {
+    {'6', msgExploreLog, {}, nullptr, [](ScreenPoint) { ExploreLog(); }},
+    {'7', msgSaveLogFile, {}, nullptr, [](ScreenPoint) { SaveLogFile(); }},
+    {'8', msgMainMenuItem},
+};
+constexpr DrillItem kNoLogItems[] = {
+    {'6', msgMainMenuItem},
+};
+
+std::vector<DrillItem> SetupItems() {
+  std::vector<DrillItem> items(std::begin(kSetupItems), std::end(kSetupItems));
+  DrillItems tail = drillLog.empty() ? DrillItems(kNoLogItems) : kLogItems;
+  items.insert(items.end(), tail.begin(), tail.end());
+  return items;
 }
 
 // --- "World" parameters. ---
 
-ShortString WorldItems() {
-  const Settings& s = settings;
-  int w = kWorldItemWidth;
-  ShortString items =
-      ValueItem('1', msgHighestSpeed, IntToText(s.highestSpeed), w);
-  items += ValueItem('2', msgLowestSpeed, IntToText(s.lowestSpeed), w);
-  items += ValueItem('3', msgHighestPitch, IntToText(s.highestPitch), w);
-  items += ValueItem('4', msgLowestPitch, IntToText(s.lowestPitch), w);
-  items += ValueItem('5', msgDelayBetweenCalls, IntToText(s.callDelay), w);
-  items += ValueItem('6', msgPatience, IntToText(s.patience), w);
-  items += PlainItem('7', msgCategory1) + PlainItem('8', msgCategory2);
-  items += ValueItem('9', msgCategory1HighestSpeed,
-                     IntToText(s.category1HighestSpeed), w);
-  return items;
-}
+constexpr DrillItem kWorldItems[] = {
+    {'1', msgHighestSpeed, {&S::highestSpeed, &S::lowestSpeed, 250}},
+    {'2', msgLowestSpeed, {&S::lowestSpeed, 50, &S::highestSpeed}},
+    {'3', msgHighestPitch, {&S::highestPitch, &S::lowestPitch, 1500}},
+    {'4', msgLowestPitch, {&S::lowestPitch, 200, &S::highestPitch}},
+    {'5', msgDelayBetweenCalls, {&S::callDelay, 1000, 5000}},
+    {'6', msgPatience, {&S::patience, 500, 3000}},
+    {'7', msgCategory1, {}, nullptr, [](ScreenPoint p) { CategoryMenu(1, p); }},
+    {'8', msgCategory2, {}, nullptr, [](ScreenPoint p) { CategoryMenu(2, p); }},
+    {'9',
+     msgCategory1HighestSpeed,
+     {&S::category1HighestSpeed, &S::lowestSpeed, &S::highestSpeed}},
+};
 
-// A bound that names another setting is taken as that setting stands now.
-void WorldAction(char key, ScreenPoint point) {
-  Settings& s = settings;
-  switch (key) {
-    case '1':
-      EditSetting(msgHighestSpeed, s.lowestSpeed, 250, point, &s.highestSpeed);
-      break;
-    case '2':
-      EditSetting(msgLowestSpeed, 50, s.highestSpeed, point, &s.lowestSpeed);
-      break;
-    case '3':
-      EditSetting(msgHighestPitch, s.lowestPitch, 1500, point, &s.highestPitch);
-      break;
-    case '4':
-      EditSetting(msgLowestPitch, 200, s.highestPitch, point, &s.lowestPitch);
-      break;
-    case '5':
-      EditSetting(msgDelayBetweenCalls, 1000, 5000, point, &s.callDelay);
-      break;
-    case '6':
-      EditSetting(msgPatience, 500, 3000, point, &s.patience);
-      break;
-    case '7':
-      CategoryMenu(1, point);
-      break;
-    case '8':
-      CategoryMenu(2, point);
-      break;
-    case '9':
-      EditSetting(msgCategory1HighestSpeed, s.lowestSpeed, s.highestSpeed,
-                  point, &s.category1HighestSpeed);
-      break;
-  }
-}
+// --- Pause menu. ---
+
+constexpr DrillItem kQrxItems[] = {
+    {'1', msgContinue},
+    {'2', msgPaddle, {}, nullptr, DrillPaddleMenu},
+    {'3', msgAbort},
+};
 
 // --- Fist categories. ---
 
@@ -162,8 +196,9 @@ constexpr MessageId kStyleLabels[kFistStyles] = {
 ShortString CategoryItems(const int16_t* mix) {
   ShortString items;
   for (int style = 0; style < kFistStyles; ++style) {
-    items += ValueItem(static_cast<char>('1' + style), kStyleLabels[style],
-                       IntToText(mix[style]) + "%", kCategoryItemWidth);
+    items +=
+        ValueItem(static_cast<char>('1' + style), Message(kStyleLabels[style]),
+                  IntToText(mix[style]) + "%", kCategoryItemWidth);
   }
   return items;
 }
@@ -190,39 +225,41 @@ SetupChoice SkillDrillMenu() {
   MenuPlace place;
   place.col = 7;
   place.row = 5;
-  place.anchorKind = 2;
+  place.anchorKind = AnchorKind::TopRight;
   int16_t item = 1;
   for (;;) {
-    bool withLog = !drillLog.empty();
-    char key = VisitSettingsMenu(SetupItems(withLog), place, &item,
-                                 [withLog](char key, ScreenPoint point) {
-                                   SetupAction(key, withLog, point);
-                                 });
+    std::vector<DrillItem> items = SetupItems();
+    char key = VisitDrillMenu(items, kSetupItemWidth, place, &item);
     if (key == '1') return SetupChoice::Begin;
-    if (key == 'I' || (withLog && key == '8') || (!withLog && key == '6')) {
-      return SetupChoice::Leave;
-    }
+    if (key != 0) return SetupChoice::Leave;
   }
 }
 
 void DrillPaddleMenu(ScreenPoint point) {
-  VisitUntilLeft([] { return PaddleSettingItems('1'); },
-                 SubmenuPlace(point, msgPaddle, 4),
-                 [](char key, ScreenPoint editorPoint) {
-                   ChangePaddleSetting(key - '1', editorPoint);
-                   ApplyPaddleSettings();
-                 });
+  MenuPlace place = SubmenuPlace(point, msgPaddle, AnchorKind::BottomLeft);
+  int16_t item = 1;
+  char key;
+  do {
+    key = VisitSettingsMenu(PaddleSettingItems('1'), place, &item,
+                            [](char key, ScreenPoint editorPoint) {
+                              ChangePaddleSetting(key - '1', editorPoint);
+                              ApplyPaddleSettings();
+                            });
+  } while (key != 'I');
 }
 
 void WorldParametersMenu(ScreenPoint point) {
-  VisitUntilLeft(WorldItems, SubmenuPlace(point, msgWorldParameters, 4),
-                 WorldAction);
+  MenuPlace place =
+      SubmenuPlace(point, msgWorldParameters, AnchorKind::BottomLeft);
+  int16_t item = 1;
+  while (VisitDrillMenu(kWorldItems, kWorldItemWidth, place, &item) != 'I') {
+  }
 }
 
 void CategoryMenu(int category, ScreenPoint point) {
   int16_t* mix = settings.fistMix[category == 2 ? 1 : 0];
-  MenuPlace place =
-      SubmenuPlace(point, category == 2 ? msgCategory2 : msgCategory1, 1);
+  MenuPlace place = SubmenuPlace(
+      point, category == 2 ? msgCategory2 : msgCategory1, AnchorKind::TopLeft);
   int16_t item = 1;
   bool done = false;
   while (!done) {
@@ -257,17 +294,13 @@ PauseChoice QrxMenu() {
   place.col = 10;
   place.row = 5;
   place.title = "QRX";
-  place.anchorKind = 5;
+  place.anchorKind = AnchorKind::Centre;
   int16_t item = 1;
-  ShortString items = PlainItem('1', msgContinue) + PlainItem('2', msgPaddle) +
-                      PlainItem('3', msgAbort);
   for (;;) {
-    char key =
-        VisitSettingsMenu(items, place, &item, [](char key, ScreenPoint point) {
-          if (key == '2') DrillPaddleMenu(point);
-        });
+    // No item shows a value, so no width is needed.
+    char key = VisitDrillMenu(kQrxItems, 0, place, &item);
     if (key == '1') return PauseChoice::Continue;
-    if (key == '3' || key == 'I') return PauseChoice::Abort;
+    if (key != 0) return PauseChoice::Abort;
   }
 }
 

@@ -47,7 +47,7 @@ char PaddleSettingsMenu(int16_t* paddleMenuItem) {
   MenuPlace place;
   place.col = 7;
   place.row = 7;
-  place.anchorKind = 2;
+  place.anchorKind = AnchorKind::TopRight;
   for (;;) {
     char key =
         VisitSettingsMenu(PaddleMenuItems(), place, paddleMenuItem,

@@ -78,7 +78,7 @@ char ReadingMenu(bool paused) {
   MenuPlace place;
   place.col = 7;
   place.row = 7;
-  place.anchorKind = 3;
+  place.anchorKind = AnchorKind::BottomRight;
   int16_t item = 1;
   for (;;) {
     char key = VisitSettingsMenu(ReadingMenuItems(paused), place, &item,

@@ -19,8 +19,9 @@ namespace paxmere {
 struct MenuPlace {
   int col = 1;
   int row = 1;
-  ShortString title;   // empty for none
-  int anchorKind = 2;  // the AnchorPoint of the editors over the menu
+  ShortString title;  // empty for none
+  // Where the editors open over the menu.
+  AnchorKind anchorKind = AnchorKind::TopRight;
 };
 
 // Acts on the key the user chose; point is where an editor opens.

@@ -134,28 +134,28 @@ void CloseMenu(Menu* menu) {
   if (menu->window.isOpen) CloseWindow(&menu->window);
 }
 
-void AnchorPoint(int kind, const Window& win, ScreenPoint* point) {
+void AnchorPoint(AnchorKind kind, const Window& win, ScreenPoint* point) {
   int quarterCol = win.width / 4;
   int quarterRow = win.height / 4;
   int col, row;
   switch (kind) {
-    case 1:
+    case AnchorKind::TopLeft:
       col = win.left + quarterCol;
       row = win.top + quarterRow;
       break;
-    case 2:
+    case AnchorKind::TopRight:
       col = win.left + quarterCol * 3;
       row = win.top + quarterRow;
       break;
-    case 3:
+    case AnchorKind::BottomRight:
       col = win.left + quarterCol * 3;
       row = win.top + quarterRow * 3;
       break;
-    case 4:
+    case AnchorKind::BottomLeft:
       col = win.left + quarterCol;
       row = win.top + quarterRow * 3;
       break;
-    case 5:
+    case AnchorKind::Centre:
       col = win.left + win.width / 2;
       row = win.top + win.height / 2;
       break;

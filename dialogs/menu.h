@@ -63,10 +63,19 @@ char RunMenu(Menu* menu);
 // Closes the menu's window if it is open, restoring what it covered.
 void CloseMenu(Menu* menu);
 
-// Sets *point to a cell inside win where an editor or a file selector is
-// opened over a menu: kinds 1 to 4 are the quarter points from the top left
-// clockwise, 5 the centre. Any other kind leaves *point unchanged.
-void AnchorPoint(int kind, const Window& win, ScreenPoint* point);
+// Where over a menu's window an editor or a file selector opens: the four
+// quarter points from the top left clockwise, or the centre.
+enum class AnchorKind : uint8_t {
+  TopLeft = 1,
+  TopRight = 2,
+  BottomRight = 3,
+  BottomLeft = 4,
+  Centre = 5,
+};
+
+// Sets *point to the cell of win that kind names. A value that is none of
+// the five leaves *point unchanged.
+void AnchorPoint(AnchorKind kind, const Window& win, ScreenPoint* point);
 
 // GotoColRow(col, row), then Write(text).
 void WriteTextAt(std::string_view text, int col, int row);

@@ -186,13 +186,19 @@ TEST(AnchorPointTest, PlacesPointsByKind) {
   win.width = 41;
   win.height = 10;
   struct Case {
-    int kind, col, row;
+    AnchorKind kind;
+    int col, row;
   } cases[] = {
-      {1, 17, 9},  {2, 37, 9}, {3, 37, 13}, {4, 17, 13},
-      {5, 27, 12}, {0, 3, 4},  {6, 3, 4},  // unchanged
+      {AnchorKind::TopLeft, 17, 9},
+      {AnchorKind::TopRight, 37, 9},
+      {AnchorKind::BottomRight, 37, 13},
+      {AnchorKind::BottomLeft, 17, 13},
+      {AnchorKind::Centre, 27, 12},
+      {static_cast<AnchorKind>(0), 3, 4},  // unchanged
+      {static_cast<AnchorKind>(6), 3, 4},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.kind);
+    SCOPED_TRACE(static_cast<int>(c.kind));
     ScreenPoint p{3, 4};
     AnchorPoint(c.kind, win, &p);
     EXPECT_EQ(p.col, c.col);

@@ -45,7 +45,7 @@ void StartElement(bool dot) {
   record.dashPending = false;
   record.dotSampling = dot ? false : record.memory;
   record.dashSampling = dot ? record.memory : false;
-  record.lastElement = dot ? 1 : 2;
+  record.lastElement = dot ? KeyerElement::Dot : KeyerElement::Dash;
   PostEvent(dot ? Dot : Dash);
 }
 
@@ -81,7 +81,7 @@ void StepSpace() {
   if (left > 0) return;
   // Squeezing both paddles alternates: the element opposite to the last
   // one wins.
-  if (record.lastElement == 1 && record.dashPending) {
+  if (record.lastElement == KeyerElement::Dot && record.dashPending) {
     StartDash();
   } else if (!StartPending()) {
     record.state = KeyerState::LetterWait;

@@ -20,11 +20,14 @@ enum class KeyerState : uint8_t {
   WordWait = 5,
 };
 
+// The kind of an element the keyer sounds.
+enum class KeyerElement : uint8_t { Dot = 1, Dash = 2 };
+
 // The keyer's one record. The tick counts are 16 bits wide so that speed 40
 // with a large dash ratio (more than 255 ticks) does not wrap.
 struct KeyerRecord {
   KeyerState state = KeyerState::Idle;
-  uint8_t lastElement = 1;  // 1 dot, 2 dash
+  KeyerElement lastElement = KeyerElement::Dot;  // the one started last
   uint16_t countdown = 0;
   uint16_t dotTicks = 1;
   uint16_t dashTicks = 3;

@@ -52,15 +52,15 @@ void SetKeyerDefaults() {
   portBase = kFirstPort;
 }
 
-void ToggleKeyerOption(int selector) {
+void ToggleKeyerOption(KeyerOption option) {
   TickExclusion exclusion;
-  if (selector == 0) Keyer().inverted = !Keyer().inverted;
-  if (selector == 1) Keyer().memory = !Keyer().memory;
+  if (option == KeyerOption::Inverted) Keyer().inverted = !Keyer().inverted;
+  if (option == KeyerOption::Memory) Keyer().memory = !Keyer().memory;
 }
 
-void ToggleInverted() { ToggleKeyerOption(0); }
+void ToggleInverted() { ToggleKeyerOption(KeyerOption::Inverted); }
 
-void ToggleMemory() { ToggleKeyerOption(1); }
+void ToggleMemory() { ToggleKeyerOption(KeyerOption::Memory); }
 
 bool KeyerConnected() {
   // With the supply raised a paddle at rest reads both contacts open; a

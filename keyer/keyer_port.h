@@ -24,8 +24,10 @@ void SetKeyerPort(uint16_t base);
 uint16_t KeyerPort();
 // Connection normal, memory enabled, first port.
 void SetKeyerDefaults();
-// Selector 0 toggles inverted, 1 memory; any other does nothing.
-void ToggleKeyerOption(int selector);
+// The two wiring options the foreground toggles.
+enum class KeyerOption : uint8_t { Inverted = 0, Memory = 1 };
+// Flips the option; a value that is neither of the two changes nothing.
+void ToggleKeyerOption(KeyerOption option);
 void ToggleInverted();
 void ToggleMemory();
 

@@ -88,14 +88,14 @@ TEST_F(KeyerPortTest, ConnectedOnlyWithAPaddleAtRest) {
 }
 
 TEST_F(KeyerPortTest, TogglesBySelector) {
-  ToggleKeyerOption(2);
-  ToggleKeyerOption(-1);
+  ToggleKeyerOption(static_cast<KeyerOption>(2));
+  ToggleKeyerOption(static_cast<KeyerOption>(255));
   EXPECT_FALSE(Keyer().inverted);
   EXPECT_TRUE(Keyer().memory);
-  ToggleKeyerOption(0);
+  ToggleKeyerOption(KeyerOption::Inverted);
   EXPECT_TRUE(Keyer().inverted);
   EXPECT_TRUE(Keyer().memory);
-  ToggleKeyerOption(1);
+  ToggleKeyerOption(KeyerOption::Memory);
   EXPECT_TRUE(Keyer().inverted);
   EXPECT_FALSE(Keyer().memory);
   ToggleInverted();

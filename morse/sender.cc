@@ -41,21 +41,28 @@ constexpr Fist kFists[] = {
 
 SenderTiming timing;
 
+// The count stands right-aligned in four cells; a longer one runs on into
+// the cells after them.
+constexpr int kCountCells = 4;
+// The clock takes up to five cells ("60:00"); a shorter text blanks the
+// rest, so that no digit of a longer one is left behind it.
+constexpr int kTimeCells = 5;
+
 // Counters are redrawn only when they changed, at most once per character,
 // and only while waiting, so they never lengthen an element.
 void ShowLiveCounters() {
   SenderProgress& p = senderProgress;
   if (!p.liveDisplay) return;
   if (p.countDirty) {
-    ShortString count = IntToText(p.charCount);
-    count.Truncate(4);
-    count.Prepend(std::string_view("    ", 4 - count.size()));
+    ShortString count;
+    PadRight(&count, kCountCells, IntToText(p.charCount));
     WriteAt(p.countColumn, p.countRow, count, Colour(ColourRole::WindowText));
     p.countDirty = false;
   }
   if (p.timeDirty) {
-    WriteAt(p.timeColumn, p.timeRow, SecondsToText(p.secondsLeft),
-            Colour(ColourRole::WindowText));
+    ShortString time = SecondsToText(p.secondsLeft);
+    PadRight(&time, kTimeCells, "");
+    WriteAt(p.timeColumn, p.timeRow, time, Colour(ColourRole::WindowText));
     p.timeDirty = false;
   }
 }
@@ -90,16 +97,12 @@ const SenderTiming& CurrentSenderTiming() { return timing; }
 
 void SetSenderStyle(int16_t speed, uint16_t pitch, FistStyle style) {
   int index = static_cast<int>(style);
-  if (index >= static_cast<int>(std::size(kFists))) {
-    style = FistStyle::Electronic;
-    index = 0;
-  }
+  if (index >= static_cast<int>(std::size(kFists))) index = 0;
   int unit = 6000 / std::max(speed, kSlowestSenderSpeed);
   auto scale = [unit](Ratio r) {
     return static_cast<uint16_t>(unit * r.num / r.den);
   };
   const Fist& fist = kFists[index];
-  timing.style = style;
   timing.pitch = pitch;
   timing.dotLength = scale(fist.dot);
   timing.dashLength = scale(fist.dash);

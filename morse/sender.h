@@ -28,7 +28,6 @@ inline constexpr int16_t kSlowestSenderSpeed = 2;
 
 // The current timing, in milliseconds; set only by SetSenderStyle.
 struct SenderTiming {
-  FistStyle style = FistStyle::Electronic;
   uint16_t pitch = 800;
   uint16_t dotLength = 60;
   uint16_t dashLength = 180;
@@ -58,7 +57,9 @@ struct SenderProgress {
   uint8_t timeColumn = 1;
   uint8_t timeRow = 1;
   bool countDirty = false;
-  int16_t charCount = 0;  // characters sent, blanks not counted
+  // Characters sent, blanks not counted; wide enough for an hour of the
+  // shortest letter at the highest speed.
+  int32_t charCount = 0;
   uint8_t countColumn = 1;
   uint8_t countRow = 1;
 };

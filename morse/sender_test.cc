@@ -84,7 +84,6 @@ TEST_F(SenderTest, EveryFistHasItsTiming) {
     SetSenderStyle(100, 700, c.style);
     const SenderTiming& t = CurrentSenderTiming();
     SCOPED_TRACE(static_cast<int>(c.style));
-    EXPECT_EQ(t.style, c.style);
     EXPECT_EQ(t.pitch, 700);
     EXPECT_EQ(t.dotLength, c.dot);
     EXPECT_EQ(t.dashLength, c.dash);
@@ -124,9 +123,12 @@ TEST_F(SenderTest, SpeedGivesTheUnit) {
     SetSenderStyle(c.speed, 800, FistStyle::Bug);
     EXPECT_EQ(CurrentSenderTiming().dashLength, c.bugDash) << c.speed;
   }
+  // An unknown style times like the electronic keyer: not the bug's
+  // lengths, not a straight key's jitter.
   SetSenderStyle(100, 800, static_cast<FistStyle>(9));
-  EXPECT_EQ(CurrentSenderTiming().style, FistStyle::Electronic);
+  EXPECT_EQ(CurrentSenderTiming().dotLength, 60);
   EXPECT_EQ(CurrentSenderTiming().dashLength, 180);
+  EXPECT_EQ(CurrentSenderTiming().jitterTenths, 0);
 }
 
 TEST_F(SenderTest, PlaysMarksAndGapsOnTickBoundaries) {
@@ -336,22 +338,32 @@ TEST_F(SenderTest, LiveDisplayShowsCountAndSecondsLeft) {
   senderProgress.countRow = 5;
   senderProgress.timeColumn = 20;
   senderProgress.timeRow = 6;
+  // Each case follows the one before on the same cells, so a shorter text
+  // must clear what a longer one left. The countdown is sampled a tick
+  // after it is set, at the character.
   struct {
-    int16_t countBefore;
-    const char* shown;
-  } cases[] = {{6, "   7"}, {998, " 999"}, {12344, "1234"}};
+    int32_t countBefore;
+    int16_t seconds;
+    const char* count;
+    const char* time;
+  } cases[] = {
+      {6, 125, "   7 ", "2:04 "},
+      {998, 602, " 999 ", "10:01"},
+      {12344, 601, "12345", "10:00"},
+      {32767, 600, "32768", "9:59 "},  // past what 16 bits would hold
+  };
   for (const auto& c : cases) {
     senderProgress.charCount = c.countBefore;
-    SetCountdownSeconds(125);  // sampled a tick later, at the character
+    SetCountdownSeconds(c.seconds);
     SendText("e ", true);
     EXPECT_EQ(senderProgress.charCount, c.countBefore + 1);
-    EXPECT_EQ(ScreenText(10, 5, 4), c.shown);
+    EXPECT_EQ(ScreenText(10, 5, 5), c.count);
+    EXPECT_EQ(ScreenText(20, 6, 5), c.time);
     EXPECT_FALSE(senderProgress.countDirty);
+    EXPECT_FALSE(senderProgress.timeDirty);
   }
-  EXPECT_EQ(ScreenText(20, 6, 4), "2:04");
   EXPECT_EQ(Host().VideoMemory()[(6 - 1) * 160 + 19 * 2 + 1],
             Colour(ColourRole::WindowText));
-  EXPECT_FALSE(senderProgress.timeDirty);
   SetCountdownTicks(0);
 }
 

@@ -23,7 +23,6 @@ using TickHandler = void (*)();
 struct DirEntry {
   std::string name;
   bool is_directory = false;
-  uint64_t size = 0;
 };
 
 // Thrown by EndProgram on the simulated platform, after the exit procedures

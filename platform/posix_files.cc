@@ -80,10 +80,7 @@ std::vector<DirEntry> PosixListDirectory() {
     DirEntry entry;
     entry.name = e->d_name;
     struct stat st;
-    if (::stat(e->d_name, &st) == 0) {
-      entry.is_directory = S_ISDIR(st.st_mode);
-      entry.size = static_cast<uint64_t>(st.st_size);
-    }
+    if (::stat(e->d_name, &st) == 0) entry.is_directory = S_ISDIR(st.st_mode);
     entries.push_back(std::move(entry));
   }
   ::closedir(dir);

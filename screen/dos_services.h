@@ -1,5 +1,6 @@
-// Program services every Part shares: the command line, the program's end
-// through the exit procedures, random numbers and upper case.
+// The program services all the trainer's modules share: the command line,
+// the program's end through the exit procedures, random numbers and upper
+// case.
 
 #ifndef PAXMERE_SCREEN_DOS_SERVICES_H_
 #define PAXMERE_SCREEN_DOS_SERVICES_H_

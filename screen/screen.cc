@@ -110,7 +110,6 @@ void OpenWindow(Window* win) {
   std::string bottom = f.bottomLeft + horizontal + f.bottomRight;
 
   SaveRegion(win);
-  win->savedAttribute = TextAttribute;
   TextAttribute = win->frameAttribute;
 
   DrawPiece(win->left, win->top, PlaceTitle(top, win->title));

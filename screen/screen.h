@@ -42,8 +42,7 @@ struct Window {
   // The cells under the window, rows top..bottom of width cells (character,
   // attribute); empty while closed.
   std::vector<uint8_t> savedCells;
-  int savedSize = 0;           // bytes of savedCells
-  uint8_t savedAttribute = 0;  // TextAttribute when the window opened
+  int savedSize = 0;  // bytes of savedCells
   bool isOpen = false;
 };
 

@@ -125,7 +125,6 @@ TEST_F(ScreenTest, FramesInteriorAndAttributes) {
   EXPECT_EQ(AttrAt(2, 3), 0x0F);
   EXPECT_EQ(AttrAt(3, 3), 0x1F);
   EXPECT_EQ(AttrAt(6, 4), 0x0F);
-  EXPECT_EQ(win.savedAttribute, 0x42);
   EXPECT_EQ(TextAttribute, Colour(ColourRole::WindowText));
   EXPECT_TRUE(win.isOpen);
 

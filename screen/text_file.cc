@@ -67,7 +67,6 @@ bool Matches(std::string_view pattern, std::string_view name) {
 constexpr uint8_t kHidden = 0x02;
 constexpr uint8_t kSystem = 0x04;
 constexpr uint8_t kDirectory = 0x10;
-constexpr uint8_t kArchive = 0x20;
 
 std::vector<FoundEntry> found;
 size_t nextFound = 0;
@@ -241,11 +240,11 @@ int FindFirstEntry(const std::string& pattern, int attributes,
     if (e.name == "." || e.name == ".." || !Matches(pattern, e.name)) {
       continue;
     }
-    uint8_t kind = e.is_directory ? kDirectory : kArchive;
+    uint8_t kind = e.is_directory ? kDirectory : 0;
     if (e.name[0] == '.') kind |= kHidden;
     // Normal files are always found; the special kinds only when asked for.
     if ((kind & (kHidden | kSystem | kDirectory) & ~attributes) != 0) continue;
-    found.push_back({e.name, kind, e.size});
+    found.push_back({e.name});
   }
   std::sort(
       found.begin(), found.end(),

@@ -70,8 +70,6 @@ class TextFile {
 // One directory entry found by FindFirstEntry / FindNextEntry.
 struct FoundEntry {
   std::string name;
-  uint8_t attributes = 0;  // 0x10 for a directory
-  uint64_t size = 0;
 };
 
 // Directory search with a pattern such as "*.QSO" (without regard to

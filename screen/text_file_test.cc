@@ -233,7 +233,6 @@ TEST_F(TextFileTest, DirectorySearchMatchesWithoutRegardToCase) {
     for (int status = FindFirstEntry(c.pattern, c.attributes, &entry);
          status == 0; status = FindNextEntry(&entry)) {
       names.push_back(entry.name);
-      EXPECT_EQ(entry.attributes & 0x10, entry.name == "sub.qso" ? 0x10 : 0);
     }
     EXPECT_EQ(names, c.names) << c.pattern << " " << c.attributes;
     EXPECT_NE(FindNextEntry(&entry), 0);

@@ -13,8 +13,8 @@ constexpr uint8_t kEsc = 0x1B;
 // they are read to their end and dropped rather than buffered.
 constexpr size_t kMaxCsi = 64;
 
-// The n-th of the separated parts of text (empty when absent).
-std::string_view Part(std::string_view text, char separator, int n) {
+// The n-th of the separated fields of text (empty when absent).
+std::string_view Field(std::string_view text, char separator, int n) {
   for (; n > 0; --n) {
     size_t at = text.find(separator);
     if (at == std::string_view::npos) return {};
@@ -135,19 +135,19 @@ KeyEvent KeyParser::FinishCsi(uint8_t final_byte) const {
   }
   // code[:shifted[:base]] ; modifiers[:action] ; text, the same fields
   // for the cursor and function keys that keep their classic finals.
-  std::string_view key = Part(params, ';', 0);
-  std::string_view mods = Part(params, ';', 1);
-  event.modifiers = std::max(0, Number(Part(mods, ':', 0), 1) - 1);
-  int action = Number(Part(mods, ':', 1), 1);
+  std::string_view key = Field(params, ';', 0);
+  std::string_view mods = Field(params, ';', 1);
+  event.modifiers = std::max(0, Number(Field(mods, ':', 0), 1) - 1);
+  int action = Number(Field(mods, ':', 1), 1);
   event.action = action == 3   ? KeyEvent::Action::kRelease
                  : action == 2 ? KeyEvent::Action::kRepeat
                                : KeyEvent::Action::kPress;
   if (final_byte != 'u') return event;
-  int code = Number(Part(key, ':', 0), -1);
+  int code = Number(Field(key, ':', 0), -1);
   if (code < 0) return event;
   event.kind = KeyEvent::Kind::kKey;
   event.code = static_cast<char32_t>(code);
-  event.shifted = static_cast<char32_t>(Number(Part(key, ':', 1), 0));
+  event.shifted = static_cast<char32_t>(Number(Field(key, ':', 1), 0));
   return event;
 }
 

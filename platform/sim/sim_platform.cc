@@ -10,8 +10,6 @@ namespace paxmere {
 
 namespace {
 
-SimPlatform* running = nullptr;
-
 void Fault(const char* what) {
   std::fprintf(stderr, "simulated platform: %s\n", what);
   std::abort();
@@ -22,16 +20,9 @@ void Fault(const char* what) {
 SimPlatform::SimPlatform() : handler_(&SimPlatform::BiosTimerHandler) {
   rng_.seed(seed_);
   SetTextMode(3);
-  running = this;
 }
 
-SimPlatform::~SimPlatform() {
-  if (running == this) running = nullptr;
-}
-
-void SimPlatform::BiosTimerHandler() {
-  if (running != nullptr) ++running->biosTicks_;
-}
+void SimPlatform::BiosTimerHandler() {}
 
 void SimPlatform::SetContacts(bool dotClosed, bool dashClosed) {
   dotClosed_ = dotClosed;

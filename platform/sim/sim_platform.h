@@ -37,7 +37,6 @@ class SimPlatform : public Platform {
   };
 
   SimPlatform();
-  ~SimPlatform() override;
 
   // --- What the test drives. ---
 
@@ -128,7 +127,8 @@ class SimPlatform : public Platform {
   int RandomBelow(int n) override;
   void SeedRandom() override { rng_.seed(seed_); }
 
-  // The handler the machine starts with; it keeps the time of day only.
+  // The handler the machine starts with. On a PC it keeps the time of day;
+  // the simulated machine keeps none, so it does nothing.
   static void BiosTimerHandler();
 
  private:
@@ -170,7 +170,6 @@ class SimPlatform : public Platform {
   std::vector<uint64_t> chains_;
   uint16_t lastStatusPort_ = 0;
   uint64_t acks_ = 0;
-  uint64_t biosTicks_ = 0;
   std::vector<std::string> console_;
 };
 

@@ -38,7 +38,7 @@ class MemoryMachine : public SimPlatform {
   std::vector<DirEntry> ListDirectory() override {
     std::vector<DirEntry> entries;
     for (const auto& [name, contents] : files) {
-      entries.push_back({name, false, contents.size()});
+      entries.push_back({name, false});
     }
     return entries;
   }
