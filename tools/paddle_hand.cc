@@ -129,7 +129,7 @@ bool PaddleHand::AllStarted() const {
 void ApplyHandContacts(const PaddleHand* hand, SimPlatform& sim) {
   bool dot = hand && hand->dotClosed();
   bool dash = hand && hand->dashClosed();
-  if (Keyer().inverted) std::swap(dot, dash);
+  if (KeyerInverted()) std::swap(dot, dash);
   sim.SetContacts(dot, dash);
 }
 

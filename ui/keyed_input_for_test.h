@@ -118,7 +118,7 @@ class KeyedScreen {
 
   // One tick of the paddle, before the keyer's tick step.
   void Step() {
-    KeyerState state = Keyer().state;
+    KeyerState state = CurrentKeyerState();
     if (holding_) {
       if (!Sounding(state)) return;  // the element has not started yet
       sim.SetContacts(false, false);

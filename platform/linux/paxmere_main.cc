@@ -35,9 +35,9 @@ const char kUsage[] =
 
 // What the keyboard paddle's operator needs to know of the keyer; read on
 // the tick thread just before the keyer's own step.
-paxmere::KeyerView ProbeKeyer() {
-  const paxmere::KeyerRecord& keyer = paxmere::Keyer();
-  return {static_cast<paxmere::KeyerPhase>(keyer.state), keyer.inverted};
+paxmere::KeyerView ProbeKeyer() REQUIRES(paxmere::tickExcluded) {
+  return {static_cast<paxmere::KeyerPhase>(paxmere::KeyerStateInTick()),
+          paxmere::KeyerInverted()};
 }
 
 }  // namespace

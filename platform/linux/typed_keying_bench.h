@@ -27,9 +27,8 @@ class TypedKeyingBench {
     ApplyKeyerSettings(100, 800, 3000, 1000);
     sim.ClearRecords();
     sim.SetOperator([this](uint64_t tick) {
-      const KeyerRecord& keyer = Keyer();
-      Contacts held =
-          typed.Tick({static_cast<KeyerPhase>(keyer.state), keyer.inverted});
+      Contacts held = typed.Tick(
+          {static_cast<KeyerPhase>(CurrentKeyerState()), KeyerInverted()});
       bool paddle_dot = tick >= paddle_from_ && tick <= paddle_to_;
       sim.SetContacts(held.dot || paddle_dot, held.dash);
     });
