@@ -63,6 +63,7 @@ class AnswerTest : public ::testing::Test {
   uint64_t Elapsed() const { return bench_.sim.Now() - start_; }
 
   static void Post(const std::string& pattern) {
+    TickExclusion exclusion;
     if (pattern == "/") {
       PostEvent(WordGap);
       return;

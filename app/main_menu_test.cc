@@ -18,6 +18,7 @@ namespace {
 
 // The keyed letters a run takes, posted straight into the keyer's queue.
 void PostLetter(const char* pattern) {
+  TickExclusion exclusion;
   for (const char* p = pattern; *p != '\0'; ++p) {
     PostEvent(*p == '.' ? Dot : Dash);
   }

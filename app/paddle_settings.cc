@@ -41,9 +41,9 @@ ShortString PaddleSettingItems(char firstKey) {
     items += Item(key++, v.label, IntToText(settings.*v.value));
   }
   items += Item(key++, msgConnection,
-                Message(Keyer().inverted ? msgInverted : msgNormal));
+                Message(KeyerInverted() ? msgInverted : msgNormal));
   items +=
-      Item(key, msgMemory, Message(Keyer().memory ? msgEnabled : msgDisabled));
+      Item(key, msgMemory, Message(KeyerMemory() ? msgEnabled : msgDisabled));
   return items;
 }
 

@@ -122,8 +122,8 @@ class LineWriter {
 
 // Brings the keyer and the catalogue into line with what was read.
 void ApplyExtras(const Extras& extras) {
-  if (extras.inverted != Keyer().inverted) ToggleInverted();
-  if (extras.memory != Keyer().memory) ToggleMemory();
+  if (extras.inverted != KeyerInverted()) ToggleInverted();
+  if (extras.memory != KeyerMemory()) ToggleMemory();
   SelectLanguage(static_cast<uint8_t>(extras.language));
 }
 
@@ -164,8 +164,7 @@ bool SaveSettings() {
     file.EndLine();
   }
   Settings saved = settings;
-  Extras extras{Keyer().inverted, Keyer().memory, settings.useColours,
-                language};
+  Extras extras{KeyerInverted(), KeyerMemory(), settings.useColours, language};
   LineWriter writer(file);
   VisitValues(saved, extras, writer);
   file.Close();

@@ -130,8 +130,8 @@ TEST_F(SettingsTest, RoundTripGivesBackEverySetting) {
   SelectLanguage(0);
   LoadSettings(false);
   EXPECT_EQ(settings, changed);
-  EXPECT_TRUE(Keyer().inverted);
-  EXPECT_FALSE(Keyer().memory);
+  EXPECT_TRUE(KeyerInverted());
+  EXPECT_FALSE(KeyerMemory());
   EXPECT_EQ(language, 2);
   EXPECT_EQ(Message(msgBegin), "Anfangen");
 
@@ -199,8 +199,8 @@ TEST_F(SettingsTest, FirstUnreadableValueAndAllLaterOnesTakeDefaults) {
     }
     EXPECT_EQ(settings, expected);
     // The switches at the end are defaults as well.
-    EXPECT_FALSE(Keyer().inverted);
-    EXPECT_TRUE(Keyer().memory);
+    EXPECT_FALSE(KeyerInverted());
+    EXPECT_TRUE(KeyerMemory());
     EXPECT_EQ(language, 0);
   }
 }
@@ -228,7 +228,7 @@ TEST_F(SettingsTest, ShortFilesGiveDefaultsForWhatIsMissing) {
   WriteConfig(text);
   SelectLanguage(1);
   LoadSettings(false);
-  EXPECT_TRUE(Keyer().inverted);
+  EXPECT_TRUE(KeyerInverted());
   EXPECT_TRUE(settings.useColours);
   EXPECT_EQ(language, 0);
 }
@@ -256,8 +256,8 @@ TEST_F(SettingsTest, SwitchesAndLanguageAreApplied) {
     SetKeyerDefaults();
     SelectLanguage(0);
     LoadSettings(false);
-    EXPECT_EQ(Keyer().inverted, c.inverted);
-    EXPECT_EQ(Keyer().memory, c.memory);
+    EXPECT_EQ(KeyerInverted(), c.inverted);
+    EXPECT_EQ(KeyerMemory(), c.memory);
     EXPECT_EQ(settings.useColours, c.colours);
     EXPECT_EQ(language, c.language);
     if (c.line == kReadingFileLine) {
@@ -284,7 +284,7 @@ TEST_F(SettingsTest, MissingFileGivesDefaultsAndKeepsColours) {
   Settings expected;
   expected.useColours = true;
   EXPECT_EQ(settings, expected);
-  EXPECT_FALSE(Keyer().inverted);
+  EXPECT_FALSE(KeyerInverted());
   EXPECT_EQ(language, 0);
 }
 
@@ -299,7 +299,7 @@ TEST_F(SettingsTest, DefaultsOnlyLeavesTheFileAloneAndKeepsColours) {
   Settings expected;
   expected.useColours = true;
   EXPECT_EQ(settings, expected);
-  EXPECT_TRUE(Keyer().memory);
+  EXPECT_TRUE(KeyerMemory());
   EXPECT_EQ(language, 0);
   EXPECT_EQ(Message(msgBegin), "Begin");
   EXPECT_EQ(ReadConfig(), file);

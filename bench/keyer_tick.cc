@@ -45,6 +45,10 @@ std::array<uint8_t, 1 << 16> RandomHand() {
   return hand;
 }
 
+// The loop stands in for the timer interrupt, which runs the step with the
+// foreground shut out; the exclusion itself is no part of the figure.
+void InterruptStep() NO_THREAD_SAFETY_ANALYSIS { KeyerTick(); }
+
 void KeyerTickCost(benchmark::State& state) {
   QuietMachine machine;
   SetHost(&machine);
@@ -55,7 +59,7 @@ void KeyerTickCost(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     machine.status = hand[i++ & (hand.size() - 1)];
-    KeyerTick();
+    InterruptStep();
     // The foreground takes the events now and then; rarely enough that
     // its share of the figure stays small.
     if (PendingEvents() >= 90) {

@@ -33,7 +33,7 @@ int64_t WallNs() {
 }
 
 // The keyer's own handler, with the moment it began noted first.
-void MeasuringHandler() {
+void MeasuringHandler() REQUIRES(tickExcluded) {
   TickSample sample{machine->tickDeadlineNs(), MonotonicNs(), WallNs()};
   size_t i = sampled.load(std::memory_order_relaxed);
   if (i < samples.size()) {

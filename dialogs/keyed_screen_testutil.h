@@ -134,7 +134,7 @@ class KeyedScreen {
     if (hand_.phase() == KeyingHand::Phase::Free && !RestsAndLooks()) return;
     Letters letters(this);
     PaddleContacts wired =
-        WiredContacts(hand_.Step(Keyer().state, letters), Keyer().inverted);
+        WiredContacts(hand_.Step(CurrentKeyerState(), letters), KeyerInverted());
     sim.SetContacts(wired.dot, wired.dash);
   }
 

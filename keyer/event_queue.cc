@@ -14,18 +14,18 @@ namespace {
 // The ring. The tick step stores a code in its slot before it publishes the
 // larger count (release), and the foreground reads the slot only after it
 // has seen that count (acquire), so a slot is never read half written.
-// inIndex is the tick step's and outIndex the foreground's; both are reset
-// only with the tick step excluded.
-std::array<uint8_t, kEventSlots> slots;
+// inIndex is the tick step's and outIndex the foreground's; the foreground
+// moves outIndex and resets both only with the tick step excluded.
+std::array<uint8_t, kEventSlots> slots GUARDED_BY(tickExcluded);
 std::atomic<int> eventCount{0};
-int inIndex = 0;
-int outIndex = 0;
+int inIndex GUARDED_BY(tickExcluded) = 0;
+int outIndex GUARDED_BY(tickExcluded) = 0;
 
 // A single atomic value each, so the foreground reads and resets the tick
 // counter without a lock; the countdown is wider than one indivisible
 // access on the original machine and is only touched under the exclusion.
 std::atomic<uint16_t> tickCount{0};
-int32_t countdown = 0;
+int32_t countdown GUARDED_BY(tickExcluded) = 0;
 
 int NextSlot(int index) { return index + 1 == kEventSlots ? 0 : index + 1; }
 
@@ -48,7 +48,10 @@ uint8_t NextEvent() {
   return code;
 }
 
-uint8_t PeekEvent() { return slots[outIndex]; }
+uint8_t PeekEvent() {
+  TickExclusion exclusion;
+  return slots[outIndex];
+}
 
 int PendingEvents() { return eventCount.load(std::memory_order_acquire); }
 

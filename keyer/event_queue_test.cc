@@ -12,16 +12,23 @@ class EventQueueTest : public testing::Test {
  protected:
   void SetUp() override {
     SetHost(&sim);
+    TickExclusion exclusion;
     ResetEventQueue();
   }
   void TearDown() override { SetHost(nullptr); }
+
+  // Posts as the tick step does, the foreground excluded.
+  static void Post(uint8_t code) {
+    TickExclusion exclusion;
+    PostEvent(code);
+  }
 
   SimPlatform sim;
 };
 
 TEST_F(EventQueueTest, HoldsOneHundredAndDropsTheRest) {
-  for (int i = 0; i < kEventSlots; ++i) PostEvent(i % 4 + 1);
-  PostEvent(WordGap);
+  for (int i = 0; i < kEventSlots; ++i) Post(i % 4 + 1);
+  Post(WordGap);
   EXPECT_EQ(PendingEvents(), kEventSlots);
   for (int i = 0; i < kEventSlots; ++i) ASSERT_EQ(NextEvent(), i % 4 + 1);
   EXPECT_EQ(PendingEvents(), 0);
@@ -29,11 +36,11 @@ TEST_F(EventQueueTest, HoldsOneHundredAndDropsTheRest) {
 }
 
 TEST_F(EventQueueTest, KeepsOrderAcrossTheEndOfTheRing) {
-  for (int i = 0; i < kEventSlots; ++i) PostEvent(Dot);
+  for (int i = 0; i < kEventSlots; ++i) Post(Dot);
   for (int i = 0; i < kEventSlots; ++i) NextEvent();
   // A full turn of the ring and then some, never more than 3 waiting.
   for (int i = 0; i < 250; ++i) {
-    PostEvent(i % 4 + 1);
+    Post(i % 4 + 1);
     if (PendingEvents() == 3) {
       EXPECT_EQ(PeekEvent(), (i - 2) % 4 + 1);
       ASSERT_EQ(NextEvent(), (i - 2) % 4 + 1);
@@ -65,7 +72,10 @@ TEST(EventQueueKeyerTest, FlushDuringADashWaitsForTheWordGap) {
 
 TEST(EventQueueKeyerTest, FlushWhileIdleReturnsAtOnce) {
   KeyerBench bench;
-  PostEvent(Dot);
+  {
+    TickExclusion exclusion;
+    PostEvent(Dot);
+  }
   FlushEvents();
   EXPECT_EQ(bench.sim.Now(), 0u);
   EXPECT_EQ(PendingEvents(), 0);

@@ -1,6 +1,7 @@
 #include "keyer/keyer.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "keyer/event_queue.h"
 #include "keyer/keyer_port.h"
@@ -10,7 +11,10 @@ namespace paxmere {
 
 namespace {
 
-KeyerRecord record;
+KeyerRecord record GUARDED_BY(tickExcluded);
+// Single flags the foreground stores and reads without the exclusion.
+std::atomic<bool> inverted{false};
+std::atomic<bool> memory{true};
 
 // The counts live in 16-bit fields; every count is at least 1 so that no
 // state that counts down starts at 0 and wraps round.
@@ -19,17 +23,17 @@ uint16_t TickField(int32_t ticks, int32_t least) {
 }
 
 // One tick off the current state's countdown; the new value.
-uint16_t CountDown() {
+uint16_t CountDown() REQUIRES(tickExcluded) {
   if (record.countdown > 0) --record.countdown;
   return record.countdown;
 }
 
-void ElementOn() {
+void ElementOn() REQUIRES(tickExcluded) {
   Host().ToneOn(record.pitch);
   SetKeyingLine(true);
 }
 
-void ElementOff() {
+void ElementOff() REQUIRES(tickExcluded) {
   Host().ToneOff();
   SetKeyingLine(false);
 }
@@ -37,24 +41,25 @@ void ElementOff() {
 // Starts a dot or a dash. The element's own contact is not read again
 // until late in the following space; with memory on, the opposite one is
 // read all through the mark.
-void StartElement(bool dot) {
+void StartElement(bool dot) REQUIRES(tickExcluded) {
   ElementOn();
   record.countdown = dot ? record.dotTicks : record.dashTicks;
   record.state = dot ? KeyerState::DotMark : KeyerState::DashMark;
   record.dotPending = false;
   record.dashPending = false;
-  record.dotSampling = dot ? false : record.memory;
-  record.dashSampling = dot ? record.memory : false;
+  bool memorised = KeyerMemory();
+  record.dotSampling = dot ? false : memorised;
+  record.dashSampling = dot ? memorised : false;
   record.lastElement = dot ? KeyerElement::Dot : KeyerElement::Dash;
   PostEvent(dot ? Dot : Dash);
 }
 
-void StartDot() { StartElement(true); }
+void StartDot() REQUIRES(tickExcluded) { StartElement(true); }
 
-void StartDash() { StartElement(false); }
+void StartDash() REQUIRES(tickExcluded) { StartElement(false); }
 
 // Starts whichever element is pending, the dot first; false if none is.
-bool StartPending() {
+bool StartPending() REQUIRES(tickExcluded) {
   if (record.dotPending) {
     StartDot();
   } else if (record.dashPending) {
@@ -65,16 +70,16 @@ bool StartPending() {
   return true;
 }
 
-void StepMark() {
+void StepMark() REQUIRES(tickExcluded) {
   if (CountDown() > 0) return;
   ElementOff();
   record.countdown = record.spaceTicks;
   record.state = KeyerState::ElementSpace;
 }
 
-void StepSpace() {
+void StepSpace() REQUIRES(tickExcluded) {
   uint16_t left = CountDown();
-  if (left < record.halfSpaceTicks || !record.memory) {
+  if (left < record.halfSpaceTicks || !KeyerMemory()) {
     record.dotSampling = true;
     record.dashSampling = true;
   }
@@ -89,7 +94,7 @@ void StepSpace() {
   }
 }
 
-void StepLetterWait() {
+void StepLetterWait() REQUIRES(tickExcluded) {
   if (CountDown() > 0) {
     StartPending();
     return;
@@ -99,7 +104,7 @@ void StepLetterWait() {
   PostEvent(LetterEnd);
 }
 
-void StepWordWait() {
+void StepWordWait() REQUIRES(tickExcluded) {
   if (CountDown() > 0) {
     StartPending();
     return;
@@ -109,8 +114,6 @@ void StepWordWait() {
 }
 
 }  // namespace
-
-KeyerRecord& Keyer() { return record; }
 
 void KeyerTick() {
   AdvanceClocks();
@@ -158,9 +161,34 @@ void ApplyKeyerSettings(int16_t speed, int16_t pitch, int16_t dashRatio,
   record.wordWaitTicks = dash;
 }
 
+void ResetKeyerMachine() {
+  record.state = KeyerState::Idle;
+  record.dotSampling = true;
+  record.dashSampling = true;
+  record.dotPending = false;
+  record.dashPending = false;
+}
+
 KeyerState CurrentKeyerState() {
   TickExclusion exclusion;
   return record.state;
 }
+
+KeyerState KeyerStateInTick() { return record.state; }
+
+KeyerRecord KeyerSnapshot() {
+  TickExclusion exclusion;
+  return record;
+}
+
+bool KeyerInverted() { return inverted.load(std::memory_order_relaxed); }
+
+bool KeyerMemory() { return memory.load(std::memory_order_relaxed); }
+
+void SetKeyerInverted(bool on) {
+  inverted.store(on, std::memory_order_relaxed);
+}
+
+void SetKeyerMemory(bool on) { memory.store(on, std::memory_order_relaxed); }
 
 }  // namespace paxmere

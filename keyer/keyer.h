@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace paxmere {
 
 enum class KeyerState : uint8_t {
@@ -24,7 +26,10 @@ enum class KeyerState : uint8_t {
 enum class KeyerElement : uint8_t { Dot = 1, Dash = 2 };
 
 // The keyer's one record. The tick counts are 16 bits wide so that speed 40
-// with a large dash ratio (more than 255 ticks) does not wrap.
+// with a large dash ratio (more than 255 ticks) does not wrap. Only the tick
+// step writes the machine's fields; the foreground writes the settings
+// through ApplyKeyerSettings, under the tick exclusion. The two wiring
+// options are kept beside it (KeyerInverted, KeyerMemory).
 struct KeyerRecord {
   KeyerState state = KeyerState::Idle;
   KeyerElement lastElement = KeyerElement::Dot;  // the one started last
@@ -40,19 +45,14 @@ struct KeyerRecord {
   bool dotPending = false;
   bool dashPending = false;
   uint16_t pitch = 800;
-  bool inverted = false;
-  bool memory = true;
 };
 
-// The global keyer record. Only the tick step writes the machine's fields;
-// the foreground writes the settings through ApplyKeyerSettings and the
-// toggles, each under the tick exclusion. The foreground reads the state
-// through CurrentKeyerState; inverted and memory, which only it writes, it
-// may read directly.
-KeyerRecord& Keyer();
-
 // One tick of the keyer: clocks, contact sampling, state step.
-void KeyerTick();
+void KeyerTick() REQUIRES(tickExcluded);
+
+// Puts the machine at rest: Idle, both contacts sampled, nothing pending.
+// Installation calls it before the first tick the keyer sees.
+void ResetKeyerMachine() REQUIRES(tickExcluded);
 
 // Converts the user's settings into tick counts. A speed of 0 or below is
 // taken as 1 so that nothing divides by zero, and every count is at least
@@ -60,10 +60,23 @@ void KeyerTick();
 // counted down. A running element keeps its countdown; the new counts
 // apply from the next state change, the pitch from the next element.
 void ApplyKeyerSettings(int16_t speed, int16_t pitch, int16_t dashRatio,
-                        int16_t gapRatio);
+                        int16_t gapRatio) EXCLUDES(tickExcluded);
 
-// The keyer state as the foreground may read it (under the tick exclusion).
-KeyerState CurrentKeyerState();
+// The keyer state as the foreground reads it, under the tick exclusion.
+KeyerState CurrentKeyerState() EXCLUDES(tickExcluded);
+// The same, read by what runs inside the tick step ahead of the keyer (the
+// keyboard paddle's operator).
+KeyerState KeyerStateInTick() REQUIRES(tickExcluded);
+// A copy of the whole record, taken under the tick exclusion.
+KeyerRecord KeyerSnapshot() EXCLUDES(tickExcluded);
+
+// The wiring options: the contacts swapped, and the paddle memory. Only the
+// foreground writes them, each with one store, and it reads them at any
+// time; the tick step reads them at their next use.
+bool KeyerInverted();
+bool KeyerMemory();
+void SetKeyerInverted(bool on);
+void SetKeyerMemory(bool on);
 
 }  // namespace paxmere
 

@@ -17,20 +17,21 @@ constexpr uint16_t kStandardDivisor = 65535;
 // Ticks of the keyer per tick of an unprogrammed timer.
 constexpr uint16_t kChainEvery = 16;
 
-uint16_t portBase = kFirstPort;
-TickHandler previousHandler = nullptr;
-uint16_t chainCounter = 0;
+// Set by the foreground under the tick exclusion, read by the tick step.
+uint16_t portBase GUARDED_BY(tickExcluded) = kFirstPort;
+TickHandler previousHandler GUARDED_BY(tickExcluded) = nullptr;
+uint16_t chainCounter GUARDED_BY(tickExcluded) = 0;
 
 // A closed contact pulls its status line low.
-bool LineLow(uint8_t bit) {
+bool LineLow(uint8_t bit) REQUIRES(tickExcluded) {
   return (Host().ReadModemStatus(portBase) & bit) == 0;
 }
 
 }  // namespace
 
-bool DotClosed() { return LineLow(Keyer().inverted ? kDcd : kRi); }
+bool DotClosed() { return LineLow(KeyerInverted() ? kDcd : kRi); }
 
-bool DashClosed() { return LineLow(Keyer().inverted ? kRi : kDcd); }
+bool DashClosed() { return LineLow(KeyerInverted() ? kRi : kDcd); }
 
 void SetKeyingLine(bool on) {
   uint8_t control = Host().ReadModemControl(portBase);
@@ -43,19 +44,20 @@ void SetKeyerPort(uint16_t base) {
   portBase = base;
 }
 
-uint16_t KeyerPort() { return portBase; }
+uint16_t KeyerPort() {
+  TickExclusion exclusion;
+  return portBase;
+}
 
 void SetKeyerDefaults() {
-  TickExclusion exclusion;
-  Keyer().inverted = false;
-  Keyer().memory = true;
-  portBase = kFirstPort;
+  SetKeyerInverted(false);
+  SetKeyerMemory(true);
+  SetKeyerPort(kFirstPort);
 }
 
 void ToggleKeyerOption(KeyerOption option) {
-  TickExclusion exclusion;
-  if (option == KeyerOption::Inverted) Keyer().inverted = !Keyer().inverted;
-  if (option == KeyerOption::Memory) Keyer().memory = !Keyer().memory;
+  if (option == KeyerOption::Inverted) SetKeyerInverted(!KeyerInverted());
+  if (option == KeyerOption::Memory) SetKeyerMemory(!KeyerMemory());
 }
 
 void ToggleInverted() { ToggleKeyerOption(KeyerOption::Inverted); }
@@ -65,23 +67,22 @@ void ToggleMemory() { ToggleKeyerOption(KeyerOption::Memory); }
 bool KeyerConnected() {
   // With the supply raised a paddle at rest reads both contacts open; a
   // port with nothing attached reads both lines low, that is "closed".
-  Host().WriteModemControl(portBase, kRts);
+  Host().WriteModemControl(KeyerPort(), kRts);
   Host().DelayMs(500);
+  TickExclusion exclusion;
   return !DotClosed() && !DashClosed();
 }
 
 void InstallKeyer() {
   constexpr uint16_t divisor = 1200 * kTickMicroseconds / 1000;
   static_assert(divisor == kKeyerDivisor);
-  KeyerRecord& keyer = Keyer();
-  keyer.state = KeyerState::Idle;
-  keyer.dotSampling = true;
-  keyer.dashSampling = true;
-  keyer.dotPending = false;
-  keyer.dashPending = false;
-  Host().WriteModemControl(portBase, kRts);
+  Host().WriteModemControl(KeyerPort(), kRts);
+  // The tick runs already (the platform's own handler, and the keyboard
+  // paddle's operator, which reads the keyer's state), so the keyer is set
+  // at rest with the tick excluded, like the queue and the counters.
+  TickExclusion exclusion;
+  ResetKeyerMachine();
   ResetEventQueue();
-  Host().DisableInterrupts();
   // Installing twice must not make the keyer its own previous handler,
   // which would chain into itself for ever.
   if (Host().GetTimerHandler() != &KeyerInterrupt) {
@@ -91,16 +92,14 @@ void InstallKeyer() {
   Host().SetTimerDivisor(divisor);
   ResetTickCount();
   chainCounter = 0;
-  Host().EnableInterrupts();
 }
 
 void RemoveKeyer() {
+  TickExclusion exclusion;
   if (previousHandler == nullptr) return;  // never installed
-  Host().DisableInterrupts();
   Host().SetTimerDivisor(kStandardDivisor);
   Host().SetTimerHandler(previousHandler);
   Host().AcknowledgeInterrupt();
-  Host().EnableInterrupts();
   previousHandler = nullptr;
   // The program may end in the middle of an element; a transmitter must
   // not stay keyed after it.
@@ -119,6 +118,9 @@ void KeyerInterrupt() {
   Host().ChainToPrevious(previousHandler);
 }
 
-uint16_t ChainCounter() { return chainCounter; }
+uint16_t ChainCounter() {
+  TickExclusion exclusion;
+  return chainCounter;
+}
 
 }  // namespace paxmere

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace paxmere {
 
 inline constexpr uint16_t kFirstPort = 0x300;
@@ -15,15 +17,15 @@ inline constexpr uint16_t kSecondPort = 0x200;
 inline constexpr uint16_t kKeyerDivisor = 4096;
 
 // Contact states after the inverted swap; a closed contact reads bit 0.
-bool DotClosed();
-bool DashClosed();
+bool DotClosed() REQUIRES(tickExcluded);
+bool DashClosed() REQUIRES(tickExcluded);
 // Sets or clears DTR, leaving the other control bits as they were.
-void SetKeyingLine(bool on);
+void SetKeyingLine(bool on) REQUIRES(tickExcluded);
 
-void SetKeyerPort(uint16_t base);
-uint16_t KeyerPort();
+void SetKeyerPort(uint16_t base) EXCLUDES(tickExcluded);
+uint16_t KeyerPort() EXCLUDES(tickExcluded);
 // Connection normal, memory enabled, first port.
-void SetKeyerDefaults();
+void SetKeyerDefaults() EXCLUDES(tickExcluded);
 // The two wiring options the foreground toggles.
 enum class KeyerOption : uint8_t { Inverted = 0, Memory = 1 };
 // Flips the option; a value that is neither of the two changes nothing.
@@ -32,13 +34,13 @@ void ToggleInverted();
 void ToggleMemory();
 
 // Raises the supply, waits 500 ms, and expects both contacts open.
-bool KeyerConnected();
-void InstallKeyer();
-void RemoveKeyer();
+bool KeyerConnected() EXCLUDES(tickExcluded);
+void InstallKeyer() EXCLUDES(tickExcluded);
+void RemoveKeyer() EXCLUDES(tickExcluded);
 
 // The handler installed on the timer; exposed for tests.
-void KeyerInterrupt();
-uint16_t ChainCounter();
+void KeyerInterrupt() REQUIRES(tickExcluded);
+uint16_t ChainCounter() EXCLUDES(tickExcluded);
 
 }  // namespace paxmere
 

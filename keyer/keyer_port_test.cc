@@ -27,6 +27,7 @@ TEST_F(KeyerPortTest, RegistersOfTheChosenPort) {
   for (const auto& c : cases) {
     SetKeyerPort(c.base);
     EXPECT_EQ(KeyerPort(), c.base);
+    TickExclusion exclusion;
     DotClosed();
     EXPECT_EQ(sim.lastStatusPort() + 0xFE, c.status);
     SetKeyingLine(true);
@@ -56,12 +57,14 @@ TEST_F(KeyerPortTest, ContactsFollowTheWiring) {
     if (c.inverted) ToggleInverted();
     sim.SetPaddleAbsent(c.absent);
     sim.SetContacts(c.dotDown, c.dashDown);
+    TickExclusion exclusion;
     EXPECT_EQ(DotClosed(), c.dotClosed);
     EXPECT_EQ(DashClosed(), c.dashClosed);
   }
 }
 
 TEST_F(KeyerPortTest, KeyingLineTouchesOnlyDtr) {
+  TickExclusion exclusion;
   sim.WriteModemControl(kFirstPort, 2);
   SetKeyingLine(true);
   EXPECT_EQ(sim.ReadModemControl(kFirstPort), 3);
@@ -90,18 +93,18 @@ TEST_F(KeyerPortTest, ConnectedOnlyWithAPaddleAtRest) {
 TEST_F(KeyerPortTest, TogglesBySelector) {
   ToggleKeyerOption(static_cast<KeyerOption>(2));
   ToggleKeyerOption(static_cast<KeyerOption>(255));
-  EXPECT_FALSE(Keyer().inverted);
-  EXPECT_TRUE(Keyer().memory);
+  EXPECT_FALSE(KeyerInverted());
+  EXPECT_TRUE(KeyerMemory());
   ToggleKeyerOption(KeyerOption::Inverted);
-  EXPECT_TRUE(Keyer().inverted);
-  EXPECT_TRUE(Keyer().memory);
+  EXPECT_TRUE(KeyerInverted());
+  EXPECT_TRUE(KeyerMemory());
   ToggleKeyerOption(KeyerOption::Memory);
-  EXPECT_TRUE(Keyer().inverted);
-  EXPECT_FALSE(Keyer().memory);
+  EXPECT_TRUE(KeyerInverted());
+  EXPECT_FALSE(KeyerMemory());
   ToggleInverted();
   ToggleMemory();
-  EXPECT_FALSE(Keyer().inverted);
-  EXPECT_TRUE(Keyer().memory);
+  EXPECT_FALSE(KeyerInverted());
+  EXPECT_TRUE(KeyerMemory());
 }
 
 TEST_F(KeyerPortTest, InstallAndRemoveProgramTheTimer) {

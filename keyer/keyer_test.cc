@@ -39,7 +39,7 @@ TEST(ApplyKeyerSettingsTest, TurnsSettingsIntoTicks) {
     SCOPED_TRACE(testing::Message() << "speed " << c.speed << " dash "
                                     << c.dashRatio << " gap " << c.gapRatio);
     ApplyKeyerSettings(c.speed, 800, c.dashRatio, c.gapRatio);
-    const KeyerRecord& k = Keyer();
+    KeyerRecord k = KeyerSnapshot();
     EXPECT_EQ(k.dotTicks, c.dot);
     EXPECT_EQ(k.dashTicks, c.dash);
     EXPECT_EQ(k.spaceTicks, c.space);
@@ -172,7 +172,10 @@ TEST_F(KeyerTest, MarksAndSpacesAreExactWhileSqueezing) {
 }
 
 TEST_F(KeyerTest, FullQueueLosesEventsButNotTheTiming) {
-  for (int i = 0; i < kEventSlots; ++i) PostEvent(Dash);
+  {
+    TickExclusion exclusion;
+    for (int i = 0; i < kEventSlots; ++i) PostEvent(Dash);
+  }
   bench.HoldDot(1, 1);
   sim.Advance(110);
   EXPECT_EQ(PendingEvents(), kEventSlots);

@@ -21,8 +21,9 @@ void PrintTo(const BoundedString<N>& text, std::ostream* out) {
 namespace {
 
 // Queues the events of one keyed letter: "." and "-" for the elements,
-// "/" for a LetterEnd and " " for a WordGap.
+// "/" for a LetterEnd and " " for a WordGap, as the tick step would.
 void Queue(std::string_view events) {
+  TickExclusion exclusion;
   for (char c : events) {
     if (c == '.') PostEvent(Dot);
     if (c == '-') PostEvent(Dash);
@@ -35,7 +36,10 @@ class MorseCodeTest : public testing::Test {
  protected:
   void SetUp() override {
     SetHost(&sim);
-    ResetEventQueue();
+    {
+      TickExclusion exclusion;
+      ResetEventQueue();
+    }
     BuildMorseTree();
   }
   void TearDown() override { SetHost(nullptr); }

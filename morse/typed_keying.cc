@@ -54,10 +54,9 @@ PaddleContacts TypedKeying::Tick() {
                 std::memory_order_release);
     hand_.Drop();
   }
-  const KeyerRecord& keyer = Keyer();
-  PaddleContacts wanted = hand_.Step(keyer.state, *this);
+  PaddleContacts wanted = hand_.Step(KeyerStateInTick(), *this);
   keying_.store(hand_.phase() != KeyingHand::Phase::Free);
-  return WiredContacts(wanted, keyer.inverted);
+  return WiredContacts(wanted, KeyerInverted());
 }
 
 }  // namespace paxmere

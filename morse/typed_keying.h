@@ -33,7 +33,7 @@ class TypedKeying : public LetterKeyer, private PatternQueue {
   void Clear() override;
   bool Busy() const override;
   // Reads the keyer's state and wiring: call on the tick's side only.
-  PaddleContacts Tick() override;
+  PaddleContacts Tick() override REQUIRES(tickExcluded);
 
  private:
   bool Next(std::string_view* pattern) override;

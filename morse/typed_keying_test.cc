@@ -26,6 +26,7 @@ class TypedKeyingBench {
     ApplyKeyerSettings(100, 800, 3000, 1000);
     sim.ClearRecords();
     sim.SetOperator([this](uint64_t tick) {
+      TickExclusion exclusion;
       PaddleContacts held = typed.Tick();
       bool paddleDot = tick >= paddleFrom_ && tick <= paddleTo_;
       sim.SetContacts(held.dot || paddleDot, held.dash);

@@ -8,6 +8,8 @@
 #ifndef PAXMERE_PLATFORM_LETTER_KEYER_H_
 #define PAXMERE_PLATFORM_LETTER_KEYER_H_
 
+#include "platform/platform.h"
+
 namespace paxmere {
 
 // The two paddle contacts held closed for one tick: dot is the contact on
@@ -33,7 +35,7 @@ class LetterKeyer {
 
   // One tick, on the tick's own thread, before the handler's step: the
   // contacts to hold now. Never allocates, locks or blocks.
-  virtual PaddleContacts Tick() = 0;
+  virtual PaddleContacts Tick() REQUIRES(tickExcluded) = 0;
 };
 
 }  // namespace paxmere

@@ -12,11 +12,30 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread_annotations.h"
+
 namespace paxmere {
+
+// The tick exclusion as the thread-safety analysis sees it: an object with
+// no state, named in the annotations of what the tick step shares with the
+// foreground. The foreground holds it from DisableInterrupts to
+// EnableInterrupts (or for the life of a TickExclusion); the tick step
+// holds it all through, so the functions it runs say REQUIRES(tickExcluded)
+// and the foreground can call them only from inside the exclusion.
+class CAPABILITY("tick exclusion") TickExclusionCapability {};
+inline TickExclusionCapability tickExcluded;
+
+// Tells the analysis that the tick exclusion is held here: for a
+// platform's tick step, which its clock runs inside the exclusion through
+// a call the analysis cannot follow.
+inline void AssertTickExcluded() ASSERT_CAPABILITY(tickExcluded) {}
 
 // A timer interrupt handler. The platform calls the installed one once per
 // tick with the tick step excluded from the foreground (see
 // DisableInterrupts); it is the only code that runs "in interrupt context".
+// A handler that touches what the tick step shares says
+// REQUIRES(tickExcluded); the platform's call through the pointer is where
+// its exclusion meets the analysis.
 using TickHandler = void (*)();
 
 // One entry of the current directory.
@@ -94,14 +113,14 @@ class Platform {
   // Exclude or allow the tick handler. Between the two the handler does not
   // run; they pair like a lock and are never nested. The foreground never
   // waits while it excludes the handler.
-  virtual void DisableInterrupts() = 0;
-  virtual void EnableInterrupts() = 0;
+  virtual void DisableInterrupts() ACQUIRE(tickExcluded) = 0;
+  virtual void EnableInterrupts() RELEASE(tickExcluded) = 0;
   // End of interrupt: called by the installed handler on ticks where it
   // does not chain; lets the next tick be delivered.
   virtual void AcknowledgeInterrupt() = 0;
   // Runs previous as if entered by the interrupt itself (it acknowledges
   // the interrupt on its own). Called from inside the tick handler.
-  virtual void ChainToPrevious(TickHandler previous) = 0;
+  virtual void ChainToPrevious(TickHandler previous) REQUIRES(tickExcluded) = 0;
 
   // --- Keyboard and break key. ---
 
@@ -169,10 +188,10 @@ Platform& Host();
 void SetHost(Platform* platform);
 
 // Excludes the tick handler for the lifetime of the guard.
-class TickExclusion {
+class SCOPED_CAPABILITY TickExclusion {
  public:
-  TickExclusion() { Host().DisableInterrupts(); }
-  ~TickExclusion() { Host().EnableInterrupts(); }
+  TickExclusion() ACQUIRE(tickExcluded) { Host().DisableInterrupts(); }
+  ~TickExclusion() RELEASE() { Host().EnableInterrupts(); }
   TickExclusion(const TickExclusion&) = delete;
   TickExclusion& operator=(const TickExclusion&) = delete;
 };

@@ -101,7 +101,7 @@ bool PaddleHand::AllStarted() const {
 
 void ApplyHandContacts(const PaddleHand* hand, SimPlatform& sim) {
   PaddleContacts wanted = hand ? hand->wanted() : PaddleContacts{};
-  PaddleContacts wired = WiredContacts(wanted, Keyer().inverted);
+  PaddleContacts wired = WiredContacts(wanted, KeyerInverted());
   sim.SetContacts(wired.dot, wired.dash);
 }
 

@@ -181,7 +181,7 @@ class ScriptRunner {
   }
 
   Outcome Keying() {
-    PaddleHand::Progress progress = hand_->Step(Keyer().state, now_);
+    PaddleHand::Progress progress = hand_->Step(CurrentKeyerState(), now_);
     ApplyHandContacts(&*hand_, sim_);
     switch (progress) {
       case PaddleHand::Progress::Busy:

@@ -30,7 +30,7 @@ class TypedDown : public LetterKeyer {
   }
   void Clear() override {}
   bool Busy() const override { return !typed.empty(); }
-  PaddleContacts Tick() override { return {}; }
+  PaddleContacts Tick() override REQUIRES(tickExcluded) { return {}; }
 
   std::u32string typed;
 };

@@ -79,6 +79,7 @@ void LinuxPlatform::Start() {
 }
 
 void LinuxPlatform::Tick() {
+  AssertTickExcluded();
   if (config_.keyboardPaddle) terminal_.OnTick();
   handler_.load()();
 }

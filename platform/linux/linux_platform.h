@@ -76,10 +76,10 @@ class LinuxPlatform : public Platform {
   void SetTimerDivisor(uint16_t divisor) override;
   TickHandler GetTimerHandler() override { return handler_.load(); }
   void SetTimerHandler(TickHandler handler) override;
-  void DisableInterrupts() override { tick_.Exclude(); }
-  void EnableInterrupts() override { tick_.Allow(); }
+  void DisableInterrupts() override ACQUIRE(tickExcluded) { tick_.Exclude(); }
+  void EnableInterrupts() override RELEASE(tickExcluded) { tick_.Allow(); }
   void AcknowledgeInterrupt() override { acks_.fetch_add(1); }
-  void ChainToPrevious(TickHandler previous) override;
+  void ChainToPrevious(TickHandler previous) override REQUIRES(tickExcluded);
   bool BreakFlag() override;
   void ClearBreakFlag() override;
   bool KeyPressed() override;

@@ -49,7 +49,9 @@ TEST(LinuxPlatformTest, TheTickRunsTheInstalledHandler) {
   EXPECT_NEAR(handlerRuns.load() - held, periods, 2) << "3414 us a tick";
   platform.SetTimerHandler(nullptr);
   EXPECT_EQ(platform.GetTimerHandler(), &LinuxPlatform::OwnTimerHandler);
+  platform.DisableInterrupts();
   platform.ChainToPrevious(&CountingHandler);
+  platform.EnableInterrupts();
   platform.AcknowledgeInterrupt();
   EXPECT_EQ(platform.acknowledgements(), 1u);
 }

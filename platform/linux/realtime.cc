@@ -29,6 +29,24 @@ void SleepUntilNs(int64_t deadlineNs) {
 
 namespace {
 
+// ThreadSanitizer holds a signal back until the thread it lands on calls
+// into the C library or sleeps in a call it knows to block; a futex wait
+// is neither, so a foreground asleep in one would never see the terminal's
+// signals (a resize, a termination). Built with it, the waits take short
+// naps instead, which their callers see as early returns.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+constexpr int64_t kSanitizerNapNs = 1000000;
+
 // The kernel takes the word by address; std::atomic<uint32_t> is a plain
 // 32-bit word.
 uint32_t* Word(const std::atomic<uint32_t>& word) {
@@ -39,6 +57,10 @@ uint32_t* Word(const std::atomic<uint32_t>& word) {
 }  // namespace
 
 void WaitWhileEqual(const std::atomic<uint32_t>& word, uint32_t expected) {
+  if (kThreadSanitizer) {
+    if (word.load() == expected) SleepUntilNs(MonotonicNs() + kSanitizerNapNs);
+    return;
+  }
   syscall(SYS_futex, Word(word), FUTEX_WAIT_PRIVATE, expected, nullptr, nullptr,
           0);
 }

@@ -88,7 +88,7 @@ class Terminal {
   void SetLetterKeyer(LetterKeyer* typed);
   // Advances the typed-letter operator by one tick. Call before the tick
   // handler, so that the contacts it sets are read in the same tick.
-  void OnTick();
+  void OnTick() REQUIRES(tickExcluded);
   // The contact states the port's status lines stand for: the dot contact
   // is the one wired to RI, the dash contact the one on DCD.
   bool DotContactClosed() const;

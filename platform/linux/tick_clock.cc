@@ -53,18 +53,28 @@ void TickClock::Stop() {
 
 bool TickClock::OnTickThread() { return onTickThread; }
 
-void TickClock::Exclude() {
-  if (onTickThread) return;
+void TickClock::Lock() NO_THREAD_SAFETY_ANALYSIS {
   if (pthread_mutex_lock(&exclusion_) != 0) {
     Fault("interrupts disabled twice");
   }
+}
+
+void TickClock::Unlock() NO_THREAD_SAFETY_ANALYSIS {
+  pthread_mutex_unlock(&exclusion_);
+}
+
+// The step holds the exclusion already; the analysis cannot tell the
+// threads apart.
+void TickClock::Exclude() NO_THREAD_SAFETY_ANALYSIS {
+  if (onTickThread) return;
+  Lock();
   foregroundExcludes_.store(true, std::memory_order_relaxed);
 }
 
-void TickClock::Allow() {
+void TickClock::Allow() NO_THREAD_SAFETY_ANALYSIS {
   if (onTickThread) return;
   foregroundExcludes_.store(false, std::memory_order_relaxed);
-  pthread_mutex_unlock(&exclusion_);
+  Unlock();
 }
 
 void TickClock::WaitUntil(const std::function<bool()>& ready) {
@@ -80,19 +90,19 @@ void TickClock::WaitUntil(const std::function<bool()>& ready) {
 }
 
 bool TickClock::WaitForStep(const std::function<bool()>& ready) {
-  pthread_mutex_lock(&exclusion_);
+  Lock();
   // The word is read before the clock's state: a Stop after this moves it.
   uint32_t seen = wake_.load();
   bool running = running_.load();
   if (running) waiter_ = &ready;
-  pthread_mutex_unlock(&exclusion_);
+  Unlock();
   if (!running) return false;
   // Spurious returns are possible: wait until the word has moved.
   while (wake_.load() == seen) WaitWhileEqual(wake_, seen);
-  pthread_mutex_lock(&exclusion_);
+  Lock();
   bool found = waiter_ == nullptr;
   waiter_ = nullptr;
-  pthread_mutex_unlock(&exclusion_);
+  Unlock();
   return found;
 }
 
@@ -114,14 +124,14 @@ TickClock::Counters TickClock::counters() const {
 }
 
 void TickClock::RunStep() {
-  pthread_mutex_lock(&exclusion_);
+  Lock();
   if (step_) step_();
   done_.fetch_add(1);
   // Asked with the exclusion still held, so that ready() reads what the
   // step left; the waiter sleeps through every tick that brings it nothing.
   bool release = waiter_ != nullptr && (*waiter_)();
   if (release) waiter_ = nullptr;
-  pthread_mutex_unlock(&exclusion_);
+  Unlock();
   if (release) {
     wake_.fetch_add(1);
     WakeAll(wake_);

@@ -14,6 +14,8 @@
 #include <functional>
 #include <thread>
 
+#include "platform/platform.h"
+
 namespace paxmere {
 
 class TickClock {
@@ -42,10 +44,11 @@ class TickClock {
   // Joins the tick thread; a waiting foreground is released.
   void Stop();
 
-  // The interrupt exclusion. From the tick thread itself (the step) they do
-  // nothing: the step already runs excluded. Never nested.
-  void Exclude();
-  void Allow();
+  // The interrupt exclusion: the platform's tick exclusion. From the tick
+  // thread itself (the step) they do nothing: the step already runs
+  // excluded. Never nested.
+  void Exclude() ACQUIRE(tickExcluded);
+  void Allow() RELEASE(tickExcluded);
 
   // Returns once a step run after the call began finds ready() true: the
   // tick thread asks it right after the step, with the exclusion still
@@ -71,6 +74,9 @@ class TickClock {
  private:
   void Run();
   void RunStep();
+  // The exclusion's mutex, taken by the step and the foreground alike.
+  void Lock() ACQUIRE(tickExcluded);
+  void Unlock() RELEASE(tickExcluded);
   // The running clock's part of WaitUntil: false when no step can be
   // relied on to ask ready().
   bool WaitForStep(const std::function<bool()>& ready);
@@ -82,9 +88,8 @@ class TickClock {
   std::atomic<bool> running_{false};
   std::atomic<uint64_t> done_{0};  // steps run
   std::atomic<uint64_t> idle_{0};  // periods waited without a clock
-  // What the waiting thread waits for; only touched under the exclusion.
-  // The step clears it when it holds.
-  const std::function<bool()>* waiter_ = nullptr;
+  // What the waiting thread waits for. The step clears it when it holds.
+  const std::function<bool()>* waiter_ GUARDED_BY(tickExcluded) = nullptr;
   // Moves when the waiter is released; it sleeps on it (a futex word).
   std::atomic<uint32_t> wake_{0};
   std::atomic<uint64_t> late_{0};

@@ -120,6 +120,7 @@ TEST_F(TickClockTest, WaitingWhileExcludedIsAFault) {
       {
         clock_.Exclude();
         clock_.WaitForTick();
+        clock_.Allow();
       },
       "waited with the tick excluded");
 }

@@ -61,7 +61,8 @@ class UartLoopback {
   void Sample();
   void Restore();
 
-  int fd_ = -1;
+  // Replaced by Unplug while the sampler reads it.
+  std::atomic<int> fd_{-1};
   int lockFd_ = -1;
   int originalLines_ = 0;
   termios originalTermios_{};

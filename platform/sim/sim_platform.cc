@@ -126,13 +126,14 @@ void SimPlatform::SetTimerDivisor(uint16_t divisor) {
   divisors_.push_back(divisor);
 }
 
-void SimPlatform::DisableInterrupts() {
+// The exclusion itself, kept by a flag the analysis cannot follow.
+void SimPlatform::DisableInterrupts() NO_THREAD_SAFETY_ANALYSIS {
   if (inHandler_) return;  // the handler already runs excluded
   if (excluded_) Fault("interrupts disabled twice");
   excluded_ = true;
 }
 
-void SimPlatform::EnableInterrupts() {
+void SimPlatform::EnableInterrupts() NO_THREAD_SAFETY_ANALYSIS {
   if (inHandler_) return;
   excluded_ = false;
 }

@@ -103,10 +103,10 @@ class SimPlatform : public Platform {
   void SetTimerDivisor(uint16_t divisor) override;
   TickHandler GetTimerHandler() override { return handler_; }
   void SetTimerHandler(TickHandler handler) override { handler_ = handler; }
-  void DisableInterrupts() override;
-  void EnableInterrupts() override;
+  void DisableInterrupts() override ACQUIRE(tickExcluded);
+  void EnableInterrupts() override RELEASE(tickExcluded);
   void AcknowledgeInterrupt() override { ++acks_; }
-  void ChainToPrevious(TickHandler previous) override;
+  void ChainToPrevious(TickHandler previous) override REQUIRES(tickExcluded);
   bool BreakFlag() override { return breakFlag_; }
   void ClearBreakFlag() override { breakFlag_ = false; }
   bool KeyPressed() override { return keyPressed_; }

@@ -8,12 +8,17 @@ paxmere_test_packages="libgtest-dev libgmock-dev tmux"
 
 # What scripts/bench needs besides: Google Benchmark.
 paxmere_bench_packages="libbenchmark-dev"
-# What scripts/fuzz needs besides: clang with libFuzzer.
-paxmere_fuzz_packages="clang libclang-rt-dev"
+# What scripts/fuzz and the ThreadSanitizer pass of scripts/test need
+# besides: clang with its sanitizer runtimes and libFuzzer.
+paxmere_clang_packages="clang libclang-rt-dev"
 
 # Compiler flags of the sanitizer build (scripts/test).
 paxmere_sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined \
 -fno-omit-frame-pointer"
+
+# Compiler flags of the clang ThreadSanitizer build (scripts/test). clang
+# warns of brace elision in aggregate tables, where g++ does not.
+paxmere_tsan="-fsanitize=thread -fno-omit-frame-pointer -Wno-error=missing-braces"
 
 paxmere_install_missing() {
   local missing=()

@@ -22,7 +22,7 @@ struct KeptSettings {
 };
 
 inline KeptSettings CurrentKeptSettings() {
-  return {settings, Keyer().inverted, Keyer().memory, language};
+  return {settings, KeyerInverted(), KeyerMemory(), language};
 }
 
 }  // namespace paxmere

@@ -18,13 +18,19 @@ void Decode(const uint8_t* data, size_t size) {
   SimPlatform sim;
   SetHost(&sim);
   BuildMorseTree();
-  ResetEventQueue();
+  {
+    TickExclusion exclusion;
+    ResetEventQueue();
+  }
   size_t next = 0;
   // Posts what the queue takes at each tick; once everything is posted and
   // taken the program ends.
   sim.SetOperator([&](uint64_t) {
-    while (next < size && PendingEvents() < kEventSlots) {
-      PostEvent(static_cast<uint8_t>((data[next++] & 3) + 1));
+    {
+      TickExclusion exclusion;
+      while (next < size && PendingEvents() < kEventSlots) {
+        PostEvent(static_cast<uint8_t>((data[next++] & 3) + 1));
+      }
     }
     if (next == size && PendingEvents() == 0) Host().EndProgram(0);
   });
