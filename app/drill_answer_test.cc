@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "keyer/event_queue.h"
 #include "keyer/keyer_testutil.h"
@@ -49,7 +50,7 @@ class AnswerTest : public ::testing::Test {
     script_.insert({tick, pattern});
   }
   // Letters one every 20 ticks from tick on.
-  void Letters(uint64_t tick, std::initializer_list<const char*> patterns) {
+  void Letters(uint64_t tick, const std::vector<const char*>& patterns) {
     for (const char* p : patterns) {
       At(tick, p);
       tick += 20;
@@ -102,26 +103,33 @@ TEST_F(AnswerTest, AWordGapRestartsTheWaitAndItsMeasure) {
   EXPECT_EQ(answerTicks_, 100u + 100);
 }
 
-TEST_F(AnswerTest, FourEStartTheCopyAfresh) {
-  // QZ, then EEEE, then a fifth E and QZ1AB: the stray E goes.
-  Letters(10, {"--.-", "--..", ".", ".", ".", ".", ".", "--.-", "--..", ".----",
-               ".-", "-..."});
-  EXPECT_EQ(Take(878, 146).str(), "QZ1AB");
-}
-
-TEST_F(AnswerTest, AfterACorrectionADigitThirdKeepsTheE) {
-  Letters(10, {".", ".", ".", ".", ".", "--.-", ".....", ".-", "-..."});
-  EXPECT_EQ(Take(878, 146).str(), "EQ5AB");
-}
-
-TEST_F(AnswerTest, WithoutACorrectionLeadingEStays) {
-  Letters(10, {".", "--.-", "--..", ".----", ".-", "-..."});
-  EXPECT_EQ(Take(878, 146).str(), "EQZ1AB");
-}
-
-TEST_F(AnswerTest, AProsignIsOnePiece) {
-  At(10, ".-...");
-  EXPECT_EQ(Take(878, 146).str(), "<wait>");
+// Letters keyed one every 20 ticks: four E start the copy afresh, and a
+// stray E after them goes unless a digit comes third.
+TEST_F(AnswerTest, TheCopyIsTheLettersAfterTheLastCorrection) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> letters;
+    const char* copy;
+  };
+  const Case cases[] = {
+      {"QZ, EEEE, then a fifth E and QZ1AB",
+       {"--.-", "--..", ".", ".", ".", ".", ".", "--.-", "--..", ".----", ".-",
+        "-..."},
+       "QZ1AB"},
+      {"EEEE, then EQ5AB",
+       {".", ".", ".", ".", ".", "--.-", ".....", ".-", "-..."},
+       "EQ5AB"},
+      {"EQZ1AB without a correction",
+       {".", "--.-", "--..", ".----", ".-", "-..."},
+       "EQZ1AB"},
+      {"a prosign is one piece", {".-..."}, "<wait>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    script_.clear();
+    Letters(10, c.letters);
+    EXPECT_EQ(Take(878, 146).str(), c.copy);
+  }
 }
 
 }  // namespace

@@ -76,6 +76,18 @@ class SettingsTest : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
+  // The value lines of the file, after its three header lines, whatever
+  // they say.
+  std::vector<std::string> ReadValues() {
+    std::istringstream text(ReadConfig());
+    std::vector<std::string> values;
+    int number = 0;
+    for (std::string line; std::getline(text, line); ++number) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (number >= 3) values.push_back(line);
+    }
+    return values;
+  }
 
   SimPlatform sim_;
   std::filesystem::path dir_;
@@ -84,13 +96,8 @@ class SettingsTest : public ::testing::Test {
 
 TEST_F(SettingsTest, SavesThirtyTwoLinesInFileOrder) {
   ASSERT_TRUE(SaveSettings());
+  EXPECT_EQ(ReadValues(), kDefaultValues);
   std::string text = ReadConfig();
-  // Drop the three header lines, whatever they say.
-  size_t pos = 0;
-  for (int i = 0; i < 3; ++i) pos = text.find("\r\n", pos) + 2;
-  std::string values;
-  for (const std::string& v : kDefaultValues) values += v + "\r\n";
-  EXPECT_EQ(text.substr(pos), values);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 32);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 32);
 }
@@ -169,39 +176,11 @@ TEST_F(SettingsTest, FirstUnreadableValueAndAllLaterOnesTakeDefaults) {
     SetKeyerDefaults();
     SelectLanguage(0);
     LoadSettings(false);
-
-    Settings expected;
-    int line = 4;
-    auto take = [&](int16_t& field) {
-      if (line < c.line)
-        field = static_cast<int16_t>(std::stoi(values[line - 4]));
-      ++line;
-    };
-    take(expected.keyerSpeed);
-    take(expected.keyerPitch);
-    take(expected.dashDotRatio);
-    take(expected.gapDotRatio);
-    take(expected.readingSpeed);
-    take(expected.readingPitch);
-    if (line < c.line) expected.readingFile = ShortString(values[line - 4]);
-    ++line;
-    take(expected.readingMinutes);
-    take(expected.callDelay);
-    take(expected.patience);
-    take(expected.lowestSpeed);
-    take(expected.category1HighestSpeed);
-    take(expected.highestSpeed);
-    take(expected.lowestPitch);
-    take(expected.highestPitch);
-    take(expected.drillMinutes);
-    for (auto& category : expected.fistMix) {
-      for (int16_t& p : category) take(p);
-    }
-    EXPECT_EQ(settings, expected);
-    // The switches at the end are defaults as well.
-    EXPECT_FALSE(KeyerInverted());
-    EXPECT_TRUE(KeyerMemory());
-    EXPECT_EQ(language, 0);
+    // What was taken shows in the file saved from it, switches included.
+    std::vector<std::string> expected = kDefaultValues;
+    std::copy(values.begin(), values.begin() + (c.line - 4), expected.begin());
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(ReadValues(), expected);
   }
 }
 

@@ -94,25 +94,29 @@ TEST_F(MenuTest, ListWithoutFinalSlashEndsWithItsLastItem) {
 }
 
 struct RunCase {
+  const char* items;
   const char* keyed;
   char result;
   int current;
 };
 
 TEST_F(MenuTest, RunsOnKeyedLetters) {
+  const char* const kThree = "1 Speed/2 Pitch/3 Back/";
   const RunCase cases[] = {
-      {"EEK", '3', 3},
-      {"EEEEEK", '3', 3},  // no wrap-around at the bottom
-      {"TK", '1', 1},      // nor at the top
-      {"ETETEK", '2', 2},
-      {"3", '3', 3},   // a digit chooses at once
-      {"9K", '1', 1},  // a digit no item has
-      {"EI", 'I', 2},
-      {"AR<EK", '2', 2},  // letters that are no command, and the erase
+      {kThree, "EEK", '3', 3},
+      {kThree, "EEEEEK", '3', 3},  // no wrap-around at the bottom
+      {kThree, "TK", '1', 1},      // nor at the top
+      {kThree, "ETETEK", '2', 2},
+      {kThree, "3", '3', 3},   // a digit chooses at once
+      {kThree, "9K", '1', 1},  // a digit no item has
+      {kThree, "EI", 'I', 2},
+      {kThree, "AR<EK", '2', 2},  // letters that are no command, and the erase
+      {"1 One/0 Zero/", "0K", '1', 1},    // zero never chooses at once
+      {"1 A/2 B/2 C/3 D/", "2", '2', 3},  // the last item with the digit wins
   };
   for (const RunCase& c : cases) {
-    SCOPED_TRACE(c.keyed);
-    Build("1 Speed/2 Pitch/3 Back/");
+    SCOPED_TRACE(testing::Message() << c.items << " " << c.keyed);
+    Build(c.items);
     screen.Type(c.keyed);
     EXPECT_EQ(RunMenu(&menu), c.result);
     EXPECT_EQ(menu.current, c.current);
@@ -122,24 +126,11 @@ TEST_F(MenuTest, RunsOnKeyedLetters) {
   }
 }
 
-TEST_F(MenuTest, ZeroNeverChoosesAtOnce) {
-  Build("1 One/0 Zero/");
-  screen.Type("0K");
-  EXPECT_EQ(RunMenu(&menu), '1');
-}
-
 TEST_F(MenuTest, OnlyTheFirstCharacterOfAProsignCounts) {
   Build("1 A/2 B/");
   screen.KeyText("UR");
   screen.Type("EK");
   EXPECT_EQ(RunMenu(&menu), '2');
-}
-
-TEST_F(MenuTest, LastItemWithTheKeyedDigitWins) {
-  Build("1 A/2 B/2 C/3 D/");
-  screen.Type("2");
-  EXPECT_EQ(RunMenu(&menu), '2');
-  EXPECT_EQ(menu.current, 3);
 }
 
 TEST_F(MenuTest, HighlightIsDrawnWhollyInTheBarAndMovesOn) {

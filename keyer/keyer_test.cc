@@ -58,31 +58,15 @@ class KeyerTest : public testing::Test {
   SimPlatform& sim = bench.sim;
 };
 
-TEST_F(KeyerTest, OneDotThenLetterEndThenWordGap) {
-  bench.HoldDot(1, 1);
-  std::vector<Posted> events = bench.Run(200);
-  std::vector<Posted> expected = {{1, Dot}, {52, LetterEnd}, {103, WordGap}};
-  EXPECT_EQ(events, expected);
-  std::vector<SimPlatform::ToneChange> tones = {{1, 800}, {18, 0}};
-  std::vector<SimPlatform::KeyingChange> keying = {{1, true}, {18, false}};
-  EXPECT_EQ(sim.tones(), tones);
-  EXPECT_EQ(sim.keying(), keying);
-  EXPECT_EQ(CurrentKeyerState(), KeyerState::Idle);
-}
-
-TEST_F(KeyerTest, OneDashSoundsThreeDots) {
-  bench.HoldDash(1, 3);
-  std::vector<Posted> events = bench.Run(200);
-  std::vector<Posted> expected = {{1, Dash}, {86, LetterEnd}, {137, WordGap}};
-  EXPECT_EQ(events, expected);
-  std::vector<SimPlatform::ToneChange> tones = {{1, 800}, {52, 0}};
-  EXPECT_EQ(sim.tones(), tones);
-}
-
 struct Press {
   char contact;  // '.', '-' or 'b' for both
   uint64_t from, to;
 };
+
+void Hold(KeyerBench& bench, const Press& p) {
+  if (p.contact != '-') bench.HoldDot(p.from, p.to);
+  if (p.contact != '.') bench.HoldDash(p.from, p.to);
+}
 
 struct TimingCase {
   const char* name;
@@ -92,6 +76,32 @@ struct TimingCase {
 };
 
 using Posted = KeyerBench::Posted;
+
+// One element alone: its event, the tone and the keying line for its
+// length, then LetterEnd and WordGap.
+TEST(KeyerTimingTest, OneElementThenLetterEndThenWordGap) {
+  struct Case {
+    Press press;
+    std::vector<Posted> events;
+    uint64_t offAt;  // the tick in which tone and line go off
+  };
+  const Case cases[] = {
+      {{'.', 1, 1}, {{1, Dot}, {52, LetterEnd}, {103, WordGap}}, 18},
+      {{'-', 1, 3}, {{1, Dash}, {86, LetterEnd}, {137, WordGap}}, 52},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.press.contact);
+    KeyerBench each;
+    Hold(each, c.press);
+    EXPECT_EQ(each.Run(200), c.events);
+    std::vector<SimPlatform::ToneChange> tones = {{1, 800}, {c.offAt, 0}};
+    std::vector<SimPlatform::KeyingChange> keying = {{1, true},
+                                                     {c.offAt, false}};
+    EXPECT_EQ(each.sim.tones(), tones);
+    EXPECT_EQ(each.sim.keying(), keying);
+    EXPECT_EQ(CurrentKeyerState(), KeyerState::Idle);
+  }
+}
 
 // A dot sounds ticks 1-17 and stops in tick 18; the space ends in tick 35,
 // whose sampling flags come back on from tick 28 (memory) or tick 19 (no
@@ -152,10 +162,7 @@ TEST(KeyerTimingTest, ElementsFollowThePaddle) {
     SCOPED_TRACE(c.name);
     KeyerBench each;
     if (!c.memory) ToggleMemory();
-    for (const Press& p : c.presses) {
-      if (p.contact != '-') each.HoldDot(p.from, p.to);
-      if (p.contact != '.') each.HoldDash(p.from, p.to);
-    }
+    for (const Press& p : c.presses) Hold(each, p);
     std::vector<Posted> expected;
     for (auto [tick, event] : c.events) expected.push_back({tick, event});
     EXPECT_EQ(each.Run(300), expected);

@@ -216,51 +216,42 @@ TEST(ReadKeyedCharTest, ReadsALetterKeyedOnThePaddle) {
   EXPECT_EQ(bench.sim.Now(), 287u);  // the LetterEnd
 }
 
-TEST(ReadKeyedCharTest, BreakKeyEndsTheWaitWithoutInput) {
-  KeyerBench bench;
-  BuildMorseTree();
-  bench.OnTick([&](uint64_t tick) {
-    if (tick == 50) bench.sim.PressBreak();
-  });
-  bool returned = false;
-  int code = bench.sim.Run([&] {
-    ReadKeyedChar();
-    returned = true;
-  });
-  EXPECT_EQ(code, 0);
-  EXPECT_FALSE(returned);
-  EXPECT_TRUE(bench.sim.ended());
-  EXPECT_EQ(bench.sim.Now(), 50u);
-  EXPECT_FALSE(bench.sim.BreakFlag());
-}
-
-TEST(ReadKeyedCharTest, BreakKeyEndsTheWaitInsideALetterAtOnce) {
-  KeyerBench bench;
-  BuildMorseTree();
-  bench.HoldDot(10, 10);  // a dot in 10; the letter is still open at 20
-  bench.OnTick([&](uint64_t tick) {
-    if (tick == 20) bench.sim.PressBreak();
-  });
-  int code = bench.sim.Run([] { ReadKeyedChar(); });
-  EXPECT_EQ(code, 0);
-  EXPECT_EQ(bench.sim.Now(), 20u);
-}
-
-TEST(ReadKeyedCharTest, BreakKeyEndsTheWaitBetweenLetters) {
-  KeyerBench bench;
-  BuildMorseTree();
-  bench.HoldDot(10, 10);  // E; its WordGap is queued long before 300
-  bench.OnTick([&](uint64_t tick) {
-    if (tick == 300) bench.sim.PressBreak();
-  });
-  ShortString first;
-  int code = bench.sim.Run([&] {
-    first = ReadKeyedChar();
-    ReadKeyedChar();  // takes the WordGap, then waits for the next letter
-  });
-  EXPECT_EQ(first, "E");
-  EXPECT_EQ(code, 0);
-  EXPECT_EQ(bench.sim.Now(), 300u);
+// The break key ends the program at once wherever the reader waits, and
+// its flag is taken.
+TEST(ReadKeyedCharTest, BreakKeyEndsTheWaitAtOnce) {
+  struct Case {
+    const char* where;
+    uint64_t dotAt;   // a dot keyed then (E), or 0
+    int lettersRead;  // before the wait that the break ends
+    uint64_t breakAt;
+  };
+  const Case cases[] = {
+      {"without input", 0, 0, 50},
+      {"inside a letter", 10, 0, 20},  // its letter is still open at 20
+      // The second read takes E's WordGap, queued long before 300, then
+      // waits for the next letter.
+      {"between letters", 10, 1, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    KeyerBench bench;
+    BuildMorseTree();
+    if (c.dotAt != 0) bench.HoldDot(c.dotAt, c.dotAt);
+    bench.OnTick([&](uint64_t tick) {
+      if (tick == c.breakAt) bench.sim.PressBreak();
+    });
+    bool returned = false;
+    int code = bench.sim.Run([&] {
+      for (int i = 0; i < c.lettersRead; ++i) EXPECT_EQ(ReadKeyedChar(), "E");
+      ReadKeyedChar();
+      returned = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(returned);
+    EXPECT_TRUE(bench.sim.ended());
+    EXPECT_EQ(bench.sim.Now(), c.breakAt);
+    EXPECT_FALSE(bench.sim.BreakFlag());
+  }
 }
 
 }  // namespace

@@ -65,9 +65,9 @@ class SenderTest : public testing::Test {
   SimPlatform& sim = bench.sim;
 };
 
+// What each fist sounds, in milliseconds at 100 characters a minute.
 struct FistCase {
   FistStyle style;
-  // Milliseconds at 100 characters a minute.
   int dot, dash, dotDash, dotDot, dashDot, dashDash, letter, word;
   int jitterTenths;
 };
@@ -78,24 +78,6 @@ const FistCase kFistsAt100[] = {
     {FistStyle::StraightGood, 60, 180, 60, 60, 60, 60, 180, 420, 2},
     {FistStyle::StraightPoor, 60, 180, 60, 60, 60, 60, 180, 420, 4},
 };
-
-TEST_F(SenderTest, EveryFistHasItsTiming) {
-  for (const FistCase& c : kFistsAt100) {
-    SetSenderStyle(100, 700, c.style);
-    const SenderTiming& t = CurrentSenderTiming();
-    SCOPED_TRACE(static_cast<int>(c.style));
-    EXPECT_EQ(t.pitch, 700);
-    EXPECT_EQ(t.dotLength, c.dot);
-    EXPECT_EQ(t.dashLength, c.dash);
-    EXPECT_EQ(t.dotDashGap, c.dotDash);
-    EXPECT_EQ(t.dotDotGap, c.dotDot);
-    EXPECT_EQ(t.dashDotGap, c.dashDot);
-    EXPECT_EQ(t.dashDashGap, c.dashDash);
-    EXPECT_EQ(t.letterGap, c.letter);
-    EXPECT_EQ(t.wordGap, c.word);
-    EXPECT_EQ(t.jitterTenths, c.jitterTenths);
-  }
-}
 
 TEST_F(SenderTest, SpeedGivesTheUnit) {
   struct {
@@ -170,6 +152,7 @@ TEST_F(SenderTest, EveryFistPlaysItsTicks) {
     ASSERT_EQ(intervals.size(), std::size(expected));
     for (size_t i = 0; i < intervals.size(); ++i) {
       EXPECT_TRUE(expected[i].count(intervals[i])) << i << ": " << intervals[i];
+      EXPECT_EQ(sim.tones()[i].hz, i % 2 == 0 ? 600 : 0) << i;
     }
     EXPECT_EQ(sim.tones().front().tick, sim.Now() - total + 1);
     EXPECT_EQ(sim.tones().back().tick, sim.Now());

@@ -12,6 +12,12 @@ namespace paxmere {
 
 namespace {
 
+void (*writePointHook)(WritePoint) = nullptr;
+
+void Reached(WritePoint point) {
+  if (writePointHook != nullptr) writePointHook(point);
+}
+
 bool WriteAll(int fd, const std::string& contents) {
   size_t done = 0;
   while (done < contents.size()) {
@@ -63,13 +69,26 @@ bool PosixWriteFile(const std::string& name, const std::string& contents,
   int fd =
       ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
+  Reached(WritePoint::kBeforeWrite);
   bool ok = WriteAll(fd, contents);
+  Reached(WritePoint::kAfterWrite);
   if (atomic && ok) ok = ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
   if (!atomic) return ok;
-  if (ok && ::rename(target.c_str(), name.c_str()) == 0) return true;
+  if (ok) {
+    Reached(WritePoint::kBeforeRename);
+    ok = ::rename(target.c_str(), name.c_str()) == 0;
+  }
+  if (ok) {
+    Reached(WritePoint::kAfterRename);
+    return true;
+  }
   ::unlink(target.c_str());
   return false;
+}
+
+void SetWritePointHook(void (*hook)(WritePoint point)) {
+  writePointHook = hook;
 }
 
 std::vector<DirEntry> PosixListDirectory() {

@@ -96,7 +96,8 @@ TEST(MessagesTest, NoTextIsCutByItsSlot) {
       longest = std::max(longest, Message(MessageId(id)).size());
     }
   }
-  EXPECT_EQ(longest, 68);
+  // A text that filled its slot may have been cut to it.
+  EXPECT_LT(longest, kMessageCapacity);
   SelectLanguage(0);
 }
 

@@ -35,15 +35,24 @@ fail() {
 
 screen() { t capture-pane -t test -p; }
 
-# Waits up to $2 seconds until the screen shows the text $1.
-wait_for() {
-  local text="$1" seconds="${2:-10}" i
+# Waits up to $1 seconds until the command after it succeeds.
+wait_until() {
+  local seconds="$1" i
+  shift
   for ((i = 0; i < seconds * 10; i++)); do
-    screen | grep -qF -- "$text" && return 0
+    "$@" && return 0
     sleep 0.1
   done
   return 1
 }
+
+shows() { screen | grep -qF -- "$1"; }
+
+# Waits up to $2 seconds until the screen shows the text $1.
+wait_for() { wait_until "${2:-10}" shows "$1"; }
+
+# True when the pane's tmux variable $1 has the value $2.
+pane_is() { [ "$(t display -p -t test "#{$1}")" = "$2" ]; }
 
 # A shell in an 80 x 25 terminal (and room to spare), to run the trainer
 # from and to look at afterwards.
@@ -53,6 +62,7 @@ wait_for "#" 5 || wait_for '$' 5
 
 # Starts the trainer from the shell, remembering the terminal's modes.
 start() {
+  rm -f "$work/after"
   t send-keys -t test "clear; stty -g > before; $paxmere --audio=none test; \
 echo \"ended \$?\"; stty -g > after" Enter
   wait_for "Key anything" 10 || {
@@ -65,12 +75,10 @@ echo \"ended \$?\"; stty -g > after" Enter
 check_given_back() {
   local code="${1:-0}"
   wait_for "ended $code" 5 || fail "no exit code $code: $(screen | tail -5)"
-  sleep 0.2
-  [ "$(t display -p -t test '#{alternate_on}')" = 0 ] ||
-    fail "still on the alternate screen"
-  [ "$(t display -p -t test '#{cursor_flag}')" = 1 ] ||
-    fail "the cursor is left hidden"
-  cmp -s "$work/before" "$work/after" ||
+  wait_until 2 pane_is alternate_on 0 || fail "still on the alternate screen"
+  wait_until 2 pane_is cursor_flag 1 || fail "the cursor is left hidden"
+  wait_until 2 [ -s "$work/after" ] &&
+    cmp -s "$work/before" "$work/after" ||
     fail "terminal modes changed: $(cat "$work/before") -> $(cat "$work/after")"
   t send-keys -t test "echo us''able" Enter
   wait_for "usable" 5 || fail "the shell does not answer"

@@ -4,8 +4,6 @@
 
 #include <atomic>
 
-#include "platform/linux/realtime.h"
-
 namespace paxmere {
 namespace {
 
@@ -30,23 +28,10 @@ TEST(LinuxPlatformTest, TheTickRunsTheInstalledHandler) {
   int before = handlerRuns.load();
   for (int i = 0; i < 10; ++i) platform.WaitForTick();
   EXPECT_GE(handlerRuns.load(), before + 10);
-  // The exclusion keeps it out; the ticks meanwhile are caught up after.
-  platform.DisableInterrupts();
-  int held = handlerRuns.load();
-  platform.DelayMs(20);
-  EXPECT_EQ(handlerRuns.load(), held);
-  platform.EnableInterrupts();
-  platform.WaitForTick();
-  EXPECT_GT(handlerRuns.load(), held);
-  // A divisor is taken note of; the tick keeps its pace.
+  // A divisor is taken note of; the tick keeps its own period whatever
+  // is written (the bench measures how well it keeps it).
   platform.SetTimerDivisor(0xFFFF);
   EXPECT_EQ(platform.timerDivisor(), 0xFFFF);
-  platform.DelayMs(10);  // the caught-up ticks are past
-  held = handlerRuns.load();
-  int64_t start = MonotonicNs();
-  platform.DelayMs(100);
-  int64_t periods = (MonotonicNs() - start) / TickClock::kPeriodNs;
-  EXPECT_NEAR(handlerRuns.load() - held, periods, 2) << "3414 us a tick";
   platform.SetTimerHandler(nullptr);
   EXPECT_EQ(platform.GetTimerHandler(), &LinuxPlatform::OwnTimerHandler);
   platform.DisableInterrupts();
@@ -54,6 +39,25 @@ TEST(LinuxPlatformTest, TheTickRunsTheInstalledHandler) {
   platform.EnableInterrupts();
   platform.AcknowledgeInterrupt();
   EXPECT_EQ(platform.acknowledgements(), 1u);
+}
+
+// Disabled interrupts are the tick's own exclusion: waiting for a tick
+// under it is the fault the tick clock reports. Enabled again, the tick
+// runs.
+TEST(LinuxPlatformTest, DisabledInterruptsKeepTheTickOut) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  LinuxPlatform platform(Config(true));
+  platform.Start();
+  EXPECT_DEATH(
+      {
+        platform.DisableInterrupts();
+        platform.WaitForTick();
+        platform.EnableInterrupts();
+      },
+      "waited with the tick excluded");
+  platform.DisableInterrupts();
+  platform.EnableInterrupts();
+  platform.WaitForTick();
 }
 
 TEST(LinuxPlatformTest, TheForegroundSleepsUntilTheTickFindsItReady) {

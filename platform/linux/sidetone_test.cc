@@ -16,7 +16,12 @@ void ExpectStreamRuns(Sidetone& sidetone) {
   EXPECT_GT(sidetone.outputLatency(), 0);
   sidetone.ToneOn(700);
   uint64_t before = sidetone.buffers();
-  SleepUntilNs(MonotonicNs() + 200000000);
+  // The device asks for its first buffers within a few periods; two
+  // seconds allow for a busy machine.
+  int64_t giveUp = MonotonicNs() + 2000000000;
+  while (sidetone.buffers() == before && MonotonicNs() < giveUp) {
+    SleepUntilNs(MonotonicNs() + 1000000);
+  }
   EXPECT_GT(sidetone.buffers(), before) << "the callback renders";
   sidetone.ToneOff();
   sidetone.Close();

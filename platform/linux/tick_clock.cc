@@ -16,9 +16,25 @@ thread_local bool onTickThread = false;
   std::abort();
 }
 
+class MonotonicTime : public TickClock::Time {
+ public:
+  int64_t NowNs() override { return MonotonicNs(); }
+  void SleepUntilNs(int64_t deadlineNs) override {
+    paxmere::SleepUntilNs(deadlineNs);
+  }
+};
+
 }  // namespace
 
-TickClock::TickClock(std::function<void()> step) : step_(std::move(step)) {
+TickClock::Time* TickClock::Monotonic() {
+  // Never destroyed: a tick thread may still read it while the process
+  // ends.
+  static Time* const time = new MonotonicTime;
+  return time;
+}
+
+TickClock::TickClock(std::function<void()> step, Time* time)
+    : step_(std::move(step)), time_(time) {
   // Priority inheritance: a foreground at normal priority holding the
   // exclusion is lifted to the tick's priority until it lets go.
   pthread_mutexattr_t attr;
@@ -84,7 +100,7 @@ void TickClock::WaitUntil(const std::function<bool()>& ready) {
   if (WaitForStep(ready)) return;
   // No tick will come: the caller's loop goes round at the tick's pace.
   do {
-    SleepUntilNs(MonotonicNs() + kPeriodNs);
+    time_->SleepUntilNs(time_->NowNs() + kPeriodNs);
     idle_.fetch_add(1);
   } while (!ready());
 }
@@ -141,10 +157,10 @@ void TickClock::RunStep() {
 void TickClock::Run() {
   onTickThread = true;
   realtime_ = RequestRealtime();
-  int64_t next = MonotonicNs() + kPeriodNs;
+  int64_t next = time_->NowNs() + kPeriodNs;
   while (!stop_.load(std::memory_order_relaxed)) {
-    SleepUntilNs(next);
-    int64_t lateness = MonotonicNs() - next;
+    time_->SleepUntilNs(next);
+    int64_t lateness = time_->NowNs() - next;
     if (lateness > worst_.load(std::memory_order_relaxed)) worst_ = lateness;
     int64_t behind = lateness / kPeriodNs;
     if (behind >= kCatchUpLimit) {

@@ -2,7 +2,9 @@
 // every 3414 us on absolute deadlines, so the ticks never drift from the
 // wall clock; it holds the interrupt exclusion while the step runs, and the
 // foreground takes the same exclusion to keep the step out. The foreground
-// blocks in WaitUntil until a step finds what it waits for.
+// blocks in WaitUntil until a step finds what it waits for. The thread
+// reads the time from a Time it is given: the monotonic clock in every
+// real run, a virtual clock in the tests of the catch-up rules.
 
 #ifndef PAXMERE_PLATFORM_LINUX_TICK_CLOCK_H_
 #define PAXMERE_PLATFORM_LINUX_TICK_CLOCK_H_
@@ -34,8 +36,20 @@ class TickClock {
     bool realtime = false;  // the thread runs under SCHED_FIFO
   };
 
+  // Where the clock reads the time and sleeps until a deadline.
+  class Time {
+   public:
+    virtual ~Time() = default;
+    virtual int64_t NowNs() = 0;
+    // Returns once NowNs() has reached deadlineNs (at once if it has).
+    virtual void SleepUntilNs(int64_t deadlineNs) = 0;
+  };
+  // The monotonic clock, shared and never destroyed.
+  static Time* Monotonic();
+
   // step runs on the tick thread, once per tick, with the exclusion held.
-  explicit TickClock(std::function<void()> step);
+  // time must outlive the clock.
+  explicit TickClock(std::function<void()> step, Time* time = Monotonic());
   ~TickClock();  // Stops.
   TickClock(const TickClock&) = delete;
   TickClock& operator=(const TickClock&) = delete;
@@ -64,7 +78,7 @@ class TickClock {
   uint64_t ticks() const;
 
   Counters counters() const;
-  // The deadline of the step now running, on the monotonic clock; read
+  // The deadline of the step now running, on the clock's time; read
   // from inside the step, it measures how late the step began.
   int64_t stepDeadlineNs() const {
     return deadline_.load(std::memory_order_relaxed);
@@ -82,6 +96,7 @@ class TickClock {
   bool WaitForStep(const std::function<bool()>& ready);
 
   std::function<void()> step_;
+  Time* const time_;
   pthread_mutex_t exclusion_;
   std::atomic<bool> foregroundExcludes_{false};
   std::atomic<bool> stop_{false};

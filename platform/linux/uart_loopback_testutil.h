@@ -3,7 +3,10 @@
 // (the dash contact), and the DTR and RTS that the program under test
 // writes come back as DSR and CTS. A contact closed reads as its line
 // cleared, as on a real paddle. So a test drives the whole path through
-// the kernel's driver without any wiring.
+// the kernel's driver without any wiring. There is one such UART: every
+// test that uses it carries the CTest resource lock uart_loopback, so
+// that they run one at a time, and a lock file keeps other builds' tests
+// out.
 
 #ifndef PAXMERE_PLATFORM_LINUX_UART_LOOPBACK_TESTUTIL_H_
 #define PAXMERE_PLATFORM_LINUX_UART_LOOPBACK_TESTUTIL_H_

@@ -1,22 +1,28 @@
-// SIGTERM and SIGHUP sent to the real trainer at moments around its exit,
-// the save of the configuration included: whatever the moment, the
-// configuration is either the old file or the whole new one, nothing is
-// left beside it, and the terminal is given back (the alternate screen
-// left after it was last entered).
+// The program ended in the middle of saving its configuration: at each
+// point of the save, by a fault point at the file seam, and once by a real
+// termination signal to the running trainer. Whatever the moment, the
+// configuration is either the old file or the whole new one, the next
+// save is not hindered by anything left beside it, and the terminal is
+// given back.
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app/settings.h"
 #include "bench/child_process.h"
 #include "bench/trainer_session.h"
-#include "platform/linux/realtime.h"
+#include "platform/linux/linux_platform.h"
+#include "platform/posix_files.h"
 
 namespace paxmere {
 namespace {
@@ -76,11 +82,85 @@ std::string Values(const std::string& file) {
   return at == std::string::npos ? "" : file.substr(at);
 }
 
-TEST(SignalFaultTest, ASignalAtAnyMomentLeavesTheConfigurationWhole) {
-  std::mt19937 rng(143);
-  int oldFiles = 0, newFiles = 0;
-  for (int run = 0; run < 6; ++run) {
-    SCOPED_TRACE(testing::Message() << "run " << run);
+std::vector<std::string> Entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    names.push_back(entry.path().filename());
+  }
+  return names;
+}
+
+WritePoint endAt;
+
+// The end at a fault point: as abrupt as a kill or a second termination
+// signal, nothing of the program runs after it.
+void EndHere(WritePoint point) {
+  if (point == endAt) raise(SIGKILL);
+}
+
+// Saves settings with colours on, on the real platform, in a child working
+// in dir, which ends at the point given; its wait status.
+int SaveInChild(const fs::path& dir, std::optional<WritePoint> end) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(2);
+    LinuxConfig config;
+    config.keyboardPaddle = true;
+    config.audio = false;
+    LinuxPlatform platform(config);
+    SetHost(&platform);
+    configFileName = "TRAIN.CFG";
+    settings.useColours = true;
+    if (end) {
+      endAt = *end;
+      SetWritePointHook(&EndHere);
+    }
+    _exit(SaveSettings() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+bool Saved(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+
+TEST(SignalFaultTest, AnEndAtEachPointOfTheSaveLeavesAWholeConfiguration) {
+  const std::string old = Configuration(false);
+  std::string dir = MakeScratchDir();
+  ASSERT_FALSE(dir.empty());
+  std::ofstream(dir + "/TRAIN.CFG", std::ios::binary) << old;
+  ASSERT_TRUE(Saved(SaveInChild(dir, std::nullopt)));
+  const std::string saved = FileText(dir + "/TRAIN.CFG");
+  ASSERT_NE(saved, old);
+
+  const struct {
+    WritePoint point;
+    const char* name;
+    bool replaced;  // the new file stands in the old one's place
+  } cases[] = {
+      {WritePoint::kBeforeWrite, "before write", false},
+      {WritePoint::kAfterWrite, "after write", false},
+      {WritePoint::kBeforeRename, "before rename", false},
+      {WritePoint::kAfterRename, "after rename", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir + "/TRAIN.CFG", std::ios::binary) << old;
+    int status = SaveInChild(dir, c.point);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the save did not reach the point: " << status;
+    EXPECT_EQ(FileText(dir + "/TRAIN.CFG"), c.replaced ? saved : old);
+    ASSERT_TRUE(Saved(SaveInChild(dir, std::nullopt)));
+    EXPECT_EQ(FileText(dir + "/TRAIN.CFG"), saved);
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"TRAIN.CFG"});
+  }
+  RemoveDir(dir);
+}
+
+// The real signals, to the real trainer as it leaves and saves.
+TEST(SignalFaultTest, ATerminationSignalAsTheTrainerLeavesKeepsItWhole) {
+  for (int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
     std::string dir = MakeScratchDir();
     ASSERT_FALSE(dir.empty());
     std::string old = Configuration(false);
@@ -93,22 +173,17 @@ TEST(SignalFaultTest, ASignalAtAnyMomentLeavesTheConfigurationWhole) {
     trainer.Type("E", 0);
     ASSERT_TRUE(trainer.AwaitShown("Main menu", 5000));
     // Colours on, so that the file written at the end differs; then 7
-    // leaves and saves, and the signal comes before, during or after.
+    // leaves and saves, with the signal on its way at once.
     trainer.Type("5");
     trainer.Type("7", 0);
-    SleepUntilNs(MonotonicNs() + (rng() % 900) * 1000000ll);
-    int signal = run % 2 == 0 ? SIGTERM : SIGHUP;
     int code = trainer.Terminate(signal);
     EXPECT_TRUE(code == 0 || code == 128 + signal) << "exit code " << code;
 
     std::string now = FileText(dir + "/TRAIN.CFG");
-    if (now == old) {
-      ++oldFiles;
-    } else {
-      ++newFiles;
+    if (now != old) {
       EXPECT_EQ(Values(now), Values(Configuration(true)));
     }
-    EXPECT_FALSE(fs::exists(dir + "/TRAIN.CFG.new"));
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"TRAIN.CFG"});
     std::string out = trainer.output();
     size_t entered = out.rfind("\x1b[?1049h");
     ASSERT_NE(entered, std::string::npos);
@@ -116,8 +191,6 @@ TEST(SignalFaultTest, ASignalAtAnyMomentLeavesTheConfigurationWhole) {
         << "the terminal was not given back";
     RemoveDir(dir);
   }
-  std::cout << "signals: " << oldFiles << " old configurations, " << newFiles
-            << " new ones\n";
 }
 
 }  // namespace
