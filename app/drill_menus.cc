@@ -55,6 +55,10 @@ void EditSetting(MessageId title, int16_t min, int16_t max, ScreenPoint point,
   char exitChar;
   EditNumber(Message(title), min, max, point, value, &exitChar);
 }
+void EditSetting(MessageId title, ValueRange range, ScreenPoint point,
+                 int16_t* value) {
+  EditSetting(title, range.min, range.max, point, value);
+}
 
 // --- Setup menu. ---
 
@@ -84,7 +88,7 @@ void SetupAction(char key, bool withLog, ScreenPoint point) {
       WorldParametersMenu(point);
       break;
     case '4':
-      EditSetting(msgDuration, 1, 60, point, &settings.drillMinutes);
+      EditSetting(msgDuration, kMinutesRange, point, &settings.drillMinutes);
       break;
     case '5': {
       char exitChar;
@@ -124,22 +128,26 @@ void WorldAction(char key, ScreenPoint point) {
   Settings& s = settings;
   switch (key) {
     case '1':
-      EditSetting(msgHighestSpeed, s.lowestSpeed, 250, point, &s.highestSpeed);
+      EditSetting(msgHighestSpeed, s.lowestSpeed, kStationSpeedRange.max, point,
+                  &s.highestSpeed);
       break;
     case '2':
-      EditSetting(msgLowestSpeed, 50, s.highestSpeed, point, &s.lowestSpeed);
+      EditSetting(msgLowestSpeed, kStationSpeedRange.min, s.highestSpeed, point,
+                  &s.lowestSpeed);
       break;
     case '3':
-      EditSetting(msgHighestPitch, s.lowestPitch, 1500, point, &s.highestPitch);
+      EditSetting(msgHighestPitch, s.lowestPitch, kPitchRange.max, point,
+                  &s.highestPitch);
       break;
     case '4':
-      EditSetting(msgLowestPitch, 200, s.highestPitch, point, &s.lowestPitch);
+      EditSetting(msgLowestPitch, kPitchRange.min, s.highestPitch, point,
+                  &s.lowestPitch);
       break;
     case '5':
-      EditSetting(msgDelayBetweenCalls, 1000, 5000, point, &s.callDelay);
+      EditSetting(msgDelayBetweenCalls, kCallDelayRange, point, &s.callDelay);
       break;
     case '6':
-      EditSetting(msgPatience, 500, 3000, point, &s.patience);
+      EditSetting(msgPatience, kPatienceRange, point, &s.patience);
       break;
     case '7':
       CategoryMenu(1, point);
@@ -230,8 +238,8 @@ void CategoryMenu(int category, ScreenPoint point) {
                       [mix, &done](char key, ScreenPoint editorPoint) {
                         if (key >= '1' && key <= '4') {
                           int style = key - '1';
-                          EditSetting(kStyleLabels[style], 0, 100, editorPoint,
-                                      &mix[style]);
+                          EditSetting(kStyleLabels[style], kPercentRange,
+                                      editorPoint, &mix[style]);
                         } else if (key == 'I') {
                           done = PercentagesComplete(mix);
                         }
