@@ -255,7 +255,10 @@ void SaveLogFile() {
   EditNumber(Message(msgFileNumber), 1, 9999, point, &logFileNumber, &exitChar);
   if (exitChar == 'I') return;
   ShortString name = IntToText(logFileNumber) + ".LOG";
-  if (!WriteLogFile(name)) return;
+  if (!WriteLogFile(name)) {
+    MessageBox(Message(msgNotSavedIn) + name);
+    return;
+  }
   MessageBox(Message(msgSavedIn) + name);
   ++logFileNumber;
 }

@@ -185,10 +185,10 @@ void LoadSettings(bool defaultsOnly) {
   ApplyExtras(extras);
 }
 
-bool SaveSettings() {
+bool SaveSettings(std::string* reason) {
   TextFile file;
+  IoResult();  // a failure left over from elsewhere is not this one's
   file.CreateReplacing(configFileName);
-  if (IoResult() != 0) return false;
   for (const char* line : kHeaderLines) {
     file.WriteText(line);
     file.EndLine();
@@ -199,7 +199,9 @@ bool SaveSettings() {
   LineWriter writer(file);
   VisitValues(saved, extras, writer);
   file.Close();
-  return IoResult() == 0;
+  if (IoResult() == 0) return true;
+  if (reason) *reason = file.error();
+  return false;
 }
 
 int16_t PlayingSeconds(int16_t minutes) {

@@ -9,6 +9,7 @@
 #define PAXMERE_APP_SETTINGS_H_
 
 #include <cstdint>
+#include <string>
 
 #include "base/short_string.h"
 
@@ -95,8 +96,9 @@ void LoadSettings(bool defaultsOnly);
 
 // Writes the 32 lines of configFileName. The old file is replaced only
 // once the new one is whole; false when it could not be written, in which
-// case the old file stands as it was.
-bool SaveSettings();
+// case the old file stands as it was and *reason (when given) holds the
+// system's reason.
+bool SaveSettings(std::string* reason = nullptr);
 
 // The run clock's seconds for a run of minutes (the reading practice's or
 // the Skill Drill's duration): at most what a signed 16-bit count of

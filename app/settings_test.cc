@@ -377,11 +377,25 @@ TEST_F(SettingsTest, FailedSaveLeavesTheOldFileWhole) {
   WriteConfig(file);
   settings.drillMinutes = 20;
   sim_.FailWrites(true);
-  EXPECT_FALSE(SaveSettings());
+  std::string reason;
+  EXPECT_FALSE(SaveSettings(&reason));
+  EXPECT_EQ(reason, "No space left on device");
   EXPECT_EQ(ReadConfig(), file);
   sim_.FailWrites(false);
   EXPECT_TRUE(SaveSettings());
   EXPECT_NE(ReadConfig(), file);
+}
+
+// The reason is the system's, from the call that failed.
+TEST_F(SettingsTest, AFailedSaveSaysWhy) {
+  std::filesystem::create_directory("DIR.CFG");
+  configFileName = "DIR.CFG";
+  std::string reason;
+  EXPECT_FALSE(SaveSettings(&reason));
+  EXPECT_EQ(reason, "Is a directory");
+  configFileName = "NOWHERE/TRAIN.CFG";
+  EXPECT_FALSE(SaveSettings(&reason));
+  EXPECT_EQ(reason, "No such file or directory");
 }
 
 // The menu keeps the playing time within 1 to 60 minutes; a hand-edited
