@@ -102,8 +102,8 @@ bool SaveSettings(std::string* reason = nullptr);
 
 // The run clock's seconds for a run of minutes (the reading practice's or
 // the Skill Drill's duration): at most what a signed 16-bit count of
-// seconds holds, and none for a duration below 1 (from a hand-edited
-// configuration), which ends the run at once.
+// seconds holds, and none for a duration below 1, which ends the run at
+// once.
 int16_t PlayingSeconds(int16_t minutes);
 
 }  // namespace paxmere
