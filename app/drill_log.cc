@@ -49,8 +49,8 @@ std::vector<ShortString> LogFileLines() {
 
 bool WriteLogFile(const ShortString& name) {
   TextFile file;
+  IoResult();  // a failure left over from elsewhere is not this one's
   file.CreateReplacing(name);
-  if (IoResult() != 0) return false;
   for (const ShortString& line : LogFileLines()) {
     file.WriteText(line);
     file.EndLine();

@@ -40,6 +40,10 @@ void EditSetting(MessageId title, int16_t min, int16_t max, ScreenPoint point,
   char exitChar;
   EditNumber(Message(title), min, max, point, value, &exitChar);
 }
+void EditSetting(MessageId title, ValueRange range, ScreenPoint point,
+                 int16_t* value) {
+  EditSetting(title, range.min, range.max, point, value);
+}
 
 // A bound of a number editor: a fixed number, or another setting as it
 // stands when the editor opens (a later change of that setting does not
@@ -144,7 +148,7 @@ constexpr DrillItem kSetupItems[] = {
     {'1', msgBegin},
     {'2', msgPaddle, {}, nullptr, DrillPaddleMenu},
     {'3', msgWorldParameters, {}, nullptr, WorldParametersMenu},
-    {'4', msgDuration, {&S::drillMinutes, 1, 60}},
+    {'4', msgDuration, {&S::drillMinutes, kMinutesRange.min, kMinutesRange.max}},
     {'5', msgQsoFile, {}, QsoFileShown, SelectQsoFile},
 };
 // The items that follow once a run has left a log, and those without one.
@@ -167,12 +171,12 @@ std::vector<DrillItem> SetupItems() {
 // --- "World" parameters. ---
 
 constexpr DrillItem kWorldItems[] = {
-    {'1', msgHighestSpeed, {&S::highestSpeed, &S::lowestSpeed, 250}},
-    {'2', msgLowestSpeed, {&S::lowestSpeed, 50, &S::highestSpeed}},
-    {'3', msgHighestPitch, {&S::highestPitch, &S::lowestPitch, 1500}},
-    {'4', msgLowestPitch, {&S::lowestPitch, 200, &S::highestPitch}},
-    {'5', msgDelayBetweenCalls, {&S::callDelay, 1000, 5000}},
-    {'6', msgPatience, {&S::patience, 500, 3000}},
+    {'1', msgHighestSpeed, {&S::highestSpeed, &S::lowestSpeed, kStationSpeedRange.max}},
+    {'2', msgLowestSpeed, {&S::lowestSpeed, kStationSpeedRange.min, &S::highestSpeed}},
+    {'3', msgHighestPitch, {&S::highestPitch, &S::lowestPitch, kPitchRange.max}},
+    {'4', msgLowestPitch, {&S::lowestPitch, kPitchRange.min, &S::highestPitch}},
+    {'5', msgDelayBetweenCalls, {&S::callDelay, kCallDelayRange.min, kCallDelayRange.max}},
+    {'6', msgPatience, {&S::patience, kPatienceRange.min, kPatienceRange.max}},
     {'7', msgCategory1, {}, nullptr, [](ScreenPoint p) { CategoryMenu(1, p); }},
     {'8', msgCategory2, {}, nullptr, [](ScreenPoint p) { CategoryMenu(2, p); }},
     {'9',
@@ -267,8 +271,8 @@ void CategoryMenu(int category, ScreenPoint point) {
                       [mix, &done](char key, ScreenPoint editorPoint) {
                         if (key >= '1' && key <= '4') {
                           int style = key - '1';
-                          EditSetting(kStyleLabels[style], 0, 100, editorPoint,
-                                      &mix[style]);
+                          EditSetting(kStyleLabels[style], kPercentRange,
+                                      editorPoint, &mix[style]);
                         } else if (key == 'I') {
                           done = PercentagesComplete(mix);
                         }
@@ -284,7 +288,10 @@ void SaveLogFile() {
   EditNumber(Message(msgFileNumber), 1, 9999, point, &logFileNumber, &exitChar);
   if (exitChar == 'I') return;
   ShortString name = IntToText(logFileNumber) + ".LOG";
-  if (!WriteLogFile(name)) return;
+  if (!WriteLogFile(name)) {
+    MessageBox(Message(msgNotSavedIn) + name);
+    return;
+  }
   MessageBox(Message(msgSavedIn) + name);
   ++logFileNumber;
 }

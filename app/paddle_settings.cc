@@ -16,15 +16,14 @@ namespace {
 struct PaddleValue {
   MessageId label;
   int16_t Settings::*value;
-  int16_t min;
-  int16_t max;
+  ValueRange range;
 };
 
 constexpr PaddleValue kPaddleValues[] = {
-    {msgSpeed, &Settings::keyerSpeed, 40, 350},
-    {msgPitch, &Settings::keyerPitch, 200, 1500},
-    {msgDashDotRatio, &Settings::dashDotRatio, 2000, 6000},
-    {msgGapDotRatio, &Settings::gapDotRatio, 300, 3000},
+    {msgSpeed, &Settings::keyerSpeed, kKeyerSpeedRange},
+    {msgPitch, &Settings::keyerPitch, kPitchRange},
+    {msgDashDotRatio, &Settings::dashDotRatio, kDashDotRatioRange},
+    {msgGapDotRatio, &Settings::gapDotRatio, kGapDotRatioRange},
 };
 constexpr int kPaddleValueCount = 4;
 
@@ -51,8 +50,8 @@ void ChangePaddleSetting(int index, ScreenPoint point) {
   if (index >= 0 && index < kPaddleValueCount) {
     const PaddleValue& v = kPaddleValues[index];
     char exitChar;
-    EditNumber(Message(v.label), v.min, v.max, point, &(settings.*v.value),
-               &exitChar);
+    EditNumber(Message(v.label), v.range.min, v.range.max, point,
+               &(settings.*v.value), &exitChar);
   } else if (index == kPaddleValueCount) {
     ToggleInverted();
   } else if (index == kPaddleValueCount + 1) {

@@ -1,6 +1,7 @@
 #include "app/paxmere.h"
 
 #include <cstdint>
+#include <string>
 
 #include "app/exercise_window.h"
 #include "app/main_menu.h"
@@ -8,6 +9,7 @@
 #include "app/prompt_voice.h"
 #include "app/settings.h"
 #include "app/skill_drill.h"
+#include "base/cp437.h"
 #include "keyer/keyer_port.h"
 #include "morse/morse_code.h"
 #include "morse/sender.h"
@@ -62,6 +64,19 @@ void ReadCommandLine() {
   }
 }
 
+// Leaving through the main menu. A save that fails is told on standard
+// error once the screen is given back, with the file and the system's
+// reason, and the end code says so to whoever started the trainer.
+[[noreturn]] void SaveAndEnd() {
+  std::string reason;
+  bool saved = SaveSettings(&reason);
+  ClearScreen();
+  if (saved) EndProgram(0);
+  Host().WriteErrorLine(Cp437ToUtf8(Message(msgSettingsNotSavedIn).view()) +
+                        configFileName.str() + ": " + reason);
+  EndProgram(1);
+}
+
 // Runs at every end once the keyer is installed: the timer, the speaker,
 // the cursor and the colours go back to how the program found them.
 void RestoreOnExit() {
@@ -100,10 +115,7 @@ void PaxmereMain() {
   logFileNumber = 1;
   mainMenuItem = 1;
   RunMainMenu();
-
-  SaveSettings();
-  ClearScreen();
-  EndProgram(0);
+  SaveAndEnd();
 }
 
 }  // namespace paxmere

@@ -1,5 +1,6 @@
 #include "app/qso_table.h"
 
+#include "app/setting_file.h"
 #include "app/settings.h"
 #include "screen/text_file.h"
 
@@ -10,9 +11,7 @@ int16_t QsoCount = 0;
 
 void LoadQsoFile() {
   TextFile file;
-  IoResult();  // an unread failure of an earlier operation is not ours
-  file.OpenRead(settings.qsoFile + ".QSO");
-  if (IoResult() != 0) {
+  if (!OpenSettingFile(settings.qsoFile, ".QSO", &file)) {
     QsoCount = 0;
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/drill_scratch_dir.h"
@@ -52,6 +53,15 @@ TEST_F(QsoTableTest, MissingOrEmptyFileLoadsNothing) {
   EXPECT_EQ(QsoCount, 0);
   ScratchDir::Put("EMPTY.QSO", "");
   settings.qsoFile = "EMPTY";
+  LoadQsoFile();
+  EXPECT_EQ(QsoCount, 0);
+}
+
+// A hand-edited qsoFile reaches only the working directory.
+TEST_F(QsoTableTest, ANameWithAPathLoadsNothing) {
+  std::filesystem::create_directory("sub");
+  ScratchDir::Put("sub/CALLS.QSO", "W1AW\r\n");
+  settings.qsoFile = "sub/CALLS";
   LoadQsoFile();
   EXPECT_EQ(QsoCount, 0);
 }

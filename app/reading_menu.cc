@@ -50,20 +50,21 @@ void ChangeReadingSetting(char key, bool paused, ScreenPoint point) {
   char exitChar;
   switch (key) {
     case '2':
-      EditNumber(Message(msgSpeed), 30, 350, point, &settings.readingSpeed,
+      EditNumber(Message(msgSpeed), kReadingSpeedRange.min,
+                 kReadingSpeedRange.max, point, &settings.readingSpeed,
                  &exitChar);
       break;
     case '3':
-      EditNumber(Message(msgPitch), 200, 1500, point, &settings.readingPitch,
-                 &exitChar);
+      EditNumber(Message(msgPitch), kPitchRange.min, kPitchRange.max, point,
+                 &settings.readingPitch, &exitChar);
       break;
     case '4':
       if (!paused) SelectTextFile(point);
       break;
     case '5':
       // The same title in every language.
-      EditNumber("Playing time", 1, 60, point, &settings.readingMinutes,
-                 &exitChar);
+      EditNumber("Playing time", kMinutesRange.min, kMinutesRange.max, point,
+                 &settings.readingMinutes, &exitChar);
       break;
   }
 }

@@ -4,6 +4,7 @@
 
 #include "app/exercise_window.h"
 #include "app/reading_menu.h"
+#include "app/setting_file.h"
 #include "app/settings.h"
 #include "dialogs/message_box.h"
 #include "keyer/event_queue.h"
@@ -35,12 +36,6 @@ void SetPlaybackSwitches(bool on) {
   senderProgress.stopOnKeying = on;
   senderProgress.echo = on;
   senderProgress.liveDisplay = on;
-}
-
-bool OpenTextFile(TextFile* file) {
-  IoResult();  // a failure left over from elsewhere is not this one's
-  file->OpenRead(settings.readingFile + ".TXT");
-  return IoResult() == 0;
 }
 
 // The two labels of the statistics window; the sender draws the values
@@ -132,7 +127,7 @@ void PlayRun(ReadingRun* run) {
 // leaves (false).
 bool SetUpRun(TextFile* file) {
   if (ReadingMenu(false) == 'I') return false;
-  while (!OpenTextFile(file)) {
+  while (!OpenSettingFile(settings.readingFile, ".TXT", file)) {
     MessageBox(Message(msgCannotLoadTextFile));
     if (ReadingMenu(false) == 'I') return false;
   }

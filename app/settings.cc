@@ -120,6 +120,35 @@ class LineWriter {
   TextFile& file_;
 };
 
+void Clamp(int16_t& value, int16_t min, int16_t max) {
+  value = std::clamp(value, min, max);
+}
+void Clamp(int16_t& value, ValueRange range) {
+  Clamp(value, range.min, range.max);
+}
+
+// Within the bounds of the editors, as if each value had been set in them.
+void HoldToEditorRanges(Settings& s) {
+  Clamp(s.keyerSpeed, kKeyerSpeedRange);
+  Clamp(s.keyerPitch, kPitchRange);
+  Clamp(s.dashDotRatio, kDashDotRatioRange);
+  Clamp(s.gapDotRatio, kGapDotRatioRange);
+  Clamp(s.readingSpeed, kReadingSpeedRange);
+  Clamp(s.readingPitch, kPitchRange);
+  Clamp(s.readingMinutes, kMinutesRange);
+  Clamp(s.callDelay, kCallDelayRange);
+  Clamp(s.patience, kPatienceRange);
+  Clamp(s.lowestSpeed, kStationSpeedRange);
+  Clamp(s.highestSpeed, s.lowestSpeed, kStationSpeedRange.max);
+  Clamp(s.category1HighestSpeed, kStationSpeedRange);
+  Clamp(s.lowestPitch, kPitchRange);
+  Clamp(s.highestPitch, s.lowestPitch, kPitchRange.max);
+  Clamp(s.drillMinutes, kMinutesRange);
+  for (auto& category : s.fistMix) {
+    for (int16_t& percent : category) Clamp(percent, kPercentRange);
+  }
+}
+
 // Brings the keyer and the catalogue into line with what was read.
 void ApplyExtras(const Extras& extras) {
   if (extras.inverted != KeyerInverted()) ToggleInverted();
@@ -142,6 +171,7 @@ void LoadSettings(bool defaultsOnly) {
   Settings loaded;
   Extras extras;
   VisitValues(loaded, extras, reader);
+  HoldToEditorRanges(loaded);
   if (opened) {
     file.Close();
     IoResult();
@@ -155,10 +185,10 @@ void LoadSettings(bool defaultsOnly) {
   ApplyExtras(extras);
 }
 
-bool SaveSettings() {
+bool SaveSettings(std::string* reason) {
   TextFile file;
+  IoResult();  // a failure left over from elsewhere is not this one's
   file.CreateReplacing(configFileName);
-  if (IoResult() != 0) return false;
   for (const char* line : kHeaderLines) {
     file.WriteText(line);
     file.EndLine();
@@ -168,7 +198,9 @@ bool SaveSettings() {
   LineWriter writer(file);
   VisitValues(saved, extras, writer);
   file.Close();
-  return IoResult() == 0;
+  if (IoResult() == 0) return true;
+  if (reason) *reason = file.error();
+  return false;
 }
 
 int16_t PlayingSeconds(int16_t minutes) {

@@ -9,6 +9,7 @@
 #define PAXMERE_APP_SETTINGS_H_
 
 #include <cstdint>
+#include <string>
 
 #include "base/short_string.h"
 
@@ -18,9 +19,30 @@ namespace paxmere {
 inline constexpr int kFistCategories = 2;
 inline constexpr int kFistStyles = 4;
 
-// The plain values, each with its default. The menus hold them to their
-// bounds when the user edits them; the file reader does not, so the code
-// that uses a value copes with any 16-bit number.
+// The bounds within which the number editors of the menus hold a value.
+// A value read from the file is brought within them too, so that a
+// hand-edited file gives nothing the menus could not have set (a keyer
+// speed of 879 or more would make the dot one tick, and nothing could be
+// keyed any more).
+struct ValueRange {
+  int16_t min;
+  int16_t max;
+};
+inline constexpr ValueRange kKeyerSpeedRange{40, 350};
+// The keyer's, the reading practice's and the stations' pitches.
+inline constexpr ValueRange kPitchRange{200, 1500};
+inline constexpr ValueRange kDashDotRatioRange{2000, 6000};
+inline constexpr ValueRange kGapDotRatioRange{300, 3000};
+inline constexpr ValueRange kReadingSpeedRange{30, 350};
+// The reading practice's and the Skill Drill's durations.
+inline constexpr ValueRange kMinutesRange{1, 60};
+inline constexpr ValueRange kCallDelayRange{1000, 5000};
+inline constexpr ValueRange kPatienceRange{500, 3000};
+// The stations' speeds; the lowest is also at most the highest.
+inline constexpr ValueRange kStationSpeedRange{50, 250};
+inline constexpr ValueRange kPercentRange{0, 100};
+
+// The plain values, each with its default.
 struct Settings {
   int16_t keyerSpeed = 120;     // characters per minute
   int16_t keyerPitch = 800;     // Hz
@@ -60,22 +82,28 @@ extern ShortString configFileName;
 
 // With defaultsOnly false reads configFileName: each value in file order is
 // taken from its line until the first one that cannot be read; that one
-// and every later one take their defaults. useColours is then true only
-// for a 1 on a colour screen. With defaultsOnly true (or when the file
-// cannot be opened) every value takes its default, useColours excepted,
-// which keeps its value. Either way the keyer's connection and memory are
-// brought into line and the messages of the language are loaded.
+// and every later one take their defaults. Numbers are then brought within
+// their ranges above: the lowest station speed and pitch within theirs,
+// the highest ones from the lowest up to the top of theirs, the category
+// 1 highest speed within the stations' range alone (the menus leave it
+// there when the other two move), and each percentage of fistMix alone
+// (the category menu asks for their sum of 100 when it is left).
+// useColours is then true only for a 1 on a colour screen. With defaultsOnly
+// true (or when the file cannot be opened) every value takes its default,
+// useColours excepted, which keeps its value. Either way the keyer's connection
+// and memory are brought into line and the messages of the language are loaded.
 void LoadSettings(bool defaultsOnly);
 
 // Writes the 32 lines of configFileName. The old file is replaced only
 // once the new one is whole; false when it could not be written, in which
-// case the old file stands as it was.
-bool SaveSettings();
+// case the old file stands as it was and *reason (when given) holds the
+// system's reason.
+bool SaveSettings(std::string* reason = nullptr);
 
 // The run clock's seconds for a run of minutes (the reading practice's or
 // the Skill Drill's duration): at most what a signed 16-bit count of
-// seconds holds, and none for a duration below 1 (from a hand-edited
-// configuration), which ends the run at once.
+// seconds holds, and none for a duration below 1, which ends the run at
+// once.
 int16_t PlayingSeconds(int16_t minutes);
 
 }  // namespace paxmere

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "keyer/keyer.h"
@@ -105,10 +106,10 @@ TEST_F(SettingsTest, SavesThirtyTwoLinesInFileOrder) {
 TEST_F(SettingsTest, RoundTripGivesBackEverySetting) {
   Settings changed;
   changed.keyerSpeed = 200;
-  changed.keyerPitch = -5;
+  changed.keyerPitch = 1500;
   changed.dashDotRatio = 4500;
-  changed.gapDotRatio = 32767;
-  changed.readingSpeed = -32768;
+  changed.gapDotRatio = 300;
+  changed.readingSpeed = 30;
   changed.readingPitch = 1200;
   changed.readingFile = "";
   changed.readingMinutes = 60;
@@ -212,6 +213,60 @@ TEST_F(SettingsTest, ShortFilesGiveDefaultsForWhatIsMissing) {
   EXPECT_EQ(language, 0);
 }
 
+// A value the editors could not have produced is brought into the range
+// they hold it to, as if it had been keyed there; one the editors would
+// take stays as it is.
+TEST_F(SettingsTest, ValuesOutsideTheEditorsRangesAreBroughtIntoThem) {
+  using Lines = std::vector<std::pair<int, std::string>>;
+  struct Case {
+    Lines given;
+    Lines taken;
+  };
+  const Case cases[] = {
+      {{{4, "879"}}, {{4, "350"}}},  // keyer speed: a dot of one tick
+      {{{4, "0"}}, {{4, "40"}}},
+      {{{5, "-5"}}, {{5, "200"}}},  // keyer pitch
+      {{{6, "32767"}}, {{6, "6000"}}},
+      {{{7, "299"}}, {{7, "300"}}},  // space ratio
+      {{{8, "351"}}, {{8, "350"}}},  // reading speed
+      {{{9, "1501"}}, {{9, "1500"}}},
+      {{{11, "0"}}, {{11, "1"}}},        // reading minutes
+      {{{12, "999"}}, {{12, "1000"}}},   // delay between calls
+      {{{13, "3001"}}, {{13, "3000"}}},  // patience
+      {{{14, "-100"}}, {{14, "50"}}},    // lowest station speed
+      {{{15, "10"}}, {{15, "50"}}},      // category 1 highest speed
+      {{{15, "251"}}, {{15, "250"}}},
+      {{{16, "251"}}, {{16, "250"}}},
+      {{{17, "100"}}, {{17, "200"}}},  // lowest pitch
+      {{{18, "2000"}}, {{18, "1500"}}},
+      {{{19, "0"}}, {{19, "1"}}},  // drill minutes
+      {{{19, "61"}}, {{19, "60"}}},
+      {{{20, "-1"}, {27, "101"}}, {{20, "0"}, {27, "100"}}},  // fist mix
+      // The highest speed and pitch are at least the lowest ones.
+      {{{14, "200"}, {16, "100"}}, {{14, "200"}, {16, "200"}}},
+      {{{17, "900"}, {18, "300"}}, {{17, "900"}, {18, "900"}}},
+      // In range for the editors: kept, also where the menus would leave
+      // category 1 beyond the speed range or the fist mix not adding up.
+      {{{4, "40"}, {11, "60"}, {15, "250"}, {16, "120"}, {20, "90"}},
+       {{4, "40"}, {11, "60"}, {15, "250"}, {16, "120"}, {20, "90"}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> given = kDefaultValues;
+    std::vector<std::string> taken = kDefaultValues;
+    std::string trace;
+    for (const auto& [line, text] : c.given) {
+      given[line - 4] = text;
+      trace += std::to_string(line) + ": " + text + " ";
+    }
+    for (const auto& [line, text] : c.taken) taken[line - 4] = text;
+    SCOPED_TRACE(trace);
+    WriteConfig(FileOf(given));
+    LoadSettings(false);
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(ReadValues(), taken);
+  }
+}
+
 TEST_F(SettingsTest, SwitchesAndLanguageAreApplied) {
   struct Case {
     int line;
@@ -289,11 +344,25 @@ TEST_F(SettingsTest, FailedSaveLeavesTheOldFileWhole) {
   WriteConfig(file);
   settings.drillMinutes = 20;
   sim_.FailWrites(true);
-  EXPECT_FALSE(SaveSettings());
+  std::string reason;
+  EXPECT_FALSE(SaveSettings(&reason));
+  EXPECT_EQ(reason, "No space left on device");
   EXPECT_EQ(ReadConfig(), file);
   sim_.FailWrites(false);
   EXPECT_TRUE(SaveSettings());
   EXPECT_NE(ReadConfig(), file);
+}
+
+// The reason is the system's, from the call that failed.
+TEST_F(SettingsTest, AFailedSaveSaysWhy) {
+  std::filesystem::create_directory("DIR.CFG");
+  configFileName = "DIR.CFG";
+  std::string reason;
+  EXPECT_FALSE(SaveSettings(&reason));
+  EXPECT_EQ(reason, "Is a directory");
+  configFileName = "NOWHERE/TRAIN.CFG";
+  EXPECT_FALSE(SaveSettings(&reason));
+  EXPECT_EQ(reason, "No such file or directory");
 }
 
 // The menu keeps the playing time within 1 to 60 minutes; a hand-edited

@@ -149,6 +149,12 @@ class Platform {
   // One line of plain text on the console the program was started from,
   // used before the screen is set up (start-up failures). Code page 437.
   virtual void WriteConsoleLine(const std::string& text) = 0;
+  // One line on the program's standard error, for a failure the user must
+  // hear of after the program has ended (settings that could not be
+  // saved): once the screen is given back when it is set up, at once
+  // otherwise. The text is the system's own (file names as given, the
+  // system's reasons), not code page 437.
+  virtual void WriteErrorLine(const std::string& text) = 0;
 
   // --- Files, in the current directory. Names are used as given. ---
 
@@ -157,9 +163,9 @@ class Platform {
                         std::string* error) = 0;
   // Replaces a file with contents. With atomic, a new file is written
   // beside it and renamed over it, so that a failure never leaves a
-  // truncated file. False when anything fails.
+  // truncated file. False with a system reason when anything fails.
   virtual bool WriteFile(const std::string& name, const std::string& contents,
-                         bool atomic) = 0;
+                         bool atomic, std::string* error) = 0;
   // The entries of the current directory, in no particular order.
   virtual std::vector<DirEntry> ListDirectory() = 0;
 

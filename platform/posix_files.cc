@@ -31,6 +31,12 @@ bool WriteAll(int fd, const std::string& contents) {
   return true;
 }
 
+// False, with the reason of the call that just failed.
+bool Failed(std::string* error) {
+  if (error) *error = std::strerror(errno);
+  return false;
+}
+
 }  // namespace
 
 bool PosixReadFile(const std::string& name, std::string* contents,
@@ -64,20 +70,21 @@ bool PosixReadFile(const std::string& name, std::string* contents,
 }
 
 bool PosixWriteFile(const std::string& name, const std::string& contents,
-                    bool atomic) {
+                    bool atomic, std::string* error) {
   std::string target = atomic ? name + ".new" : name;
   int fd =
       ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) return Failed(error);
+  // Each failure keeps the reason of the call that failed first.
   Reached(WritePoint::kBeforeWrite);
-  bool ok = WriteAll(fd, contents);
+  bool ok = WriteAll(fd, contents) || Failed(error);
   Reached(WritePoint::kAfterWrite);
-  if (atomic && ok) ok = ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
+  if (atomic && ok && ::fsync(fd) != 0) ok = Failed(error);
+  if (::close(fd) != 0 && ok) ok = Failed(error);
   if (!atomic) return ok;
   if (ok) {
     Reached(WritePoint::kBeforeRename);
-    ok = ::rename(target.c_str(), name.c_str()) == 0;
+    if (::rename(target.c_str(), name.c_str()) != 0) ok = Failed(error);
   }
   if (ok) {
     Reached(WritePoint::kAfterRename);

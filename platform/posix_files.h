@@ -16,7 +16,7 @@ bool PosixReadFile(const std::string& name, std::string* contents,
 // With atomic: written to a temporary file beside it, flushed to disk and
 // renamed over the old one.
 bool PosixWriteFile(const std::string& name, const std::string& contents,
-                    bool atomic);
+                    bool atomic, std::string* error);
 std::vector<DirEntry> PosixListDirectory();
 
 // The moments of a write at which a test may end the program, to show

@@ -176,6 +176,11 @@ constexpr Row kRows[] = {
     {msgMemory, "Memory", "Mémoire", "Speicher"},
     {msgEnabled, "Enabled", "Active", "Ja"},
     {msgDisabled, "Disabled", "Inactive", "Nein"},
+    {msgNotSavedIn, "Not saved in ", "Pas sauvé dans ", "Nicht gespeichert in "},
+    {msgSettingsNotSavedIn,
+     "Settings not saved in ",
+     "Réglages pas sauvés dans ",
+     "Einstellungen nicht gespeichert in "},
 };
 // clang-format on
 

@@ -84,9 +84,11 @@ enum MessageId : uint8_t {
   msgMemory,
   msgEnabled,
   msgDisabled,
+  msgNotSavedIn,
+  msgSettingsNotSavedIn,
 };
 
-inline constexpr int kMessageCount = msgDisabled + 1;
+inline constexpr int kMessageCount = msgSettingsNotSavedIn + 1;
 inline constexpr int kMessageCapacity = 70;
 using MessageText = BoundedString<kMessageCapacity>;
 

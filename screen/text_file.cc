@@ -98,11 +98,10 @@ std::string ResolveFileName(const std::string& name) {
 
 void TextFile::OpenRead(const ShortString& name) {
   if (mode_ != Mode::Closed) Close();
-  std::string error;
   name_ = ResolveFileName(name.str());
   data_.clear();
   pos_ = 0;
-  if (!Host().ReadFile(name_, &data_, &error)) {
+  if (!Host().ReadFile(name_, &data_, &error_)) {
     data_.clear();
     Fail(kFileNotFound);
     return;
@@ -118,7 +117,7 @@ void TextFile::Create(const ShortString& name) {
   name_ = ResolveFileName(name.str());
   data_.clear();
   atomic_ = false;
-  if (!Host().WriteFile(name_, "", false)) {
+  if (!Host().WriteFile(name_, "", false, &error_)) {
     Fail(kAccessDenied);
     return;
   }
@@ -138,7 +137,8 @@ void TextFile::Close() {
   mode_ = Mode::Closed;
   if (was == Mode::Closed) {
     Fail(kNotOpen);
-  } else if (was == Mode::Writing && !Host().WriteFile(name_, data_, atomic_)) {
+  } else if (was == Mode::Writing &&
+             !Host().WriteFile(name_, data_, atomic_, &error_)) {
     Fail(kWriteFailed);
   }
   data_.clear();

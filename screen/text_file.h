@@ -35,6 +35,9 @@ class TextFile {
   void CreateReplacing(const ShortString& name);
   // Writes what was buffered; result non-zero if the write failed.
   void Close();
+  // The system's reason why the file could not be opened, made or written
+  // (by the last OpenRead, Create or Close that failed); empty until then.
+  const std::string& error() const { return error_; }
 
   // The characters up to the end of the line, cut to capacity (1-255).
   ShortString ReadLine(int capacity = 255);
@@ -63,6 +66,7 @@ class TextFile {
   Mode mode_ = Mode::Closed;
   bool atomic_ = false;
   std::string name_;
+  std::string error_;
   std::string data_;
   size_t pos_ = 0;
 };

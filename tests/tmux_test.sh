@@ -60,10 +60,11 @@ t -u new-session -d -s test -x 100 -y 30 -c "$work" "bash --norc --noprofile"
 t set-option -t test status off >/dev/null
 wait_for "#" 5 || wait_for '$' 5
 
-# Starts the trainer from the shell, remembering the terminal's modes.
+# Starts the trainer from the shell, remembering the terminal's modes; $1
+# is added to its command line (a redirection).
 start() {
   rm -f "$work/after"
-  t send-keys -t test "clear; stty -g > before; $paxmere --audio=none test; \
+  t send-keys -t test "clear; stty -g > before; $paxmere --audio=none test ${1:-}; \
 echo \"ended \$?\"; stty -g > after" Enter
   wait_for "Key anything" 10 || {
     fail "no title box: $(screen | head -12)"
@@ -140,6 +141,25 @@ if start; then
   wait_for "ended 143" 3 || fail "SIGTERM in the main menu did not end it"
   check_given_back 143
 fi
+
+# 5. Leaving through the main menu when the settings cannot be saved (a
+#    directory named test.CFG): one line on standard error (copied to err),
+#    printed once the terminal is back, where it stays to be read, and
+#    exit code 1.
+t send-keys -t test "clear" Enter
+mkdir "$work/test.CFG"
+if start "2> >(tee err >&2)"; then
+  t send-keys -t test e
+  wait_for "Main menu" 10 || fail "E did not leave the title box"
+  sleep 1
+  t send-keys -t test 7
+  check_given_back 1
+  line="paxmere: Settings not saved in test.CFG: Is a directory"
+  wait_for "$line" 3 || fail "the line is not on the screen: $(screen)"
+  grep -qxF "$line" "$work/err" ||
+    fail "the line is not on standard error: $(cat "$work/err")"
+fi
+rmdir "$work/test.CFG"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed"

@@ -19,18 +19,25 @@ namespace {
 // the script is over or a line failed. Only RunScript catches it.
 struct PowerCut {};
 
-// Echoes the program's console lines the moment they are written.
+// Echoes the program's console lines to out and its error lines to err
+// the moment they are written.
 class EchoingPlatform : public SimPlatform {
  public:
-  explicit EchoingPlatform(std::ostream& out) : out_(out) {}
+  EchoingPlatform(std::ostream& out, std::ostream& err)
+      : out_(out), err_(err) {}
 
   void WriteConsoleLine(const std::string& text) override {
     SimPlatform::WriteConsoleLine(text);
     out_ << Cp437ToUtf8(text) << '\n' << std::flush;
   }
+  void WriteErrorLine(const std::string& text) override {
+    SimPlatform::WriteErrorLine(text);
+    err_ << text << '\n' << std::flush;
+  }
 
  private:
   std::ostream& out_;
+  std::ostream& err_;
 };
 
 enum class Outcome { Done, Pending, Failed };
@@ -120,15 +127,16 @@ class ScriptRunner {
     return "the program ended (exit code " + std::to_string(code_) + ")";
   }
 
-  Outcome EndedWell() {
-    if (code_ == 0) return Outcome::Done;
-    return Fail("the program ended with exit code " + std::to_string(code_));
+  Outcome EndedWell(const ScriptLine& line) {
+    if (code_ == line.exitCode) return Outcome::Done;
+    return Fail("the program ended with exit code " + std::to_string(code_) +
+                ", not " + std::to_string(line.exitCode));
   }
 
   Outcome Begin(const ScriptLine& line) {
     if (!TakesTime(line.command)) return Execute(line);
     if (ended_) {
-      if (line.command == Command::Ended) return EndedWell();
+      if (line.command == Command::Ended) return EndedWell(line);
       return Fail("the program has already ended (exit code " +
                   std::to_string(code_) + "), so no time can pass");
     }
@@ -207,7 +215,7 @@ class ScriptRunner {
   Outcome Settle(const ScriptLine& line) {
     switch (line.command) {
       case Command::Ended:
-        return EndedWell();
+        return EndedWell(line);
       case Command::Key:
       case Command::Morse:
         // Every element was keyed; the letter's closing silence needs no
@@ -334,7 +342,7 @@ class ScriptRunner {
 int RunScript(const Script& script, const std::vector<std::string>& args,
               const std::function<void()>& program, std::ostream& out,
               std::ostream& err) {
-  EchoingPlatform sim(out);
+  EchoingPlatform sim(out, err);
   SetHost(&sim);
   sim.SetArgs(args);
   // The operator plugs the paddle into the port the command line names.

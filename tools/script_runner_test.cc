@@ -39,7 +39,7 @@ void EchoProgram() {
     Host().SeedRandom();
     Host().WriteConsoleLine(std::to_string(Host().RandomBelow(1000000)));
   }
-  if (HasArg("file")) Host().WriteFile("OUT.TXT", "A\r\nB\x84", false);
+  if (HasArg("file")) Host().WriteFile("OUT.TXT", "A\r\nB\x84", false, nullptr);
   if (HasArg("inverted")) ToggleInverted();
   if (HasArg("nomemory")) ToggleMemory();
   InstallKeyer();
@@ -79,6 +79,12 @@ void IdleProgram() {
 void QuitProgram() {
   Host().WriteConsoleLine("bye");
   Host().EndProgram(std::atoi(Host().CommandArg(1).c_str()));
+}
+
+// Ends with code 1 after a line on standard error.
+void ComplainingProgram() {
+  Host().WriteErrorLine("not saved");
+  Host().EndProgram(1);
 }
 
 struct Case {
@@ -316,7 +322,14 @@ const Case kCases[] = {
      "ended\n",
      1,
      "bye\n",
-     "line 1: the program ended with exit code 3\n"},
+     "line 1: the program ended with exit code 3, not 0\n"},
+    {"EndedWithTheCodeGivenAndErrorLinesOnStandardError",
+     ComplainingProgram,
+     {},
+     "ended 1000 1\n",
+     0,
+     "",
+     "not saved\n"},
     {"TheProgramEndingInTheMiddleOfALine",
      EchoProgram,
      {},

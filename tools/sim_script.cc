@@ -222,7 +222,7 @@ class ArgumentParser {
       case Command::Attr:
         return Cell() && Attribute() && End();
       case Command::Ended:
-        return OptionalMs(&line_->ms, kDefaultEndMs);
+        return Ended();
       case Command::Screen:
       case Command::Tones:
       case Command::Keying:
@@ -261,6 +261,18 @@ class ArgumentParser {
     *ms = fallback;
     if (words_.AtEnd()) return true;
     return Ms(ms, "milliseconds") && End();
+  }
+
+  // `ended [MS [CODE]]`.
+  bool Ended() {
+    line_->ms = kDefaultEndMs;
+    if (words_.AtEnd()) return true;
+    if (!Ms(&line_->ms, "milliseconds")) return false;
+    if (words_.AtEnd()) return true;
+    std::optional<int64_t> code = Number(words_.Word(), 255);
+    if (!code) return Fail("exit code expected (0 to 255)");
+    line_->exitCode = static_cast<int>(*code);
+    return End();
   }
 
   bool Seed() {

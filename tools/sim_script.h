@@ -60,6 +60,7 @@ struct ScriptLine {
   int row = 0;
   uint8_t attribute = 0;
   uint32_t seed = 0;
+  int exitCode = 0;  // the one `ended` expects
 };
 
 struct Script {

@@ -73,6 +73,8 @@ TEST(SimScriptTest, NumbersAndChoices) {
 
   EXPECT_EQ(ParseOne("ended").ms, 10000);
   EXPECT_EQ(ParseOne("ended 0").ms, 0);
+  EXPECT_EQ(ParseOne("ended 0").exitCode, 0);
+  EXPECT_EQ(ParseOne("ended 500 1").exitCode, 1);
   EXPECT_EQ(ParseOne("seed 4294967295").seed, 4294967295u);
 
   ScriptLine hold = ParseOne("hold both 120");
@@ -154,6 +156,9 @@ TEST(SimScriptTest, FaultsNameTheLine) {
       {"attr 1 1 7", "line 1: two hex digits expected"},
       {"attr 1 1 0g", "line 1: two hex digits expected"},
       {"screen now", "line 1: unexpected text at the end"},
+      {"ended 10 x", "line 1: exit code expected (0 to 255)"},
+      {"ended 10 256", "line 1: exit code expected (0 to 255)"},
+      {"ended 10 1 2", "line 1: unexpected text at the end"},
       {"wait 10\nseed 3",
        "line 2: must come before the first line that "
        "lets time pass"},

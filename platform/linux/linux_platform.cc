@@ -250,6 +250,14 @@ void LinuxPlatform::WriteConsoleLine(const std::string& text) {
   std::fflush(stdout);
 }
 
+void LinuxPlatform::WriteErrorLine(const std::string& text) {
+  if (screenStarted_) {
+    heldErrors_.push_back(text);
+    return;
+  }
+  std::fprintf(stderr, "%s: %s\n", config_.programName.c_str(), text.c_str());
+}
+
 // --- Files. ---
 
 bool LinuxPlatform::ReadFile(const std::string& name, std::string* contents,
@@ -258,8 +266,9 @@ bool LinuxPlatform::ReadFile(const std::string& name, std::string* contents,
 }
 
 bool LinuxPlatform::WriteFile(const std::string& name,
-                              const std::string& contents, bool atomic) {
-  return PosixWriteFile(name, contents, atomic);
+                              const std::string& contents, bool atomic,
+                              std::string* error) {
+  return PosixWriteFile(name, contents, atomic, error);
 }
 
 std::vector<DirEntry> LinuxPlatform::ListDirectory() {
@@ -356,6 +365,9 @@ void LinuxPlatform::EndProgram(int code) {
   Shutdown();
   for (const std::string& line : heldLines_) PrintLine(line);
   std::fflush(stdout);
+  for (const std::string& line : heldErrors_) {
+    std::fprintf(stderr, "%s: %s\n", config_.programName.c_str(), line.c_str());
+  }
   for (const std::string& note : Notes()) {
     std::fprintf(stderr, "%s: %s\n", config_.programName.c_str(), note.c_str());
   }

@@ -89,10 +89,11 @@ class LinuxPlatform : public Platform {
   void SetCursorPosition(int col, int row) override;
   void SetCursorShape(uint16_t shape) override { cursorShape_ = shape; }
   void WriteConsoleLine(const std::string& text) override;
+  void WriteErrorLine(const std::string& text) override;
   bool ReadFile(const std::string& name, std::string* contents,
                 std::string* error) override;
   bool WriteFile(const std::string& name, const std::string& contents,
-                 bool atomic) override;
+                 bool atomic, std::string* error) override;
   std::vector<DirEntry> ListDirectory() override;
   std::string CommandArg(int n) override;
   void AddExitProcedure(std::function<void()> proc) override;
@@ -139,9 +140,10 @@ class LinuxPlatform : public Platform {
   uint8_t video_[kVideoBytes];
   int cursorCol_ = 1, cursorRow_ = 1;
   uint16_t cursorShape_ = 0x0607;
-  // Console lines written while the terminal was taken: shown after it is
-  // given back, where the user can read them.
+  // Console and error lines written while the terminal was taken: shown
+  // after it is given back, where the user can read them.
   std::vector<std::string> heldLines_;
+  std::vector<std::string> heldErrors_;
   std::vector<std::function<void()>> exitProcs_;
   std::string soundProblem_;
   std::mt19937 rng_;

@@ -1,7 +1,9 @@
 #include "platform/sim/sim_platform.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/tick.h"
 #include "platform/posix_files.h"
@@ -160,15 +162,23 @@ void SimPlatform::WriteConsoleLine(const std::string& text) {
   console_.push_back(text);
 }
 
+void SimPlatform::WriteErrorLine(const std::string& text) {
+  errors_.push_back(text);
+}
+
 bool SimPlatform::ReadFile(const std::string& name, std::string* contents,
                            std::string* error) {
   return PosixReadFile(name, contents, error);
 }
 
 bool SimPlatform::WriteFile(const std::string& name,
-                            const std::string& contents, bool atomic) {
-  if (failWrites_) return false;
-  return PosixWriteFile(name, contents, atomic);
+                            const std::string& contents, bool atomic,
+                            std::string* error) {
+  if (failWrites_) {
+    if (error) *error = std::strerror(ENOSPC);
+    return false;
+  }
+  return PosixWriteFile(name, contents, atomic, error);
 }
 
 std::vector<DirEntry> SimPlatform::ListDirectory() {

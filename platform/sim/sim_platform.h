@@ -59,7 +59,7 @@ class SimPlatform : public Platform {
     seed_ = seed;
     rng_.seed(seed);
   }
-  // Makes every WriteFile fail (a full disk, a read-only directory).
+  // Makes every WriteFile fail as on a full disk.
   void FailWrites(bool fail) { failWrites_ = fail; }
 
   // Runs a simulated program: returns its exit code when it ends through
@@ -80,6 +80,7 @@ class SimPlatform : public Platform {
   // Port base of the last modem status read.
   uint16_t lastStatusPort() const { return lastStatusPort_; }
   const std::vector<std::string>& consoleLines() const { return console_; }
+  const std::vector<std::string>& errorLines() const { return errors_; }
   bool toneSounding() const { return hz_ != 0; }
   uint16_t cursorShape() const { return cursorShape_; }
   int cursorCol() const { return cursorCol_; }
@@ -116,10 +117,11 @@ class SimPlatform : public Platform {
   void SetCursorPosition(int col, int row) override;
   void SetCursorShape(uint16_t shape) override { cursorShape_ = shape; }
   void WriteConsoleLine(const std::string& text) override;
+  void WriteErrorLine(const std::string& text) override;
   bool ReadFile(const std::string& name, std::string* contents,
                 std::string* error) override;
   bool WriteFile(const std::string& name, const std::string& contents,
-                 bool atomic) override;
+                 bool atomic, std::string* error) override;
   std::vector<DirEntry> ListDirectory() override;
   std::string CommandArg(int n) override;
   void AddExitProcedure(std::function<void()> proc) override;
@@ -171,6 +173,7 @@ class SimPlatform : public Platform {
   uint16_t lastStatusPort_ = 0;
   uint64_t acks_ = 0;
   std::vector<std::string> console_;
+  std::vector<std::string> errors_;
 };
 
 }  // namespace paxmere

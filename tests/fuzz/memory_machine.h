@@ -29,9 +29,12 @@ class MemoryMachine : public SimPlatform {
     *contents = it->second;
     return true;
   }
-  bool WriteFile(const std::string& name, const std::string& contents,
-                 bool) override {
-    if (writesFail) return false;
+  bool WriteFile(const std::string& name, const std::string& contents, bool,
+                 std::string* error) override {
+    if (writesFail) {
+      if (error) *error = "No space left on device";
+      return false;
+    }
     files[name] = contents;
     return true;
   }

@@ -6,11 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/setting_file.h"
 #include "app/settings.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
 #include "screen/messages.h"
+#include "screen/text_file.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/kept_settings.h"
 #include "tests/fuzz/memory_machine.h"
@@ -18,8 +22,45 @@
 namespace paxmere {
 namespace {
 
+// Keeps the names of the files the program asks for.
+class AskedMachine : public MemoryMachine {
+ public:
+  std::vector<std::string> asked;
+
+  bool ReadFile(const std::string& name, std::string* contents,
+                std::string* error) override {
+    asked.push_back(name);
+    return MemoryMachine::ReadFile(name, contents, error);
+  }
+};
+
+bool InWorkingDirectory(const std::string& name, std::string_view extension) {
+  bool control = std::any_of(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+  return !control && name.find('/') == std::string::npos &&
+         name.ends_with(extension);
+}
+
+void OpenNamedFiles(AskedMachine& machine) {
+  const struct {
+    const ShortString& base;
+    const char* extension;
+  } named[] = {{settings.readingFile, ".TXT"}, {settings.qsoFile, ".QSO"}};
+  for (const auto& n : named) {
+    machine.asked.clear();
+    TextFile file;
+    if (OpenSettingFile(n.base, n.extension, &file)) file.Close();
+    IoResult();
+    for (const std::string& name : machine.asked) {
+      FuzzCheck(InWorkingDirectory(name, n.extension),
+                "a name from the file reaches only the working directory");
+    }
+  }
+}
+
 void RoundTrip(const uint8_t* data, size_t size) {
-  MemoryMachine machine;
+  AskedMachine machine;
   SetHost(&machine);
   SetKeyerDefaults();
   settings = Settings();
@@ -28,6 +69,7 @@ void RoundTrip(const uint8_t* data, size_t size) {
       std::string(reinterpret_cast<const char*>(data), size);
   LoadSettings(false);
   KeptSettings read = CurrentKeptSettings();
+  OpenNamedFiles(machine);
 
   FuzzCheck(SaveSettings(), "the settings are written");
   const std::string& written = machine.files["FUZZ.CFG"];
