@@ -27,7 +27,7 @@ class FileSelectorTest : public testing::Test {
   FileSelectorTest() {
     home_ = std::filesystem::current_path();
     dir_ = std::filesystem::temp_directory_path() /
-           ("paxmere_files_" + std::to_string(getpid()));
+           ("paxmereFiles_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
     std::filesystem::current_path(dir_);
   }

@@ -129,9 +129,9 @@ TEST(TypedKeyingTest, ElementsComeAtTheKeyersOwnTiming) {
 TEST(TypedKeyingTest, RightWithInvertedContactsMemoryOffAndHighSpeed) {
   struct Setup {
     bool invert;
-    bool memory_off;
+    bool memoryOff;
     int16_t speed;
-    int16_t gap_ratio;
+    int16_t gapRatio;
   } setups[] = {
       {true, false, 100, 1000},
       {false, true, 100, 1000},
@@ -141,8 +141,8 @@ TEST(TypedKeyingTest, RightWithInvertedContactsMemoryOffAndHighSpeed) {
   for (const Setup& s : setups) {
     TypedKeyingBench bench;
     if (s.invert) ToggleInverted();
-    if (s.memory_off) ToggleMemory();
-    ApplyKeyerSettings(s.speed, 800, 3000, s.gap_ratio);
+    if (s.memoryOff) ToggleMemory();
+    ApplyKeyerSettings(s.speed, 800, 3000, s.gapRatio);
     bench.Type(U"AN5");
     EXPECT_EQ(bench.Run(20000), ".-/-./...../ ")
         << "speed " << s.speed << " inverted " << s.invert;

@@ -82,10 +82,10 @@ void CursesScreen::SetCursorLook(CursorLook look) {
   int visibility = look == CursorLook::kHidden   ? 0
                    : look == CursorLook::kNormal ? 1
                                                  : 2;
-  if (visibility == cursor_visibility_) return;
+  if (visibility == cursorVisibility_) return;
   // Terminals that cannot show the wanted look keep their own.
   curs_set(visibility);
-  cursor_visibility_ = visibility;
+  cursorVisibility_ = visibility;
 }
 
 }  // namespace paxmere

@@ -32,7 +32,7 @@ class CursesScreen : public CellSink {
 
   ColourDepth depth_;
   ColourPairs pairs_;
-  int cursor_visibility_ = -1;  // as last given to curs_set
+  int cursorVisibility_ = -1;  // as last given to curs_set
 };
 
 }  // namespace paxmere

@@ -42,7 +42,7 @@ void KeyboardPaddle::Handle(const KeyEvent& event, int64_t nowMs) {
         PressBreak();
         return;
       }
-      key_pressed_.store(true);
+      keyPressed_.store(true);
       Typed(event.code);
       return;
     case KeyEvent::Kind::kKey:
@@ -95,7 +95,7 @@ void KeyboardPaddle::MovePaddleKey(int key, KeyEvent::Action action,
 void KeyboardPaddle::HandleKeystroke(const KeyEvent& event) {
   if (IsFunctionalKey(event.code)) {
     // A modifier key on its own is no keystroke; other such keys are.
-    if (event.code < 57441 || event.code > 57454) key_pressed_.store(true);
+    if (event.code < 57441 || event.code > 57454) keyPressed_.store(true);
     return;
   }
   bool control = (event.modifiers & kModControl) != 0;
@@ -103,7 +103,7 @@ void KeyboardPaddle::HandleKeystroke(const KeyEvent& event) {
     PressBreak();
     return;
   }
-  key_pressed_.store(true);
+  keyPressed_.store(true);
   if (control || (event.modifiers & kModAlt) != 0) return;
   char32_t c = event.code;
   if ((event.modifiers & kModShift) != 0 && event.shifted != 0) {
@@ -113,7 +113,7 @@ void KeyboardPaddle::HandleKeystroke(const KeyEvent& event) {
 }
 
 void KeyboardPaddle::HandleOther(const KeyEvent& event) {
-  if (event.action == KeyEvent::Action::kPress) key_pressed_.store(true);
+  if (event.action == KeyEvent::Action::kPress) keyPressed_.store(true);
 }
 
 void KeyboardPaddle::Typed(char32_t c) {

@@ -52,7 +52,7 @@ class KeyboardPaddle {
   void ClearBreakFlag() { break_.store(false); }
   // Async-signal-safe: the SIGINT handler presses the break key too.
   void PressBreak() { break_.store(true); }
-  bool KeyPressed() const { return key_pressed_.load(); }
+  bool KeyPressed() const { return keyPressed_.load(); }
 
  private:
   // The paddle keys, each a bit of held_ and a slot of reportedMs_.
@@ -77,7 +77,7 @@ class KeyboardPaddle {
   // When each paddle key last reported a press or a repeat.
   std::atomic<int64_t> reportedMs_[kPaddleKeys] = {};
   std::atomic<bool> break_{false};
-  std::atomic<bool> key_pressed_{false};
+  std::atomic<bool> keyPressed_{false};
 };
 
 }  // namespace paxmere

@@ -33,17 +33,17 @@ int ScreenPainter::Paint(const uint8_t* video, int col, int row,
   sink_->Size(&width, &height);
   if (width < kScreenColumns || height < kScreenRows) {
     // Asked again at each change of size, which the request shows.
-    if (width != asked_width_ || height != asked_height_) {
+    if (width != askedWidth_ || height != askedHeight_) {
       sink_->AskToEnlarge(width, height);
       sink_->Flush();
-      asked_width_ = width;
-      asked_height_ = height;
+      askedWidth_ = width;
+      askedHeight_ = height;
     }
     valid_ = false;
     return 0;
   }
-  asked_width_ = 0;
-  asked_height_ = 0;
+  askedWidth_ = 0;
+  askedHeight_ = 0;
   int drawn = 0;
   for (int i = 0; i < kVideoBytes; i += 2) {
     if (valid_ && video[i] == shown_[i] && video[i + 1] == shown_[i + 1]) {
@@ -61,22 +61,22 @@ int ScreenPainter::Paint(const uint8_t* video, int col, int row,
   row = std::clamp(row, 1, kScreenRows);
   CursorLook look = CursorLookFor(shape);
   bool cursor_moved =
-      col != cursor_col_ || row != cursor_row_ || look != cursor_look_;
+      col != cursorCol_ || row != cursorRow_ || look != cursorLook_;
   // Drawing a cell moves the terminal's cursor, so it is put back after
   // any drawing.
   if (drawn == 0 && !cursor_moved && !repaint) return 0;
-  cursor_col_ = col;
-  cursor_row_ = row;
-  cursor_look_ = look;
+  cursorCol_ = col;
+  cursorRow_ = row;
+  cursorLook_ = look;
   sink_->PlaceCursor(col - 1, row - 1, look);
   sink_->Flush();
   return drawn;
 }
 
 bool FramePacer::Due(int64_t now_us) {
-  if (started_ && now_us - last_us_ < interval_us_) return false;
+  if (started_ && now_us - lastUs_ < intervalUs_) return false;
   started_ = true;
-  last_us_ = now_us;
+  lastUs_ = now_us;
   return true;
 }
 

@@ -52,12 +52,12 @@ class ScreenPainter {
  private:
   CellSink* sink_;
   bool valid_ = false;
-  int asked_width_ = 0;  // size shown in the request to enlarge; 0 none
-  int asked_height_ = 0;
+  int askedWidth_ = 0;  // size shown in the request to enlarge; 0 none
+  int askedHeight_ = 0;
   uint8_t shown_[kVideoBytes] = {};
-  int cursor_col_ = 0;
-  int cursor_row_ = 0;
-  CursorLook cursor_look_ = CursorLook::kHidden;
+  int cursorCol_ = 0;
+  int cursorRow_ = 0;
+  CursorLook cursorLook_ = CursorLook::kHidden;
 };
 
 // Lets through at most one redraw per interval.
@@ -66,15 +66,15 @@ class FramePacer {
   static constexpr int64_t kSixtiethUs = 16667;
 
   explicit FramePacer(int64_t interval_us = kSixtiethUs)
-      : interval_us_(interval_us) {}
+      : intervalUs_(interval_us) {}
 
   // True when a redraw may happen at now_us (a monotonic clock); it is then
   // counted as done.
   bool Due(int64_t now_us);
 
  private:
-  int64_t interval_us_;
-  int64_t last_us_ = 0;
+  int64_t intervalUs_;
+  int64_t lastUs_ = 0;
   bool started_ = false;
 };
 

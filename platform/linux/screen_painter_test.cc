@@ -25,9 +25,9 @@ class MemorySink : public CellSink {
     ++puts;
   }
   void PlaceCursor(int column, int row, CursorLook look) override {
-    cursor_col = column;
-    cursor_row = row;
-    cursor_look = look;
+    cursorCol = column;
+    cursorRow = row;
+    cursorLook = look;
   }
   void AskToEnlarge(int, int) override { ++asks; }
   void Flush() override { ++flushes; }
@@ -41,9 +41,9 @@ class MemorySink : public CellSink {
   int puts = 0;
   int flushes = 0;
   int asks = 0;
-  int cursor_col = -1;
-  int cursor_row = -1;
-  CursorLook cursor_look = CursorLook::kHidden;
+  int cursorCol = -1;
+  int cursorRow = -1;
+  CursorLook cursorLook = CursorLook::kHidden;
 
  private:
   int width_ = 80;
@@ -105,17 +105,17 @@ TEST_F(ScreenPainterTest, OnlyChangedCellsAreDrawnAgain) {
 
 TEST_F(ScreenPainterTest, CursorFollowsPositionAndShape) {
   Paint(5, 7, 0x0607);
-  EXPECT_EQ(sink.cursor_col, 4);
-  EXPECT_EQ(sink.cursor_row, 6);
-  EXPECT_EQ(sink.cursor_look, CursorLook::kNormal);
+  EXPECT_EQ(sink.cursorCol, 4);
+  EXPECT_EQ(sink.cursorRow, 6);
+  EXPECT_EQ(sink.cursorLook, CursorLook::kNormal);
   // A cursor change alone is sent, without drawing cells.
   sink.puts = 0;
   Paint(5, 7, 0x0E0E);
-  EXPECT_EQ(sink.cursor_look, CursorLook::kHidden);
+  EXPECT_EQ(sink.cursorLook, CursorLook::kHidden);
   EXPECT_EQ(sink.flushes, 2);
   Paint(81, 0, 0x0E0E);  // kept on the screen
-  EXPECT_EQ(sink.cursor_col, 79);
-  EXPECT_EQ(sink.cursor_row, 0);
+  EXPECT_EQ(sink.cursorCol, 79);
+  EXPECT_EQ(sink.cursorRow, 0);
   EXPECT_EQ(sink.puts, 0);
 }
 

@@ -210,7 +210,7 @@ class Terminal::Impl {
   bool Present(const uint8_t* video, int col, int row, uint16_t shape);
 
   bool started = false;
-  int start_mode = 3;
+  int startMode = 3;
   KeyboardMode mode = KeyboardMode::kTypedLetters;
   LetterKeyer* typed = nullptr;
   KeyboardPaddle keyboard;
@@ -275,7 +275,7 @@ bool Terminal::Impl::Start(std::string* error) {
   intrflush(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   ColourDepth depth = StartColours();
-  start_mode = depth == ColourDepth::kMonochrome ? 7 : 3;
+  startMode = depth == ColourDepth::kMonochrome ? 7 : 3;
   curses_ = std::make_unique<CursesScreen>(depth);
   painter_ = std::make_unique<ScreenPainter>(curses_.get());
   // The alternate screen is in place before the keyboard protocol is set,
@@ -344,10 +344,10 @@ void Terminal::Impl::Dispatch(std::vector<KeyEvent>* events) {
 
 void Terminal::Impl::ReadInput() {
   std::vector<KeyEvent> events;
-  bool escape_pending = false;
+  bool escapePending = false;
   while (true) {
     pollfd fds[2] = {{kIn, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-    int ready = poll(fds, 2, escape_pending ? kEscapeTimeoutMs : -1);
+    int ready = poll(fds, 2, escapePending ? kEscapeTimeoutMs : -1);
     if (ready < 0) {
       if (errno == EINTR) continue;
       return;
@@ -356,7 +356,7 @@ void Terminal::Impl::ReadInput() {
     if (ready == 0) {
       parser_.Flush(&events);
       Dispatch(&events);
-      escape_pending = false;
+      escapePending = false;
       continue;
     }
     char bytes[256];
@@ -366,7 +366,7 @@ void Terminal::Impl::ReadInput() {
     if (n <= 0) return;
     parser_.Feed(bytes, static_cast<size_t>(n), &events);
     Dispatch(&events);
-    escape_pending = bytes[n - 1] == '\x1b';
+    escapePending = bytes[n - 1] == '\x1b';
   }
 }
 
@@ -433,7 +433,7 @@ void Terminal::RestoreAfterSignal() {
 bool Terminal::Present(const uint8_t* video, int col, int row, uint16_t shape) {
   return impl_->Present(video, col, row, shape);
 }
-int Terminal::StartMode() const { return impl_->start_mode; }
+int Terminal::StartMode() const { return impl_->startMode; }
 KeyboardMode Terminal::keyboard_mode() const { return impl_->mode; }
 bool Terminal::BreakFlag() const { return impl_->keyboard.BreakFlag(); }
 void Terminal::ClearBreakFlag() { impl_->keyboard.ClearBreakFlag(); }

@@ -44,8 +44,8 @@ class PtyProgram {
     pid_ = forkpty(&master_, nullptr, &modes, &size);
     if (pid_ == 0) {
       close(report[0]);
-      rlimit no_core = {0, 0};
-      setrlimit(RLIMIT_CORE, &no_core);
+      rlimit noCore = {0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
       setenv("TERM", "xterm-256color", 1);
       unsetenv("NO_COLOR");
       program(report[1]);
@@ -76,9 +76,9 @@ class PtyProgram {
   // Waits for a report after the one last waited for.
   bool WaitForReport(const std::string& text) {
     for (int64_t end = NowMs() + 2000; NowMs() < end;) {
-      size_t at = reports_.find(text, reports_seen_);
+      size_t at = reports_.find(text, reportsSeen_);
       if (at != std::string::npos) {
-        reports_seen_ = at + text.size();
+        reportsSeen_ = at + text.size();
         return true;
       }
       Drain(report_, &reports_, 20);
@@ -131,7 +131,7 @@ class PtyProgram {
   termios cooked_;
   std::string screen_;
   std::string reports_;
-  size_t reports_seen_ = 0;
+  size_t reportsSeen_ = 0;
 };
 
 void Report(int fd, const std::string& text) {

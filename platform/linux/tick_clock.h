@@ -16,13 +16,14 @@
 #include <functional>
 #include <thread>
 
+#include "base/tick.h"
 #include "platform/platform.h"
 
 namespace paxmere {
 
 class TickClock {
  public:
-  static constexpr int64_t kPeriodNs = 3414000;
+  static constexpr int64_t kPeriodNs = int64_t{kTickMicroseconds} * 1000;
   // A tick this many periods late or more is dropped rather than caught
   // up: after the process was stopped or the machine suspended, a burst of
   // hundreds of ticks would only garble the keyer.

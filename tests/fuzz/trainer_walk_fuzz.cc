@@ -16,6 +16,7 @@
 
 #include "app/main_menu.h"
 #include "app/paxmere.h"
+#include "base/tick.h"
 #include "keyer/keyer.h"
 #include "morse/morse_code.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -26,7 +27,7 @@
 namespace paxmere {
 namespace {
 
-constexpr uint64_t kTicksPerSecond = 1000000 / 3414;
+constexpr uint64_t kTicksPerSecond = 1000000 / kTickMicroseconds;
 constexpr int kStopped = 99;
 
 // The letter of one input byte: the low 5 bits pick it, the top 3 the
