@@ -10,13 +10,10 @@ namespace {
 
 class EventQueueTest : public testing::Test {
  protected:
-  void SetUp() override {
-    SetHost(&sim);
-    ResetEventQueue();
-  }
-  void TearDown() override { SetHost(nullptr); }
+  void SetUp() override { ResetKeyerModules(); }
 
   SimPlatform sim;
+  ScopedHost host_{&sim};
 };
 
 TEST_F(EventQueueTest, HoldsOneHundredAndDropsTheRest) {
@@ -73,7 +70,7 @@ TEST(EventQueueKeyerTest, FlushWhileIdleReturnsAtOnce) {
 
 TEST(CountdownTest, ConvertsSecondsAndTicks) {
   SimPlatform sim;
-  SetHost(&sim);
+  ScopedHost host(&sim);
   struct {
     int16_t seconds;
     int32_t ticks;
@@ -92,7 +89,6 @@ TEST(CountdownTest, ConvertsSecondsAndTicks) {
     EXPECT_EQ(CountdownTicks(), c.ticks);
     EXPECT_EQ(CountdownSeconds(), c.readBack);
   }
-  SetHost(nullptr);
 }
 
 TEST(CountdownTest, RunsDownToZeroAndStays) {

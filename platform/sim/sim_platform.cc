@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "base/tick.h"
-#include "platform/posix_files.h"
 
 namespace paxmere {
 
@@ -170,17 +169,16 @@ void SimPlatform::WriteConsoleLine(const std::string& text) {
 
 bool SimPlatform::ReadFile(const std::string& name, std::string* contents,
                            std::string* error) {
-  return PosixReadFile(name, contents, error);
+  return files_->ReadFile(name, contents, error);
 }
 
 bool SimPlatform::WriteFile(const std::string& name,
                             const std::string& contents, bool atomic) {
-  if (failWrites_) return false;
-  return PosixWriteFile(name, contents, atomic);
+  return files_->WriteFile(name, contents, atomic);
 }
 
 std::vector<DirEntry> SimPlatform::ListDirectory() {
-  return PosixListDirectory();
+  return files_->ListDirectory();
 }
 
 std::string SimPlatform::CommandArg(int n) {

@@ -7,30 +7,25 @@
 #include <cstdint>
 #include <string>
 
+#include "app/kept_settings_testutil.h"
 #include "app/settings.h"
-#include "keyer/keyer.h"
+#include "app/sim_machine_testutil.h"
 #include "keyer/keyer_port.h"
-#include "screen/messages.h"
-#include "tests/fuzz/fuzz_check.h"
-#include "tests/fuzz/kept_settings.h"
-#include "tests/fuzz/memory_machine.h"
+#include "tests/fuzz/fuzz_check_testutil.h"
 
 namespace paxmere {
 namespace {
 
 void RoundTrip(const uint8_t* data, size_t size) {
-  MemoryMachine machine;
-  SetHost(&machine);
-  SetKeyerDefaults();
-  settings = Settings();
+  SimMachine machine;
   configFileName = "FUZZ.CFG";
-  machine.files["FUZZ.CFG"] =
-      std::string(reinterpret_cast<const char*>(data), size);
+  machine.files().Put("FUZZ.CFG",
+                      std::string(reinterpret_cast<const char*>(data), size));
   LoadSettings(false);
   KeptSettings read = CurrentKeptSettings();
 
   FuzzCheck(SaveSettings(), "the settings are written");
-  const std::string& written = machine.files["FUZZ.CFG"];
+  const std::string written = machine.files().Get("FUZZ.CFG");
   FuzzCheck(std::count(written.begin(), written.end(), '\n') == 32,
             "the file has 32 lines");
   settings = Settings();
@@ -38,8 +33,6 @@ void RoundTrip(const uint8_t* data, size_t size) {
   LoadSettings(false);
   FuzzCheck(CurrentKeptSettings() == read,
             "what was written reads back the same");
-  SelectLanguage(kDefaultLanguage);
-  SetHost(nullptr);
 }
 
 }  // namespace
