@@ -23,4 +23,12 @@ bool ScratchDir::Has(const std::string& file) const {
   return std::filesystem::exists(path_ + "/" + file);
 }
 
+bool ScratchDir::CopyIn(const std::string& source) const {
+  std::filesystem::path from(source);
+  std::error_code error;
+  return std::filesystem::copy_file(
+      from, std::filesystem::path(path_) / from.filename(),
+      std::filesystem::copy_options::overwrite_existing, error);
+}
+
 }  // namespace paxmere

@@ -1,5 +1,6 @@
 // A fresh directory of a test's own under /tmp, removed with everything in
-// it when the test ends. For the tests that need real files.
+// it when the test ends. For the tests and benchmarks that need real files:
+// the ones that run the real programs or try the real file calls.
 
 #ifndef PAXMERE_PLATFORM_SCRATCH_DIR_TESTUTIL_H_
 #define PAXMERE_PLATFORM_SCRATCH_DIR_TESTUTIL_H_
@@ -16,6 +17,8 @@ class ScratchDir {
   ScratchDir& operator=(const ScratchDir&) = delete;
   const std::string& path() const { return path_; }
   bool Has(const std::string& file) const;
+  // Copies the file at source into the directory under its own name.
+  bool CopyIn(const std::string& source) const;
 
  private:
   std::string path_;

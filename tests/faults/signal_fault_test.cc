@@ -14,9 +14,9 @@
 #include <random>
 #include <string>
 
-#include "bench/child_process.h"
-#include "bench/trainer_session.h"
 #include "platform/linux/realtime.h"
+#include "platform/linux/trainer_session_testutil.h"
+#include "platform/scratch_dir_testutil.h"
 
 namespace paxmere {
 namespace {
@@ -81,8 +81,8 @@ TEST(SignalFaultTest, ASignalAtAnyMomentLeavesTheConfigurationWhole) {
   int oldFiles = 0, newFiles = 0;
   for (int run = 0; run < 6; ++run) {
     SCOPED_TRACE(testing::Message() << "run " << run);
-    std::string dir = MakeScratchDir();
-    ASSERT_FALSE(dir.empty());
+    ScratchDir scratch;
+    const std::string& dir = scratch.path();
     std::string old = Configuration(false);
     std::ofstream(dir + "/TRAIN.CFG", std::ios::binary) << old;
     TrainerSession trainer;
@@ -114,7 +114,6 @@ TEST(SignalFaultTest, ASignalAtAnyMomentLeavesTheConfigurationWhole) {
     ASSERT_NE(entered, std::string::npos);
     EXPECT_NE(out.find("\x1b[?1049l", entered), std::string::npos)
         << "the terminal was not given back";
-    RemoveDir(dir);
   }
   std::cout << "signals: " << oldFiles << " old configurations, " << newFiles
             << " new ones\n";

@@ -13,10 +13,11 @@
 #include "app/sim_machine_testutil.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
+#include "platform/linux/program_run_testutil.h"
 #include "platform/linux/realtime.h"
 #include "platform/linux/uart_loopback_testutil.h"
+#include "platform/scratch_dir_testutil.h"
 #include "platform/sim/sim_platform.h"
-#include "tests/programs/program_run_testutil.h"
 
 namespace paxmere {
 namespace {
