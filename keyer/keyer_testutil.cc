@@ -3,12 +3,17 @@
 #include "keyer/event_queue.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
+#include "platform/platform.h"
 
 namespace paxmere {
 
 void ResetKeyerModules() {
   SetKeyerDefaults();
-  ResetEventQueue();
+  {
+    // The queue is the tick step's; it is emptied as installation does.
+    TickExclusion exclusion;
+    ResetEventQueue();
+  }
   ResetTickCount();
   SetCountdownTicks(0);
 }

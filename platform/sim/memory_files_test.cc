@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +17,7 @@
 namespace paxmere {
 namespace {
 
-// One call on a file store, and what it answered, as a line of text.
+// One call on a file store (or a directory made beside its files).
 struct Step {
   enum Kind { Read, Write, WriteAtomic, MakeDirectory } kind;
   const char* name;
@@ -39,8 +39,10 @@ std::string Listing(FileStore& files) {
   return text;
 }
 
+// What files answered to each step, and what they held after it, a line
+// a step.
 std::string Transcript(FileStore& files,
-                       void (*makeDirectory)(FileStore&, const char*),
+                       const std::function<void(const char*)>& makeDirectory,
                        const std::vector<Step>& steps) {
   std::string text;
   for (const Step& step : steps) {
@@ -60,7 +62,7 @@ std::string Transcript(FileStore& files,
                     : " refused";
         break;
       case Step::MakeDirectory:
-        makeDirectory(files, step.name);
+        makeDirectory(step.name);
         text += " made";
         break;
     }
@@ -110,17 +112,12 @@ TEST(MemoryFilesTest, AnswersAsTheRealDirectoryDoes) {
     InScratchDir here;
     DirectoryFiles directory;
     real = Transcript(
-        directory,
-        [](FileStore&, const char* name) { ASSERT_EQ(mkdir(name, 0755), 0); },
+        directory, [](const char* name) { ASSERT_EQ(mkdir(name, 0755), 0); },
         steps);
   }
   MemoryFiles memory;
   std::string simulated = Transcript(
-      memory,
-      [](FileStore& files, const char* name) {
-        static_cast<MemoryFiles&>(files).MakeDirectory(name);
-      },
-      steps);
+      memory, [&](const char* name) { memory.MakeDirectory(name); }, steps);
   EXPECT_EQ(simulated, real);
 }
 
