@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/drill_scratch_dir.h"
-#include "platform/sim/sim_platform.h"
+#include "app/sim_machine_testutil.h"
+#include "platform/sim/failing_files_testutil.h"
+#include "platform/sim/memory_files.h"
 #include "screen/messages.h"
 
 namespace paxmere {
@@ -14,17 +15,6 @@ namespace {
 
 class DrillLogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetHost(&sim_);
-    InitMessages();
-    ClearLog();
-    drillTotals = DrillTotals();
-  }
-  void TearDown() override {
-    SelectLanguage(0);
-    SetHost(nullptr);
-  }
-
   // Three calls, two answered in 2.50 and 3.00 seconds, of a three-minute
   // run with 30 seconds left after the last.
   void RecordThreeCalls() {
@@ -44,8 +34,8 @@ class DrillLogTest : public ::testing::Test {
     return out;
   }
 
-  ScratchDir dir_;
-  SimPlatform sim_;
+  SimMachine machine_;
+  MemoryFiles& files_ = machine_.files();
 };
 
 TEST_F(DrillLogTest, LinesAreCutTo50AndKeptInOrder) {
@@ -89,25 +79,26 @@ TEST_F(DrillLogTest, LabelsFollowTheLanguage) {
 
 TEST_F(DrillLogTest, WritesCrLfLinesAndReplacesAnOldFile) {
   RecordThreeCalls();
-  ScratchDir::Put("1.LOG",
-                  "old contents that are longer than the new ones "
-                  "would be if they were not replaced whole\r\n"
-                  "and a second line\r\n");
+  files_.Put("1.LOG",
+             "old contents that are longer than the new ones "
+             "would be if they were not replaced whole\r\n"
+             "and a second line\r\n");
   ASSERT_TRUE(WriteLogFile("1.LOG"));
   std::string expected;
   for (const ShortString& line : LogFileLines())
     expected += line.str() + "\r\n";
-  EXPECT_EQ(ScratchDir::Get("1.LOG"), expected);
+  EXPECT_EQ(files_.Get("1.LOG"), expected);
 }
 
 TEST_F(DrillLogTest, AFailedWriteLeavesTheOldFile) {
   RecordThreeCalls();
-  ScratchDir::Put("2.LOG", "kept\r\n");
-  sim_.FailWrites(true);
+  files_.Put("2.LOG", "kept\r\n");
+  FailingFiles failing(&machine_.sim());
+  failing.FailWrites(true);
   EXPECT_FALSE(WriteLogFile("2.LOG"));
   EXPECT_FALSE(WriteLogFile("3.LOG"));
-  EXPECT_EQ(ScratchDir::Get("2.LOG"), "kept\r\n");
-  EXPECT_FALSE(std::filesystem::exists("3.LOG"));
+  EXPECT_EQ(files_.Get("2.LOG"), "kept\r\n");
+  EXPECT_FALSE(files_.Has("3.LOG"));
 }
 
 TEST(SecondsTextTest, TwoDecimalsAtLeastFourWide) {

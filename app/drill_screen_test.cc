@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/drill_log.h"
+#include "app/sim_machine_testutil.h"
 #include "keyer/event_queue.h"
-#include "platform/sim/sim_platform.h"
 #include "screen/console.h"
 #include "screen/messages.h"
 #include "screen/screen.h"
@@ -18,21 +18,13 @@ namespace {
 class DrillScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetHost(&sim_);
-    InitMessages();
-    InitVideo();
-    SetColourScheme(true);
-    drillTotals = DrillTotals();
     drillTotals.runSeconds = 180;
     SetClock(180);
     StartDrillStatistics();
     OpenDrillWindows();
     ClearDrillText();
   }
-  void TearDown() override {
-    CloseDrillWindows();
-    SetHost(nullptr);
-  }
+  void TearDown() override { CloseDrillWindows(); }
 
   // Sets the run clock so that it reads seconds (it counts in ticks).
   static void SetClock(int64_t seconds) {
@@ -43,7 +35,7 @@ class DrillScreenTest : public ::testing::Test {
   // The statistics text area's row n (1-based), columns 51 to 75.
   static std::string StatRow(int n) { return RowText(3 + n, 51, 75); }
 
-  SimPlatform sim_;
+  SimMachine machine_;
 };
 
 TEST_F(DrillScreenTest, WindowsStandWhereTheDrillWritesAndCounts) {

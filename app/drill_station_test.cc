@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "app/settings.h"
+#include "app/sim_machine_testutil.h"
 #include "platform/sim/sim_platform.h"
 
 namespace paxmere {
@@ -27,12 +28,6 @@ class ScriptedRandom : public SimPlatform {
 
 class MakeStationTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetHost(&sim_);
-    settings = Settings();
-  }
-  void TearDown() override { SetHost(nullptr); }
-
   Station Draw(int speedDraw, int fistDraw, int pitchDraw) {
     sim_.values = {speedDraw, fistDraw, pitchDraw};
     Station station;
@@ -41,6 +36,7 @@ class MakeStationTest : public ::testing::Test {
   }
 
   ScriptedRandom sim_;
+  SimMachine machine_{&sim_};
 };
 
 TEST_F(MakeStationTest, DrawsSpeedFistAndPitchInThatOrderWithinTheRanges) {
@@ -108,9 +104,8 @@ TEST_F(MakeStationTest, CopesWithBoundsTheWrongWayRoundAndOddPercentages) {
 }
 
 TEST_F(MakeStationTest, RealDrawsStayInRange) {
-  SimPlatform sim;
-  SetHost(&sim);
-  sim.SetSeed(7);
+  SimMachine machine;
+  machine.sim().SetSeed(7);
   settings.lowestSpeed = 50;
   settings.highestSpeed = 60;
   settings.lowestPitch = 500;
@@ -127,7 +122,6 @@ TEST_F(MakeStationTest, RealDrawsStayInRange) {
     sawHigh = sawHigh || station.speed == 60;
   }
   EXPECT_TRUE(sawLow && sawHigh);
-  SetHost(&sim_);
 }
 
 TEST(StationChangeTest, QrsQrqAndQsd) {

@@ -1,14 +1,11 @@
 #include "app/main_menu.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/paxmere.h"
+#include "app/sim_machine_testutil.h"
 #include "keyer/event_queue.h"
 #include "keyer/keyer_port.h"
 #include "platform/sim/sim_platform.h"
@@ -37,13 +34,8 @@ std::string Row(SimPlatform& sim, int row) {
 // black and white and choosing it changes nothing, so the colours are
 // still off when the settings are saved.
 TEST(MainMenuTest, MonochromeScreenKeepsBlackAndWhite) {
-  char pattern[] = "/tmp/paxmere_menu_XXXXXX";
-  std::filesystem::path dir = mkdtemp(pattern);
-  std::filesystem::path oldDir = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
-
-  SimPlatform sim;
-  SetHost(&sim);
+  SimMachine machine;
+  SimPlatform& sim = machine.sim();
   sim.SetStartMode(7);
   sim.SetArgs({"TRAIN"});
   bool installed = false;
@@ -61,16 +53,10 @@ TEST(MainMenuTest, MonochromeScreenKeepsBlackAndWhite) {
   });
   int code = sim.Run([] { PaxmereMain(); });
 
-  std::ifstream in("TRAIN.CFG", std::ios::binary);
-  std::stringstream file;
-  file << in.rdbuf();
-  std::filesystem::current_path(oldDir);
-  std::filesystem::remove_all(dir);
-
   EXPECT_EQ(code, 0);
   EXPECT_EQ(sim.textMode(), 2);
   EXPECT_TRUE(offeredBlackAndWhite);
-  std::string text = file.str();
+  std::string text = machine.files().Get("TRAIN.CFG");
   ASSERT_GE(text.size(), 6u);
   EXPECT_EQ(text.substr(text.size() - 6), "0\r\n0\r\n");  // colours off
 }

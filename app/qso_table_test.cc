@@ -5,30 +5,28 @@
 #include <filesystem>
 #include <string>
 
-#include "app/drill_scratch_dir.h"
 #include "app/settings.h"
-#include "platform/sim/sim_platform.h"
+#include "app/sim_machine_testutil.h"
+#include "platform/directory_files.h"
+#include "platform/scratch_dir_testutil.h"
 
 namespace paxmere {
 namespace {
 
 class QsoTableTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetHost(&sim_);
-    settings = Settings();
-    settings.qsoFile = "CALLS";
+  void SetUp() override { settings.qsoFile = "CALLS"; }
+  void Put(const std::string& name, const std::string& contents) {
+    machine_.files().Put(name, contents);
   }
-  void TearDown() override { SetHost(nullptr); }
 
-  ScratchDir dir_;
-  SimPlatform sim_;
+  SimMachine machine_;
 };
 
 TEST_F(QsoTableTest, ReadsTheFirst20LinesCutTo15Characters) {
   std::string text = "qz1ab\r\nABCDEFGHIJKLMNOPQRST\r\n\r\n";
   for (int i = 4; i <= 25; ++i) text += "C" + std::to_string(i) + "\r\n";
-  ScratchDir::Put("CALLS.QSO", text);
+  Put("CALLS.QSO", text);
   LoadQsoFile();
   ASSERT_EQ(QsoCount, 20);
   EXPECT_EQ(QsoTable[0].str(), "qz1ab");  // upper case only when used
@@ -38,20 +36,20 @@ TEST_F(QsoTableTest, ReadsTheFirst20LinesCutTo15Characters) {
 }
 
 TEST_F(QsoTableTest, LastLineWithoutLineEndAndNameInAnyCase) {
-  ScratchDir::Put("calls.qso", "W1AW\nDL1ABC");
+  Put("calls.qso", "W1AW\nDL1ABC");
   LoadQsoFile();
   ASSERT_EQ(QsoCount, 2);
   EXPECT_EQ(QsoTable[1].str(), "DL1ABC");
 }
 
 TEST_F(QsoTableTest, MissingOrEmptyFileLoadsNothing) {
-  ScratchDir::Put("CALLS.QSO", "W1AW\r\n");
+  Put("CALLS.QSO", "W1AW\r\n");
   LoadQsoFile();
   EXPECT_EQ(QsoCount, 1);
   settings.qsoFile = "NONE";
   LoadQsoFile();
   EXPECT_EQ(QsoCount, 0);
-  ScratchDir::Put("EMPTY.QSO", "");
+  Put("EMPTY.QSO", "");
   settings.qsoFile = "EMPTY";
   LoadQsoFile();
   EXPECT_EQ(QsoCount, 0);
@@ -59,11 +57,15 @@ TEST_F(QsoTableTest, MissingOrEmptyFileLoadsNothing) {
 
 // A hand-edited qsoFile reaches only the working directory.
 TEST_F(QsoTableTest, ANameWithAPathLoadsNothing) {
+  InScratchDir dir;
+  DirectoryFiles files;
+  machine_.sim().UseFiles(&files);
   std::filesystem::create_directory("sub");
-  ScratchDir::Put("sub/CALLS.QSO", "W1AW\r\n");
+  InScratchDir::Put("sub/CALLS.QSO", "W1AW\r\n");
   settings.qsoFile = "sub/CALLS";
   LoadQsoFile();
   EXPECT_EQ(QsoCount, 0);
+  machine_.sim().UseFiles(nullptr);
 }
 
 }  // namespace

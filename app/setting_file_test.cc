@@ -5,37 +5,40 @@
 #include <filesystem>
 #include <string>
 
-#include "app/drill_scratch_dir.h"
-#include "platform/sim/sim_platform.h"
+#include "app/sim_machine_testutil.h"
+#include "platform/directory_files.h"
+#include "platform/scratch_dir_testutil.h"
 #include "screen/text_file.h"
 
 namespace paxmere {
 namespace {
 
+// In a real directory: what a name reaches there is the point.
 class SettingFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetHost(&sim_); }
-  void TearDown() override { SetHost(nullptr); }
+  void SetUp() override { machine_.sim().UseFiles(&files_); }
+  void TearDown() override { machine_.sim().UseFiles(nullptr); }
 
-  ScratchDir dir_;
-  SimPlatform sim_;
+  InScratchDir dir_;
+  DirectoryFiles files_;
+  SimMachine machine_;
 };
 
 // Each of these would reach a file (here every one exists) if the name
 // were used as given.
 TEST_F(SettingFileTest, OnlyPlainBaseNamesOpen) {
   std::filesystem::create_directory("sub");
-  ScratchDir::Put("sub/STORY.TXT", "beside\r\n");
-  ScratchDir::Put("STORY.TXT", "here\r\n");
-  ScratchDir::Put("BARE", "no extension\r\n");
-  ScratchDir::Put("\x01STORY.TXT", "control\r\n");
-  ScratchDir::Put("STORY\x7F.TXT", "delete\r\n");
-  ScratchDir::Put("..TXT", "dot\r\n");
-  ScratchDir::Put("...TXT", "dots\r\n");
+  InScratchDir::Put("sub/STORY.TXT", "beside\r\n");
+  InScratchDir::Put("STORY.TXT", "here\r\n");
+  InScratchDir::Put("BARE", "no extension\r\n");
+  InScratchDir::Put("\x01STORY.TXT", "control\r\n");
+  InScratchDir::Put("STORY\x7F.TXT", "delete\r\n");
+  InScratchDir::Put("..TXT", "dot\r\n");
+  InScratchDir::Put("...TXT", "dots\r\n");
   std::string absolute = (std::filesystem::current_path() / "BARE").string();
   std::string longest(251, 'L');
-  ScratchDir::Put(longest + ".TXT", "fits\r\n");
-  ScratchDir::Put(std::string(252, 'L') + ".TX", "cut\r\n");
+  InScratchDir::Put(longest + ".TXT", "fits\r\n");
+  InScratchDir::Put(std::string(252, 'L') + ".TX", "cut\r\n");
   struct Case {
     std::string base;
     bool opens;

@@ -1,19 +1,16 @@
 #include "app/settings.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/sim_machine_testutil.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
+#include "platform/sim/failing_files_testutil.h"
 #include "platform/sim/sim_platform.h"
 #include "screen/messages.h"
 
@@ -39,21 +36,7 @@ constexpr int kLanguageLine = 32;
 
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/paxmere_settings_XXXXXX";
-    dir_ = mkdtemp(pattern);
-    oldDir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    SetHost(&sim_);
-    SetKeyerDefaults();
-    InitMessages();
-    settings = Settings();
-    configFileName = "TRAIN.CFG";
-  }
-  void TearDown() override {
-    std::filesystem::current_path(oldDir_);
-    std::filesystem::remove_all(dir_);
-  }
+  void SetUp() override { configFileName = "TRAIN.CFG"; }
 
   // Header lines, then values as lines 4 on, CR LF after each.
   static std::string FileOf(const std::vector<std::string>& values) {
@@ -69,13 +52,10 @@ class SettingsTest : public ::testing::Test {
     return values;
   }
   void WriteConfig(const std::string& text) {
-    std::ofstream(configFileName.str(), std::ios::binary) << text;
+    machine_.files().Put(configFileName.str(), text);
   }
   std::string ReadConfig() {
-    std::ifstream in(configFileName.str(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return machine_.files().Get(configFileName.str());
   }
   // The value lines of the file, after its three header lines, whatever
   // they say.
@@ -90,9 +70,8 @@ class SettingsTest : public ::testing::Test {
     return values;
   }
 
-  SimPlatform sim_;
-  std::filesystem::path dir_;
-  std::filesystem::path oldDir_;
+  SimMachine machine_;
+  SimPlatform& sim_ = machine_.sim();
 };
 
 TEST_F(SettingsTest, SavesThirtyTwoLinesInFileOrder) {
@@ -343,19 +322,20 @@ TEST_F(SettingsTest, FailedSaveLeavesTheOldFileWhole) {
   std::string file = FileOf(DefaultsWith(kDrillMinutesLine, "9"));
   WriteConfig(file);
   settings.drillMinutes = 20;
-  sim_.FailWrites(true);
+  FailingFiles failing(&sim_);
+  failing.FailWrites(true);
   std::string reason;
   EXPECT_FALSE(SaveSettings(&reason));
   EXPECT_EQ(reason, "No space left on device");
   EXPECT_EQ(ReadConfig(), file);
-  sim_.FailWrites(false);
+  failing.FailWrites(false);
   EXPECT_TRUE(SaveSettings());
   EXPECT_NE(ReadConfig(), file);
 }
 
 // The reason is the system's, from the call that failed.
 TEST_F(SettingsTest, AFailedSaveSaysWhy) {
-  std::filesystem::create_directory("DIR.CFG");
+  machine_.files().MakeDirectory("DIR.CFG");
   configFileName = "DIR.CFG";
   std::string reason;
   EXPECT_FALSE(SaveSettings(&reason));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 
+#include "app/sim_machine_testutil.h"
 #include "keyer/event_queue.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
@@ -51,8 +52,7 @@ void InterruptStep() NO_THREAD_SAFETY_ANALYSIS { KeyerTick(); }
 
 void KeyerTickCost(benchmark::State& state) {
   QuietMachine machine;
-  SetHost(&machine);
-  SetKeyerDefaults();
+  SimMachine simulation(&machine);
   InstallKeyer();
   ApplyKeyerSettings(100, 800, 3000, 1000);
   static const std::array<uint8_t, 1 << 16> hand = RandomHand();
@@ -66,8 +66,6 @@ void KeyerTickCost(benchmark::State& state) {
       while (PendingEvents() > 0) NextEvent();
     }
   }
-  RemoveKeyer();
-  SetHost(nullptr);
 }
 
 // Keeps the median of the repetitions, in nanoseconds.

@@ -97,7 +97,7 @@ std::vector<Figure> MeasurePaddleToKeying(const BenchOptions&) {
   Delays delays;
   {
     LinuxPlatform platform(config);
-    SetHost(&platform);
+    ScopedHost host(&platform);
     platform.Start();
     SetKeyerDefaults();
     if (KeyerConnected()) {
@@ -109,7 +109,6 @@ std::vector<Figure> MeasurePaddleToKeying(const BenchOptions&) {
     } else {
       whyNot = "the keyer does not see the paddle at rest on the loopback";
     }
-    SetHost(nullptr);
   }
   if (delays.all.empty()) return SkippedAll(Figures(), whyNot);
   std::vector<Figure> figures = Figures();

@@ -3,15 +3,18 @@
 #include <sstream>
 #include <string>
 
-#include "bench/child_process.h"
 #include "bench/stats.h"
 #include "keyer/event_queue.h"
+#include "platform/linux/program_run_testutil.h"
+#include "platform/scratch_dir_testutil.h"
 
 namespace paxmere {
 
 namespace {
 
 constexpr int kRuns = 5;
+// Far longer than a run takes even on a slow machine.
+constexpr int kRunLimitMs = 600000;
 
 // The tick of the last line the script's closing `tones` printed.
 bool LastTick(const std::string& output, double* tick) {
@@ -38,16 +41,15 @@ std::vector<Figure> MeasureSimSpeed(const BenchOptions&) {
   std::string data = SourceDir() + "/bench/drill_speed/";
   std::vector<double> speeds;
   for (int run = 0; run < kRuns; ++run) {
-    std::string dir = MakeScratchDir();
-    if (dir.empty() || !CopyFile(data + "TRAIN.CFG", dir + "/TRAIN.CFG") ||
-        !CopyFile(data + "ONE.QSO", dir + "/ONE.QSO")) {
+    ScratchDir dir;
+    if (!dir.CopyIn(data + "TRAIN.CFG") || !dir.CopyIn(data + "ONE.QSO")) {
       return {Skipped(name, "x", goal, "no scratch directory")};
     }
-    Finished sim = RunToEnd(
-        {BuildDir() + "/paxmere-sim", data + "drill.pxs", "TRAIN"}, dir);
-    RemoveDir(dir);
+    ProgramResult sim =
+        RunProgram({BuiltProgram("paxmere-sim"), data + "drill.pxs", "TRAIN"},
+                   dir.path(), kRunLimitMs);
     double tick = 0;
-    if (!sim.started || sim.exitCode != 0 || !LastTick(sim.output, &tick)) {
+    if (!sim.started || sim.exitCode != 0 || !LastTick(sim.out, &tick)) {
       return {Skipped(name, "x", goal,
                       "the drill script did not run through (exit " +
                           std::to_string(sim.exitCode) + ")")};

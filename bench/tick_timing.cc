@@ -73,7 +73,7 @@ std::vector<Figure> MeasureTickTiming(const BenchOptions& options) {
   {
     LinuxPlatform platform(config);
     machine = &platform;
-    SetHost(&platform);
+    ScopedHost host(&platform);
     platform.Start();
     SetKeyerDefaults();
     InstallKeyer();
@@ -82,7 +82,6 @@ std::vector<Figure> MeasureTickTiming(const BenchOptions& options) {
     Host().SetTimerHandler(&KeyerInterrupt);
     RemoveKeyer();
     TickClock::Counters counters = platform.tickCounters();
-    SetHost(nullptr);
     machine = nullptr;
 
     std::vector<TickSample> taken(samples.begin(),

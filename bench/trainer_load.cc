@@ -3,9 +3,10 @@
 #include <fstream>
 #include <string>
 
-#include "bench/child_process.h"
-#include "bench/trainer_session.h"
+#include "platform/linux/program_run_testutil.h"
 #include "platform/linux/realtime.h"
+#include "platform/linux/trainer_session_testutil.h"
+#include "platform/scratch_dir_testutil.h"
 
 namespace paxmere {
 
@@ -21,19 +22,18 @@ const char* const kConfiguration[] = {
     "30",  "10",      "0",  "0",    "1",    "PAXMERE", "0",    "0",
 };
 
-std::string PrepareDir(std::string* whyNot) {
-  std::string dir = MakeScratchDir();
-  std::ofstream cfg(dir + "/BENCH.CFG", std::ios::binary);
+// Puts the trainer's files into dir; false with the reason if it cannot.
+bool PrepareDir(const ScratchDir& dir, std::string* whyNot) {
+  std::ofstream cfg(dir.path() + "/BENCH.CFG", std::ios::binary);
   for (const char* line : kConfiguration) cfg << line << "\r\n";
   cfg.close();
   std::string data = SourceDir() + "/data/";
-  if (dir.empty() || !cfg ||
-      !CopyFile(data + "RAGCHEW.TXT", dir + "/RAGCHEW.TXT") ||
-      !CopyFile(data + "PAXMERE.QSO", dir + "/PAXMERE.QSO")) {
+  if (!cfg || !dir.CopyIn(data + "RAGCHEW.TXT") ||
+      !dir.CopyIn(data + "PAXMERE.QSO")) {
     *whyNot = "no scratch directory with the trainer's files";
-    return "";
+    return false;
   }
-  return dir;
+  return true;
 }
 
 // Starts the trainer and keys past its title box into the main menu.
@@ -93,13 +93,13 @@ std::vector<Figure> Figures() {
 
 std::vector<Figure> MeasureTrainerLoad(const BenchOptions& options) {
   std::string whyNot;
-  std::string dir = PrepareDir(&whyNot);
-  if (dir.empty()) return SkippedAll(Figures(), whyNot);
+  ScratchDir scratch;
+  if (!PrepareDir(scratch, &whyNot)) return SkippedAll(Figures(), whyNot);
+  const std::string& dir = scratch.path();
   std::vector<Figure> figures = Figures();
   {
     TrainerSession trainer;
     if (!StartInMainMenu(&trainer, dir, &whyNot)) {
-      RemoveDir(dir);
       return SkippedAll(Figures(), whyNot);
     }
     Load idle = Measure(&trainer, options.seconds);
@@ -134,7 +134,6 @@ std::vector<Figure> MeasureTrainerLoad(const BenchOptions& options) {
       }
     }
   }
-  RemoveDir(dir);
   return figures;
 }
 

@@ -1,16 +1,15 @@
 #include "dialogs/file_selector.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "dialogs/keyed_screen_testutil.h"
+#include "platform/sim/memory_files.h"
 #include "screen/screen.h"
 
 namespace paxmere {
@@ -21,23 +20,11 @@ constexpr ScreenPoint kPoint{10, 5};
 constexpr int kCellLeft = kPoint.col + 1;
 constexpr int kCellTop = kPoint.row + 1;
 
-// Runs each test in a directory of its own, which it fills with files.
+// Each test fills the machine's directory with files of its own.
 class FileSelectorTest : public testing::Test {
  protected:
-  FileSelectorTest() {
-    home_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("paxmereFiles_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
-  }
-  ~FileSelectorTest() override {
-    std::filesystem::current_path(home_);
-    std::filesystem::remove_all(dir_);
-  }
-
   void MakeFiles(const std::vector<std::string>& names) {
-    for (const std::string& name : names) std::ofstream(name) << "W1AW\r\n";
+    for (const std::string& name : names) files_.Put(name, "W1AW\r\n");
   }
   static std::vector<std::string> Numbered(int count, const char* ext) {
     std::vector<std::string> names;
@@ -91,9 +78,7 @@ class FileSelectorTest : public testing::Test {
   }
 
   KeyedScreen screen;
-
- private:
-  std::filesystem::path home_, dir_;
+  MemoryFiles& files_ = screen.sim.memoryFiles();
 };
 
 TEST_F(FileSelectorTest, PreselectedEighteenthOfTwentyAndOneRowScrolls) {
@@ -209,7 +194,7 @@ TEST_F(FileSelectorTest, HighlightOfALongNameStaysInItsCell) {
 
 TEST_F(FileSelectorTest, ListsBaseNamesOrWholeNamesByPattern) {
   MakeFiles({"ONE.QSO", "TWO.QSO", "README.TXT"});
-  std::filesystem::create_directory("DIR.QSO");
+  files_.MakeDirectory("DIR.QSO");
   FileList list;
   BuildFileList("*.QSO", &list, "TWO");
   EXPECT_EQ(list.nameWidth, 8);
@@ -231,10 +216,7 @@ TEST_F(FileSelectorTest, ListsBaseNamesOrWholeNamesByPattern) {
 
 TEST_F(FileSelectorTest, ReadsAtMost150Entries) {
   MakeFiles(Numbered(99, "QSO"));
-  MakeFiles(Numbered(60, "qso"));
-  for (std::string& n : Numbered(60, "qso")) {
-    std::filesystem::rename(n, "G" + n);
-  }
+  for (const std::string& n : Numbered(60, "qso")) files_.Put("G" + n, "");
   FileList list;
   BuildFileList("*.QSO", &list, "");
   EXPECT_EQ(list.count, 150);

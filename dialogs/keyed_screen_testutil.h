@@ -1,15 +1,14 @@
 // For the tests of the screens worked with the paddle (menus, editor,
-// message box, file selector): a simulated machine with the keyer installed,
-// the English texts, the colour scheme and the decoding tree, and a paddle
-// that keys queued letters while the code under test waits for them. The
-// paddle waits for the keyer to start each element before releasing it and
-// for each letter's end before keying the next, so every letter arrives
-// whole at any keyer speed.
+// message box, file selector): a simulated machine with every module below
+// the dialogs as a program finds it (English texts, colour scheme,
+// decoding tree), the keyer installed, and a paddle that keys queued
+// letters while the code under test waits for them. The paddle waits for
+// the keyer to start each element before releasing it and for each
+// letter's end before keying the next, so every letter arrives whole at
+// any keyer speed.
 
 #ifndef PAXMERE_DIALOGS_KEYED_SCREEN_TESTUTIL_H_
 #define PAXMERE_DIALOGS_KEYED_SCREEN_TESTUTIL_H_
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <deque>
@@ -17,16 +16,9 @@
 #include <string>
 #include <string_view>
 
-#include "keyer/event_queue.h"
-#include "keyer/keyer.h"
-#include "keyer/keyer_port.h"
 #include "keyer/keying_hand.h"
-#include "morse/morse_code.h"
+#include "platform/platform.h"
 #include "platform/sim/sim_platform.h"
-#include "screen/console.h"
-#include "screen/messages.h"
-#include "screen/screen.h"
-#include "screen/screen_testutil.h"
 
 namespace paxmere {
 
@@ -39,43 +31,16 @@ class KeyedScreen {
   // test keyed fails instead of waiting for ever.
   static constexpr uint64_t kStarvedTicks = 20000;
 
-  KeyedScreen() {
-    SetHost(&sim);
-    InitMessages();
-    BuildMorseTree();
-    InitVideo();
-    SetColourScheme(true);
-    TextAttribute = Colour(ColourRole::WindowText);
-    SetKeyerDefaults();
-    InstallKeyer();
-    ApplyKeyerSettings(100, 800, 3000, 1000);
-    sim.SetOperator([this](uint64_t) { Step(); });
-  }
-  ~KeyedScreen() {
-    sim.SetOperator(nullptr);
-    RemoveKeyer();
-    SetHost(nullptr);
-  }
+  KeyedScreen();
+  ~KeyedScreen();
+  KeyedScreen(const KeyedScreen&) = delete;
+  KeyedScreen& operator=(const KeyedScreen&) = delete;
 
   // Keys each character of letters as one letter of the decoding table;
   // kErase keys six dots.
-  void Type(std::string_view letters) {
-    for (char c : letters) {
-      if (c == kErase) {
-        KeyPattern("......");
-      } else {
-        KeyText(std::string_view(&c, 1));
-      }
-    }
-  }
+  void Type(std::string_view letters);
   // Keys one text of the decoding table, such as "CQ".
-  void KeyText(std::string_view text) {
-    if (const char* pattern = PatternOfText(text)) {
-      KeyPattern(pattern);
-      return;
-    }
-    ADD_FAILURE() << "no Morse code for \"" << text << "\"";
-  }
+  void KeyText(std::string_view text);
   // Keys one letter of "." and "-".
   void KeyPattern(std::string_view pattern) {
     script_.push_back({std::string(pattern), 0, nullptr});
@@ -93,15 +58,10 @@ class KeyedScreen {
   }
 
   // Screen cells, columns and rows from 1.
-  uint8_t Char(int col, int row) { return CharAt(col, row); }
-  uint8_t Attr(int col, int row) { return AttrAt(col, row); }
-  std::string Text(int col, int row, int length) {
-    return RowText(row, col, col + length - 1);
-  }
-  std::string Screen() {
-    return std::string(reinterpret_cast<const char*>(sim.VideoMemory()),
-                       kVideoBytes);
-  }
+  uint8_t Char(int col, int row);
+  uint8_t Attr(int col, int row);
+  std::string Text(int col, int row, int length);
+  std::string Screen();
 
   SimPlatform sim;
 
@@ -111,58 +71,15 @@ class KeyedScreen {
     uint64_t rest;
     std::function<void()> look;
   };
-
-  // Hands the next letter of the script to the hand.
-  class Letters : public PatternQueue {
-   public:
-    explicit Letters(KeyedScreen* screen) : screen_(screen) {}
-    bool Next(std::string_view* pattern) override {
-      std::deque<Letter>& script = screen_->script_;
-      if (script.empty() || script.front().pattern.empty()) return false;
-      screen_->keying_ = std::move(script.front().pattern);
-      script.pop_front();
-      *pattern = screen_->keying_;
-      return true;
-    }
-
-   private:
-    KeyedScreen* screen_;
-  };
+  class Letters;
 
   // One tick of the paddle, before the keyer's tick step.
-  void Step() {
-    if (hand_.phase() == KeyingHand::Phase::Free && !RestsAndLooks()) return;
-    Letters letters(this);
-    PaddleContacts wired =
-        WiredContacts(hand_.Step(CurrentKeyerState(), letters), KeyerInverted());
-    sim.SetContacts(wired.dot, wired.dash);
-  }
-
+  void Step();
   // Between letters: works through the rests and looks at the front of the
   // script; false while one of them takes this tick.
-  bool RestsAndLooks() {
-    if (script_.empty()) {
-      if (++starved_ == kStarvedTicks) {
-        ADD_FAILURE() << "the screen waited for more than was keyed";
-        sim.PressBreak();
-      }
-      return false;
-    }
-    starved_ = 0;
-    Letter& next = script_.front();
-    if (next.look) {
-      std::function<void()> look = std::move(next.look);
-      script_.pop_front();
-      look();
-      return false;
-    }
-    if (next.pattern.empty()) {
-      if (next.rest == 0 || --next.rest == 0) script_.pop_front();
-      return false;
-    }
-    return true;
-  }
+  bool RestsAndLooks();
 
+  ScopedHost host_{&sim};
   std::deque<Letter> script_;
   KeyingHand hand_;
   std::string keying_;  // the letter the hand keys

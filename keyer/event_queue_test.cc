@@ -10,12 +10,7 @@ namespace {
 
 class EventQueueTest : public testing::Test {
  protected:
-  void SetUp() override {
-    SetHost(&sim);
-    TickExclusion exclusion;
-    ResetEventQueue();
-  }
-  void TearDown() override { SetHost(nullptr); }
+  void SetUp() override { ResetKeyerModules(); }
 
   // Posts as the tick step does, the foreground excluded.
   static void Post(uint8_t code) {
@@ -24,6 +19,7 @@ class EventQueueTest : public testing::Test {
   }
 
   SimPlatform sim;
+  ScopedHost host_{&sim};
 };
 
 TEST_F(EventQueueTest, HoldsOneHundredAndDropsTheRest) {
@@ -83,7 +79,7 @@ TEST(EventQueueKeyerTest, FlushWhileIdleReturnsAtOnce) {
 
 TEST(CountdownTest, ConvertsSecondsAndTicks) {
   SimPlatform sim;
-  SetHost(&sim);
+  ScopedHost host(&sim);
   struct {
     int16_t seconds;
     int32_t ticks;
@@ -102,7 +98,6 @@ TEST(CountdownTest, ConvertsSecondsAndTicks) {
     EXPECT_EQ(CountdownTicks(), c.ticks);
     EXPECT_EQ(CountdownSeconds(), c.readBack);
   }
-  SetHost(nullptr);
 }
 
 TEST(CountdownTest, RunsDownToZeroAndStays) {

@@ -11,13 +11,10 @@ namespace {
 
 class KeyerPortTest : public testing::Test {
  protected:
-  void SetUp() override {
-    SetHost(&sim);
-    SetKeyerDefaults();
-  }
-  void TearDown() override { SetHost(nullptr); }
+  void SetUp() override { ResetKeyerModules(); }
 
   SimPlatform sim;
+  ScopedHost host_{&sim};
 };
 
 TEST_F(KeyerPortTest, RegistersOfTheChosenPort) {

@@ -15,6 +15,7 @@
 #include "keyer/event_queue.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
+#include "keyer/keyer_testutil.h"
 #include "platform/sim/sim_platform.h"
 
 namespace paxmere {
@@ -158,8 +159,8 @@ class OutputRules {
 
 TEST(KeyerSoakTest, TenHoursOfRandomKeyingKeepEveryRule) {
   SimPlatform sim;
-  SetHost(&sim);
-  SetKeyerDefaults();
+  ScopedHost host(&sim);
+  ResetKeyerModules();
   InstallKeyer();
   ApplyKeyerSettings(100, 800, 3000, 1000);
   sim.ClearRecords();
@@ -227,7 +228,6 @@ TEST(KeyerSoakTest, TenHoursOfRandomKeyingKeepEveryRule) {
             << " settings, " << stalls << " stalls, queue at most "
             << mostQueued << "\n";
   RemoveKeyer();
-  SetHost(nullptr);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ struct SettingsCase {
 
 TEST(ApplyKeyerSettingsTest, TurnsSettingsIntoTicks) {
   SimPlatform sim;
-  SetHost(&sim);
+  ScopedHost host(&sim);
   const SettingsCase cases[] = {
       {100, 3000, 1000, 17, 51, 17, 8},
       {40, 3000, 1000, 43, 129, 43, 21},
@@ -48,7 +48,6 @@ TEST(ApplyKeyerSettingsTest, TurnsSettingsIntoTicks) {
     EXPECT_EQ(k.wordWaitTicks, c.dash);
     EXPECT_EQ(k.pitch, 800);
   }
-  SetHost(nullptr);
 }
 
 class KeyerTest : public testing::Test {

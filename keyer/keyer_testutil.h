@@ -1,7 +1,10 @@
-// A test bench for everything that rides on the keyer: a simulated machine
-// with the keyer installed at 100 characters a minute (dot 17 ticks, dash
-// 51, space 17), a paddle scripted tick by tick, and a log of the events
-// with the tick that posted them. Used by the keyer and Morse tests.
+// Test helpers of the keyer layer. ResetKeyerModules puts the keyer's
+// modules back as a program finds them; the helpers of the layers above
+// build on it. KeyerBench is a test bench for everything that rides on the
+// keyer: a simulated machine with the keyer installed at 100 characters a
+// minute (dot 17 ticks, dash 51, space 17), a paddle scripted tick by
+// tick, and a log of the events with the tick that posted them. Used by
+// the keyer, Morse and drill tests.
 
 #ifndef PAXMERE_KEYER_KEYER_TESTUTIL_H_
 #define PAXMERE_KEYER_KEYER_TESTUTIL_H_
@@ -11,12 +14,14 @@
 #include <ostream>
 #include <vector>
 
-#include "keyer/event_queue.h"
-#include "keyer/keyer.h"
-#include "keyer/keyer_port.h"
+#include "platform/platform.h"
 #include "platform/sim/sim_platform.h"
 
 namespace paxmere {
+
+// The keyer's wiring and port, its event queue and its clocks as at the
+// start of a program. Needs a host.
+void ResetKeyerModules();
 
 class KeyerBench {
  public:
@@ -29,25 +34,10 @@ class KeyerBench {
     }
   };
 
-  KeyerBench() {
-    SetHost(&sim);
-    SetKeyerDefaults();
-    InstallKeyer();
-    ApplyKeyerSettings(100, 800, 3000, 1000);
-    SetCountdownTicks(0);
-    sim.ClearRecords();
-    sim.SetOperator([this](uint64_t tick) {
-      bool dot = false, dash = false;
-      for (const Press& p : presses_) {
-        if (tick < p.from || tick > p.to) continue;
-        dot = dot || p.dot;
-        dash = dash || p.dash;
-      }
-      sim.SetContacts(dot, dash);
-      if (onTick_) onTick_(tick);
-    });
-  }
-  ~KeyerBench() { SetHost(nullptr); }
+  KeyerBench();
+  ~KeyerBench();
+  KeyerBench(const KeyerBench&) = delete;
+  KeyerBench& operator=(const KeyerBench&) = delete;
 
   // Closes the dot or the dash contact (or both) during ticks from..to.
   void HoldDot(uint64_t from, uint64_t to) {
@@ -64,14 +54,7 @@ class KeyerBench {
   void OnTick(std::function<void(uint64_t)> fn) { onTick_ = std::move(fn); }
 
   // Lets ticks pass one by one and takes every event as it is posted.
-  std::vector<Posted> Run(uint64_t ticks) {
-    std::vector<Posted> log;
-    for (uint64_t i = 0; i < ticks; ++i) {
-      sim.Advance(1);
-      while (PendingEvents() > 0) log.push_back({sim.Now(), NextEvent()});
-    }
-    return log;
-  }
+  std::vector<Posted> Run(uint64_t ticks);
 
   SimPlatform sim;
 
@@ -80,6 +63,11 @@ class KeyerBench {
     uint64_t from, to;
     bool dot, dash;
   };
+
+  // The paddle at the start of a tick.
+  void Step(uint64_t tick);
+
+  ScopedHost host_{&sim};
   std::vector<Press> presses_;
   std::function<void(uint64_t)> onTick_;
 };

@@ -8,6 +8,7 @@
 
 #include "keyer/event_queue.h"
 #include "keyer/keyer_testutil.h"
+#include "morse/morse_testutil.h"
 #include "platform/sim/sim_platform.h"
 
 namespace paxmere {
@@ -34,15 +35,7 @@ void Queue(std::string_view events) {
 
 class MorseCodeTest : public testing::Test {
  protected:
-  void SetUp() override {
-    SetHost(&sim);
-    {
-      TickExclusion exclusion;
-      ResetEventQueue();
-    }
-    BuildMorseTree();
-  }
-  void TearDown() override { SetHost(nullptr); }
+  void SetUp() override { ResetMorseModules(); }
 
   ShortString Decode(std::string_view events, bool wantSpace = false) {
     Queue(events);
@@ -52,6 +45,7 @@ class MorseCodeTest : public testing::Test {
   }
 
   SimPlatform sim;
+  ScopedHost host_{&sim};
 };
 
 // The International Morse Code (ITU-R M.1677-1) for the characters it

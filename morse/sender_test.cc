@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "keyer/event_queue.h"
+#include "keyer/keyer.h"
 #include "keyer/keyer_testutil.h"
+#include "morse/morse_testutil.h"
 #include "platform/sim/sim_platform.h"
 #include "screen/console.h"
 #include "screen/screen.h"
@@ -37,7 +39,7 @@ std::vector<int> Intervals(const std::vector<SimPlatform::ToneChange>& tones) {
 class SenderTest : public testing::Test {
  protected:
   SenderTest() {
-    senderProgress = SenderProgress();
+    ResetMorseModules();
     SetSenderStyle(100, 600, FistStyle::Electronic);
   }
 

@@ -6,33 +6,27 @@
 #include <string>
 #include <string_view>
 
-#include "keyer/event_queue.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
+#include "keyer/keyer_testutil.h"
 #include "platform/sim/sim_platform.h"
 
 namespace paxmere {
 namespace {
 
-// The real keyer on the simulated machine at 100 characters a minute (dot
-// 17 ticks, dash 51, space 17), stepped tick by tick with the operator in
-// front of it, and the keyer's events written down as text.
+// The keyer bench (100 characters a minute: dot 17 ticks, dash 51, space
+// 17) with the operator in front of the keyer, and the keyer's events
+// written down as text.
 class TypedKeyingBench {
  public:
   TypedKeyingBench() {
-    SetHost(&sim);
-    SetKeyerDefaults();
-    InstallKeyer();
-    ApplyKeyerSettings(100, 800, 3000, 1000);
-    sim.ClearRecords();
-    sim.SetOperator([this](uint64_t tick) {
+    bench_.OnTick([this](uint64_t tick) {
       TickExclusion exclusion;
       PaddleContacts held = typed.Tick();
       bool paddleDot = tick >= paddleFrom_ && tick <= paddleTo_;
-      sim.SetContacts(held.dot || paddleDot, held.dash);
+      bench_.sim.SetContacts(held.dot || paddleDot, held.dash);
     });
   }
-  ~TypedKeyingBench() { SetHost(nullptr); }
 
   // Types each character of text (UTF-8 decoded by the caller: one char32_t
   // each).
@@ -50,17 +44,18 @@ class TypedKeyingBench {
   // LetterEnd and " " a WordGap.
   std::string Run(uint64_t ticks) {
     std::string keyed;
-    for (uint64_t i = 0; i < ticks; ++i) {
-      sim.Advance(1);
-      while (PendingEvents() > 0) keyed += ".-/ "[NextEvent() - 1];
+    for (const KeyerBench::Posted& posted : bench_.Run(ticks)) {
+      keyed += ".-/ "[posted.event - 1];
     }
     return keyed;
   }
 
-  SimPlatform sim;
+  SimPlatform& sim() { return bench_.sim; }
+
   TypedKeying typed;
 
  private:
+  KeyerBench bench_;
   uint64_t paddleFrom_ = 1;
   uint64_t paddleTo_ = 0;
 };
@@ -115,7 +110,7 @@ TEST(TypedKeyingTest, ElementsComeAtTheKeyersOwnTiming) {
   TypedKeyingBench bench;
   bench.Type(U"IE");
   bench.Run(400);
-  const auto& tones = bench.sim.tones();
+  const auto& tones = bench.sim().tones();
   ASSERT_EQ(tones.size(), 6u);
   uint64_t start = tones[0].tick;
   // I: dot, exactly one space, dot; E follows at the keyer's letter end.
@@ -171,7 +166,7 @@ TEST(TypedKeyingTest, QueueHoldsWhatIsTypedAheadAndClears) {
   bench.typed.Clear();
   bench.Run(200);
   EXPECT_FALSE(bench.typed.Busy());
-  EXPECT_FALSE(bench.sim.toneSounding());
+  EXPECT_FALSE(bench.sim().toneSounding());
 }
 
 }  // namespace

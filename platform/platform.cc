@@ -17,7 +17,11 @@ Platform& Host() {
   return *current;
 }
 
-void SetHost(Platform* platform) { current = platform; }
+Platform* SetHost(Platform* platform) {
+  Platform* previous = current;
+  current = platform;
+  return previous;
+}
 
 void Platform::WaitForTick() {
   uint64_t start = TicksPassed();

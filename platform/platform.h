@@ -188,10 +188,24 @@ class Platform {
   virtual void SeedRandom() = 0;
 };
 
-// The platform the program runs on. SetHost is called once before any
-// other module is used (and by each test that installs a simulation).
+// The platform the program runs on. A program's main calls SetHost once
+// before any other module is used; tests and the simulation driver install
+// theirs for a while with ScopedHost. SetHost returns the one it replaced.
 Platform& Host();
-void SetHost(Platform* platform);
+Platform* SetHost(Platform* platform);
+
+// Makes platform the host for the lifetime of the guard, and puts back the
+// one it found.
+class ScopedHost {
+ public:
+  explicit ScopedHost(Platform* platform) : previous_(SetHost(platform)) {}
+  ~ScopedHost() { SetHost(previous_); }
+  ScopedHost(const ScopedHost&) = delete;
+  ScopedHost& operator=(const ScopedHost&) = delete;
+
+ private:
+  Platform* previous_;
+};
 
 // Excludes the tick handler for the lifetime of the guard.
 class SCOPED_CAPABILITY TickExclusion {

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace paxmere {
@@ -21,6 +22,24 @@ ScratchDir::~ScratchDir() {
 
 bool ScratchDir::Has(const std::string& file) const {
   return std::filesystem::exists(path_ + "/" + file);
+}
+
+bool ScratchDir::CopyIn(const std::string& source) const {
+  std::filesystem::path from(source);
+  std::error_code error;
+  return std::filesystem::copy_file(
+      from, std::filesystem::path(path_) / from.filename(),
+      std::filesystem::copy_options::overwrite_existing, error);
+}
+
+InScratchDir::InScratchDir() : home_(std::filesystem::current_path()) {
+  std::filesystem::current_path(dir_.path());
+}
+
+InScratchDir::~InScratchDir() { std::filesystem::current_path(home_); }
+
+void InScratchDir::Put(const std::string& name, const std::string& contents) {
+  std::ofstream(name, std::ios::binary) << contents;
 }
 
 }  // namespace paxmere

@@ -10,14 +10,10 @@ namespace {
 
 class ConsoleTest : public ::testing::Test {
  protected:
-  ConsoleTest() {
-    SetHost(&sim_);
-    SetTextMode(3);
-    TextAttribute = 0x07;
-  }
-  ~ConsoleTest() override { SetTextWindow(1, 1, 80, 25); }
+  ConsoleTest() { ResetScreenModules(); }
 
   SimPlatform sim_;
+  ScopedHost host_{&sim_};
 };
 
 TEST_F(ConsoleTest, WrapsAndScrollsInsideTheWindowOnly) {

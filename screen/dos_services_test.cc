@@ -19,7 +19,7 @@ TEST(DosServicesTest, UpperCaseMapsOnlyTheAsciiLetters) {
 
 TEST(DosServicesTest, RandomBelowStaysInRange) {
   SimPlatform sim;
-  SetHost(&sim);
+  ScopedHost host(&sim);
   SeedRandom();
   EXPECT_EQ(RandomBelow(0), 0);
   EXPECT_EQ(RandomBelow(-4), 0);
@@ -36,7 +36,7 @@ TEST(DosServicesTest, RandomBelowStaysInRange) {
 
 TEST(DosServicesTest, CommandArgsAndEndProgram) {
   SimPlatform sim;
-  SetHost(&sim);
+  ScopedHost host(&sim);
   sim.SetArgs({"TRAIN", "2"});
   EXPECT_EQ(CommandArg(1), "TRAIN");
   EXPECT_EQ(CommandArg(2), "2");

@@ -6,50 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/sim_platform.h"
+#include "platform/sim/guarded_machine_testutil.h"
 #include "screen/console.h"
 #include "screen/screen_testutil.h"
 
 namespace paxmere {
 namespace {
 
-// A simulated machine whose screen memory has guard bytes on both sides,
-// so that a write beyond the screen shows.
-class GuardedPlatform : public SimPlatform {
- public:
-  static constexpr int kGuard = 512;
-  GuardedPlatform() : memory_(kVideoBytes + 2 * kGuard, kFill) {
-    std::memcpy(memory_.data() + kGuard, SimPlatform::VideoMemory(),
-                kVideoBytes);
-  }
-  uint8_t* VideoMemory() override { return memory_.data() + kGuard; }
-  void SetTextMode(int mode) override {
-    SimPlatform::SetTextMode(mode);
-    std::memcpy(VideoMemory(), SimPlatform::VideoMemory(), kVideoBytes);
-  }
-  bool GuardsIntact() const {
-    for (int i = 0; i < kGuard; ++i) {
-      if (memory_[i] != kFill || memory_[kGuard + kVideoBytes + i] != kFill) {
-        return false;
-      }
-    }
-    return true;
-  }
-
- private:
-  static constexpr uint8_t kFill = 0xA5;
-  std::vector<uint8_t> memory_;
-};
-
 class ScreenTest : public ::testing::Test {
  protected:
-  ScreenTest() {
-    SetHost(&sim_);
-    SetTextMode(3);
-    SetColourScheme(true);
-    TextAttribute = 0x07;
-  }
-  ~ScreenTest() override { SetTextWindow(1, 1, 80, 25); }
+  ScreenTest() { ResetScreenModules(); }
 
   std::string Screen() {
     return std::string(reinterpret_cast<char*>(sim_.VideoMemory()),
@@ -72,7 +38,8 @@ class ScreenTest : public ::testing::Test {
     return win;
   }
 
-  GuardedPlatform sim_;
+  GuardedMachine sim_;
+  ScopedHost host_{&sim_};
 };
 
 TEST_F(ScreenTest, TitlePaddingWideningAndGeometry) {

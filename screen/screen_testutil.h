@@ -1,5 +1,7 @@
-// Test helpers that read the simulated screen back: the characters of a
-// row and the character or attribute of one cell. For tests only.
+// Test helpers of the screen layer: ResetScreenModules, which puts the
+// screen's modules (and the keyer's below) back as a program finds them,
+// and readers of the simulated screen: the characters of a row and the
+// character or attribute of one cell.
 
 #ifndef PAXMERE_SCREEN_SCREEN_TESTUTIL_H_
 #define PAXMERE_SCREEN_SCREEN_TESTUTIL_H_
@@ -7,31 +9,22 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
-
 namespace paxmere {
 
-inline uint8_t CharAt(int col, int row) {
-  return Host().VideoMemory()[(row - 1) * 160 + (col - 1) * 2];
-}
+// The English texts, the colour screen with its scheme, attribute 07 in a
+// window of the whole screen, no file error waiting; and the keyer's
+// modules. Needs a host.
+void ResetScreenModules();
 
-inline uint8_t AttrAt(int col, int row) {
-  return Host().VideoMemory()[(row - 1) * 160 + (col - 1) * 2 + 1];
-}
+uint8_t CharAt(int col, int row);
+uint8_t AttrAt(int col, int row);
 
 // The characters of row from column first to column last.
-inline std::string RowText(int row, int first = 1, int last = 80) {
-  std::string text;
-  for (int col = first; col <= last; ++col) text += char(CharAt(col, row));
-  return text;
-}
+std::string RowText(int row, int first = 1, int last = 80);
 
 // Fills the screen with a pattern that differs from cell to cell, so that
 // a misplaced or missing restore shows.
-inline void FillScreenWithPattern() {
-  uint8_t* video = Host().VideoMemory();
-  for (int i = 0; i < kVideoBytes; ++i) video[i] = uint8_t(i * 7 + i / 160);
-}
+void FillScreenWithPattern();
 
 }  // namespace paxmere
 

@@ -1,55 +1,37 @@
 #include "screen/text_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+#include "platform/sim/failing_files_testutil.h"
+#include "platform/sim/memory_files.h"
 #include "platform/sim/sim_platform.h"
+#include "screen/screen_testutil.h"
 
 namespace paxmere {
 namespace {
 
-namespace fs = std::filesystem;
-
-// Each test works in a fresh directory of its own.
 class TextFileTest : public ::testing::Test {
  protected:
-  TextFileTest() : home_(fs::current_path()) {
-    std::string pattern = (fs::temp_directory_path() / "paxfile.XXXXXX");
-    dir_ = ::mkdtemp(pattern.data());
-    fs::current_path(dir_);
-    SetHost(&sim_);
-    IoResult();
-  }
-  ~TextFileTest() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
-  }
+  TextFileTest() { ResetScreenModules(); }
 
-  static void Put(const std::string& name, const std::string& contents) {
-    std::ofstream(name, std::ios::binary) << contents;
+  void Put(const std::string& name, const std::string& contents) {
+    files_.Put(name, contents);
   }
-  static std::string Get(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string Get(const std::string& name) const { return files_.Get(name); }
+  bool Has(const std::string& name) const { return files_.Has(name); }
   static std::vector<std::string> ReadAll(TextFile* file) {
     std::vector<std::string> lines;
     while (!file->AtEnd()) lines.push_back(file->ReadLine().str());
     return lines;
   }
 
-  fs::path home_;
-  std::string dir_;
   SimPlatform sim_;
+  ScopedHost host_{&sim_};
+  MemoryFiles& files_ = sim_.memoryFiles();
 };
 
 TEST_F(TextFileTest, ReadsLinesEndedEitherWay) {
@@ -146,8 +128,8 @@ TEST_F(TextFileTest, NamesResolveWithoutRegardToCase) {
   file.Close();
   EXPECT_EQ(IoResult(), 0);
   EXPECT_EQ(Get("train.cfg"), "newer");
-  EXPECT_FALSE(fs::exists("TRAIN.CFG"));
-  EXPECT_FALSE(fs::exists("Train.Cfg"));
+  EXPECT_FALSE(Has("TRAIN.CFG"));
+  EXPECT_FALSE(Has("Train.Cfg"));
 }
 
 TEST_F(TextFileTest, WritesValuesInTheirShortestForm) {
@@ -171,7 +153,8 @@ TEST_F(TextFileTest, WritesValuesInTheirShortestForm) {
 
 TEST_F(TextFileTest, FailedSaveLeavesTheOldFileWhole) {
   Put("train.cfg", "old\r\n");
-  sim_.FailWrites(true);
+  FailingFiles failing(&sim_);
+  failing.FailWrites(true);
   TextFile file;
   file.CreateReplacing("TRAIN.CFG");
   file.WriteText("new");
@@ -185,7 +168,7 @@ TEST_F(TextFileTest, FailedSaveLeavesTheOldFileWhole) {
   file.WriteText("x");
   file.Close();
   EXPECT_NE(IoResult(), 0);
-  EXPECT_FALSE(fs::exists("1.LOG"));
+  EXPECT_FALSE(Has("1.LOG"));
 }
 
 TEST_F(TextFileTest, OperationsOnAFileThatIsNotOpenAreHarmless) {
@@ -199,7 +182,7 @@ TEST_F(TextFileTest, OperationsOnAFileThatIsNotOpenAreHarmless) {
   file.Close();
   EXPECT_NE(IoResult(), 0);
   EXPECT_EQ(IoResult(), 0);  // reading the result cleared it
-  EXPECT_FALSE(fs::exists("missing.txt"));
+  EXPECT_FALSE(Has("missing.txt"));
 
   Put("in.txt", "data\r\n");
   file.OpenRead("in.txt");
@@ -213,7 +196,7 @@ TEST_F(TextFileTest, DirectorySearchMatchesWithoutRegardToCase) {
   for (const char* name : {"calls.qso", "B.QSO", "notes.txt", ".hid.qso"}) {
     Put(name, "x");
   }
-  fs::create_directory("sub.qso");
+  files_.MakeDirectory("sub.qso");
   struct Case {
     const char* pattern;
     int attributes;

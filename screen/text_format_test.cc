@@ -67,11 +67,10 @@ TEST(TextFormatTest, PadRight) {
 
 class TextWriterTest : public ::testing::Test {
  protected:
-  TextWriterTest() {
-    SetHost(&sim_);
-    SetTextMode(3);
-  }
+  TextWriterTest() { ResetScreenModules(); }
+
   SimPlatform sim_;
+  ScopedHost host_{&sim_};
 };
 
 TEST_F(TextWriterTest, WriteInAttributeRestoresTheAttribute) {

@@ -4,25 +4,16 @@
 
 #include <string>
 
+#include "platform/platform.h"
 #include "platform/sim/sim_platform.h"
+#include "screen/screen_testutil.h"
 
 namespace paxmere {
 namespace {
 
 class KeycheckTest : public ::testing::Test {
  protected:
-  KeycheckTest() { SetHost(&sim_); }
-  ~KeycheckTest() override { SetHost(nullptr); }
-
-  // The characters of a screen row from col, count long.
-  std::string Row(int row, int col = 1, int count = 80) {
-    std::string text;
-    const uint8_t* video = sim_.VideoMemory();
-    for (int c = col; c < col + count; ++c) {
-      text += static_cast<char>(video[((row - 1) * 80 + c - 1) * 2]);
-    }
-    return text;
-  }
+  KeycheckTest() { ResetScreenModules(); }
 
   // Runs keycheck with script deciding, tick by tick, what the operator
   // does; the run ends when the script presses a key.
@@ -32,6 +23,7 @@ class KeycheckTest : public ::testing::Test {
   }
 
   SimPlatform sim_;
+  ScopedHost host_{&sim_};
 };
 
 TEST_F(KeycheckTest, NothingAttachedShowsBothContactsClosed) {
@@ -40,8 +32,8 @@ TEST_F(KeycheckTest, NothingAttachedShowsBothContactsClosed) {
               if (tick == 5) sim_.PressKey();
             }),
             0);
-  EXPECT_EQ(Row(20, 1, 8), "Dot Dash");
-  EXPECT_EQ(Row(24, 1, 19), "Hit any key to exit");
+  EXPECT_EQ(RowText(20, 1, 8), "Dot Dash");
+  EXPECT_EQ(RowText(24, 1, 19), "Hit any key to exit");
   // The contacts are supplied from RTS, with DTR off.
   ASSERT_FALSE(sim_.controlWrites().empty());
   EXPECT_EQ(sim_.controlWrites().front().portBase, 0x300);
@@ -65,7 +57,7 @@ TEST_F(KeycheckTest, TheDisplayFollowsTheContacts) {
   std::vector<std::string> seen;
   Run([&](uint64_t tick) {
     for (const Step& s : steps) {
-      if (tick == s.tick + 2) seen.push_back(Row(20, 1, 8));
+      if (tick == s.tick + 2) seen.push_back(RowText(20, 1, 8));
       if (tick == s.tick) sim_.SetContacts(s.dot, s.dash);
     }
     if (tick == 70) sim_.PressKey();
@@ -74,7 +66,7 @@ TEST_F(KeycheckTest, TheDisplayFollowsTheContacts) {
   for (size_t i = 0; i < seen.size(); ++i) {
     EXPECT_EQ(seen[i], steps[i].shows) << "from tick " << steps[i].tick;
   }
-  EXPECT_EQ(Row(24, 1, 19), "Hit any key to exit");
+  EXPECT_EQ(RowText(24, 1, 19), "Hit any key to exit");
 }
 
 TEST_F(KeycheckTest, AKeyEndsItAtOnceLeavingTheLastDisplay) {
@@ -87,7 +79,7 @@ TEST_F(KeycheckTest, AKeyEndsItAtOnceLeavingTheLastDisplay) {
     }
   });
   EXPECT_LE(sim_.Now(), pressed + 1);
-  EXPECT_EQ(Row(20, 1, 8), "Dot     ");
+  EXPECT_EQ(RowText(20, 1, 8), "Dot     ");
   // The supply stays on at the end.
   EXPECT_EQ(sim_.ReadModemControl(0x300), 0x02);
 }

@@ -1,7 +1,8 @@
 // paxmere-sim SCRIPT [ARG...]: runs the trainer on the simulated platform
 // in virtual time, with ARG... as its command line, while a simulated
 // operator follows SCRIPT. Exit status 0 when every line held, 1 when one
-// failed, 2 when the script cannot be read or parsed.
+// failed, 2 when the script cannot be read or parsed. The trainer's files
+// are those of the current directory, as for a run of paxmere itself.
 
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/paxmere.h"
+#include "platform/directory_files.h"
 #include "tools/script_runner.h"
 #include "tools/sim_script.h"
 
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<std::string> args(argv + 2, argv + argc);
+  paxmere::DirectoryFiles here;
   return paxmere::RunScript(
-      script, args, [] { paxmere::PaxmereMain(); }, std::cout, std::cerr);
+      script, args, [] { paxmere::PaxmereMain(); }, here, std::cout, std::cerr);
 }

@@ -340,10 +340,11 @@ class ScriptRunner {
 }  // namespace
 
 int RunScript(const Script& script, const std::vector<std::string>& args,
-              const std::function<void()>& program, std::ostream& out,
-              std::ostream& err) {
+              const std::function<void()>& program, FileStore& files,
+              std::ostream& out, std::ostream& err) {
   EchoingPlatform sim(out, err);
-  SetHost(&sim);
+  ScopedHost host(&sim);
+  sim.UseFiles(&files);
   sim.SetArgs(args);
   // The operator plugs the paddle into the port the command line names.
   if (args.size() >= 2 && args[1] == "2") sim.SetPaddlePort(0x200);
@@ -356,7 +357,6 @@ int RunScript(const Script& script, const std::vector<std::string>& args,
   } catch (const PowerCut&) {
   }
   sim.SetOperator(nullptr);
-  SetHost(nullptr);
   out.flush();
   if (runner.failure().empty()) return 0;
   err << runner.failure() << '\n';

@@ -1,10 +1,8 @@
 #include "tools/script_runner.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 
 #include "keyer/event_queue.h"
@@ -12,7 +10,7 @@
 #include "keyer/keyer_port.h"
 #include "morse/morse_code.h"
 #include "platform/platform.h"
-#include "platform/sim/sim_platform.h"
+#include "platform/sim/memory_files.h"
 
 namespace paxmere {
 namespace {
@@ -99,30 +97,16 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class ScriptRunnerTest : public testing::TestWithParam<Case> {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("script_runner_test." + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
-
-  std::filesystem::path dir_, old_;
-};
+class ScriptRunnerTest : public testing::TestWithParam<Case> {};
 
 TEST_P(ScriptRunnerTest, Runs) {
   const Case& c = GetParam();
   Script script;
   std::string error;
   ASSERT_TRUE(ParseScript(c.script, &script, &error)) << error;
+  MemoryFiles files;
   std::ostringstream out, err;
-  EXPECT_EQ(RunScript(script, c.args, c.program, out, err), c.status);
+  EXPECT_EQ(RunScript(script, c.args, c.program, files, out, err), c.status);
   EXPECT_EQ(out.str(), c.out);
   EXPECT_EQ(err.str(), c.err);
 }

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "base/tick.h"
-#include "platform/posix_files.h"
 
 namespace paxmere {
 
@@ -168,21 +167,17 @@ void SimPlatform::WriteErrorLine(const std::string& text) {
 
 bool SimPlatform::ReadFile(const std::string& name, std::string* contents,
                            std::string* error) {
-  return PosixReadFile(name, contents, error);
+  return files_->ReadFile(name, contents, error);
 }
 
 bool SimPlatform::WriteFile(const std::string& name,
                             const std::string& contents, bool atomic,
                             std::string* error) {
-  if (failWrites_) {
-    if (error) *error = std::strerror(ENOSPC);
-    return false;
-  }
-  return PosixWriteFile(name, contents, atomic, error);
+  return files_->WriteFile(name, contents, atomic, error);
 }
 
 std::vector<DirEntry> SimPlatform::ListDirectory() {
-  return PosixListDirectory();
+  return files_->ListDirectory();
 }
 
 std::string SimPlatform::CommandArg(int n) {

@@ -2,7 +2,8 @@
 // passes only when the foreground waits, so runs are fast and every run is
 // the same. It records everything the program does to the hardware: tones,
 // keying-line changes, modem-control and timer writes, chains and
-// acknowledgements. Files live in the real current directory.
+// acknowledgements. Its files are kept in memory unless it is given others
+// (paxmere-sim gives it the real current directory).
 
 #ifndef PAXMERE_PLATFORM_SIM_SIM_PLATFORM_H_
 #define PAXMERE_PLATFORM_SIM_SIM_PLATFORM_H_
@@ -13,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_store.h"
 #include "platform/platform.h"
+#include "platform/sim/memory_files.h"
 
 namespace paxmere {
 
@@ -59,8 +62,10 @@ class SimPlatform : public Platform {
     seed_ = seed;
     rng_.seed(seed);
   }
-  // Makes every WriteFile fail as on a full disk.
-  void FailWrites(bool fail) { failWrites_ = fail; }
+  // The files the program works on from now on, instead of the machine's
+  // own in memory; they must outlive their use. nullptr goes back to the
+  // machine's own.
+  void UseFiles(FileStore* files) { files_ = files ? files : &memoryFiles_; }
 
   // Runs a simulated program: returns its exit code when it ends through
   // EndProgram, or when main returns (code 0).
@@ -87,6 +92,11 @@ class SimPlatform : public Platform {
   int cursorRow() const { return cursorRow_; }
   int textMode() const { return textMode_; }
   bool ended() const { return ended_; }
+  // The machine's own files, in memory: what the program works on unless
+  // UseFiles gave it others.
+  MemoryFiles& memoryFiles() { return memoryFiles_; }
+  // What the program works on now.
+  FileStore& files() { return *files_; }
   void ClearRecords();
 
   // Passes n ticks of virtual time as the foreground would by waiting.
@@ -162,7 +172,8 @@ class SimPlatform : public Platform {
   bool ended_ = false;
   uint32_t seed_ = 1;
   std::mt19937 rng_;
-  bool failWrites_ = false;
+  MemoryFiles memoryFiles_;
+  FileStore* files_ = &memoryFiles_;
   std::function<void(uint64_t)> operator_;
 
   std::vector<ToneChange> tones_;

@@ -10,7 +10,7 @@ void CountingHandler() { ++ticks_seen; }
 
 TEST(SimPlatformTest, TimePassesOnlyWhenTheForegroundWaits) {
   SimPlatform sim;
-  SetHost(&sim);
+  ScopedHost host(&sim);
   ticks_seen = 0;
   sim.SetTimerHandler(&CountingHandler);
   EXPECT_EQ(sim.Now(), 0u);

@@ -20,7 +20,9 @@
 #include <string>
 
 #include "app/settings.h"
-#include "platform/sim/sim_platform.h"
+#include "app/sim_machine_testutil.h"
+#include "platform/directory_files.h"
+#include "platform/scratch_dir_testutil.h"
 
 namespace paxmere {
 namespace {
@@ -41,10 +43,10 @@ bool SaveInChild(const fs::path& dir, const std::function<void()>& restrict) {
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(2);
     restrict();
-    SimPlatform sim;
-    SetHost(&sim);
+    DirectoryFiles here;
+    SimMachine machine;
+    machine.sim().UseFiles(&here);
     configFileName = "TRAIN.CFG";
-    settings = Settings();
     settings.keyerSpeed = 200;
     _exit(SaveSettings() ? 1 : 0);
   }
@@ -57,15 +59,10 @@ bool SaveInChild(const fs::path& dir, const std::function<void()>& restrict) {
 class SaveFaultTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/paxmere-save-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     std::ofstream(dir_ / "TRAIN.CFG", std::ios::binary) << kOldFile;
   }
-  void TearDown() override {
-    fs::permissions(dir_, fs::perms::owner_all);
-    fs::remove_all(dir_);
-  }
+  // The directory may have been made read-only; its owner may empty it.
+  void TearDown() override { fs::permissions(dir_, fs::perms::owner_all); }
   void ExpectOldFileAlone() {
     EXPECT_EQ(FileText(dir_ / "TRAIN.CFG"), kOldFile);
     int entries = 0;
@@ -75,7 +72,8 @@ class SaveFaultTest : public testing::Test {
     }
     EXPECT_EQ(entries, 1);
   }
-  fs::path dir_;
+  ScratchDir scratch_;
+  fs::path dir_ = scratch_.path();
 };
 
 TEST_F(SaveFaultTest, AFullDiskLeavesTheOldConfiguration) {

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "bench/child_process.h"
-#include "bench/trainer_session.h"
 #include "platform/linux/linux_platform.h"
+#include "platform/linux/trainer_session_testutil.h"
 #include "platform/posix_files.h"
+#include "platform/scratch_dir_testutil.h"
 
 namespace paxmere {
 namespace {
@@ -126,8 +126,8 @@ bool Saved(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 
 TEST(SignalFaultTest, AnEndAtEachPointOfTheSaveLeavesAWholeConfiguration) {
   const std::string old = Configuration(false);
-  std::string dir = MakeScratchDir();
-  ASSERT_FALSE(dir.empty());
+  ScratchDir scratch;
+  const std::string& dir = scratch.path();
   std::ofstream(dir + "/TRAIN.CFG", std::ios::binary) << old;
   ASSERT_TRUE(Saved(SaveInChild(dir, std::nullopt)));
   const std::string saved = FileText(dir + "/TRAIN.CFG");
@@ -154,15 +154,14 @@ TEST(SignalFaultTest, AnEndAtEachPointOfTheSaveLeavesAWholeConfiguration) {
     EXPECT_EQ(FileText(dir + "/TRAIN.CFG"), saved);
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"TRAIN.CFG"});
   }
-  RemoveDir(dir);
 }
 
 // The real signals, to the real trainer as it leaves and saves.
 TEST(SignalFaultTest, ATerminationSignalAsTheTrainerLeavesKeepsItWhole) {
   for (int signal : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
-    std::string dir = MakeScratchDir();
-    ASSERT_FALSE(dir.empty());
+    ScratchDir scratch;
+    const std::string& dir = scratch.path();
     std::string old = Configuration(false);
     std::ofstream(dir + "/TRAIN.CFG", std::ios::binary) << old;
     TrainerSession trainer;
@@ -189,7 +188,6 @@ TEST(SignalFaultTest, ATerminationSignalAsTheTrainerLeavesKeepsItWhole) {
     ASSERT_NE(entered, std::string::npos);
     EXPECT_NE(out.find("\x1b[?1049l", entered), std::string::npos)
         << "the terminal was not given back";
-    RemoveDir(dir);
   }
 }
 

@@ -9,8 +9,8 @@
 
 #include "app/drill_station.h"
 #include "app/settings.h"
-#include "platform/sim/sim_platform.h"
-#include "tests/fuzz/fuzz_check.h"
+#include "app/sim_machine_testutil.h"
+#include "tests/fuzz/fuzz_check_testutil.h"
 
 namespace paxmere {
 namespace {
@@ -25,10 +25,8 @@ int16_t Take(const uint8_t*& data) {
 void Draw(const uint8_t* data, size_t size) {
   constexpr size_t kSettingsBytes = 26;
   if (size < kSettingsBytes) return;
-  SimPlatform sim;
-  SetHost(&sim);
+  SimMachine machine;
   const uint8_t* p = data;
-  settings = Settings();
   settings.lowestSpeed = Take(p);
   settings.category1HighestSpeed = Take(p);
   settings.highestSpeed = Take(p);
@@ -55,7 +53,6 @@ void Draw(const uint8_t* data, size_t size) {
     }
     UseStationVoice(station);
   }
-  SetHost(nullptr);
 }
 
 }  // namespace

@@ -6,22 +6,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/sim_machine_testutil.h"
 #include "keyer/event_queue.h"
 #include "morse/morse_code.h"
 #include "platform/sim/sim_platform.h"
-#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/fuzz_check_testutil.h"
 
 namespace paxmere {
 namespace {
 
 void Decode(const uint8_t* data, size_t size) {
-  SimPlatform sim;
-  SetHost(&sim);
-  BuildMorseTree();
-  {
-    TickExclusion exclusion;
-    ResetEventQueue();
-  }
+  SimMachine machine;
+  SimPlatform& sim = machine.sim();
   size_t next = 0;
   // Posts what the queue takes at each tick; once everything is posted and
   // taken the program ends.
@@ -44,7 +40,6 @@ void Decode(const uint8_t* data, size_t size) {
                 "one blank at most before a letter");
     }
   });
-  SetHost(nullptr);
 }
 
 }  // namespace

@@ -9,26 +9,20 @@
 #include "app/drill_station.h"
 #include "app/qso_table.h"
 #include "app/settings.h"
+#include "app/sim_machine_testutil.h"
 #include "keyer/keyer_port.h"
-#include "morse/morse_code.h"
 #include "morse/sender.h"
-#include "tests/fuzz/fuzz_check.h"
-#include "tests/fuzz/memory_machine.h"
+#include "tests/fuzz/fuzz_check_testutil.h"
 
 namespace paxmere {
 namespace {
 
 void LoadAndSend(const uint8_t* data, size_t size) {
-  MemoryMachine machine;
-  SetHost(&machine);
-  BuildMorseTree();
-  SetKeyerDefaults();
+  SimMachine machine;
   InstallKeyer();
-  ResetSenderProgress();
-  settings = Settings();
   settings.qsoFile = "FUZZ";
-  machine.files["FUZZ.QSO"] =
-      std::string(reinterpret_cast<const char*>(data), size);
+  machine.files().Put("FUZZ.QSO",
+                      std::string(reinterpret_cast<const char*>(data), size));
   LoadQsoFile();
   FuzzCheck(QsoCount >= 0 && QsoCount <= kQsoEntries, "at most 20 calls");
   for (int i = 0; i < QsoCount; ++i) {
@@ -44,8 +38,6 @@ void LoadAndSend(const uint8_t* data, size_t size) {
     UseStationVoice(station);
     SendText(station.call, true);
   }
-  RemoveKeyer();
-  SetHost(nullptr);
 }
 
 }  // namespace

@@ -9,29 +9,41 @@
 #include <string_view>
 #include <vector>
 
+#include "app/kept_settings_testutil.h"
 #include "app/setting_file.h"
 #include "app/settings.h"
-#include "keyer/keyer.h"
+#include "app/sim_machine_testutil.h"
 #include "keyer/keyer_port.h"
+#include "platform/file_store.h"
 #include "screen/messages.h"
 #include "screen/text_file.h"
-#include "tests/fuzz/fuzz_check.h"
-#include "tests/fuzz/kept_settings.h"
-#include "tests/fuzz/memory_machine.h"
+#include "tests/fuzz/fuzz_check_testutil.h"
 
 namespace paxmere {
 namespace {
 
 // Keeps the names of the files the program asks for.
-class AskedMachine : public MemoryMachine {
+class AskedFiles : public FileStore {
  public:
-  std::vector<std::string> asked;
+  explicit AskedFiles(FileStore* files) : files_(files) {}
 
   bool ReadFile(const std::string& name, std::string* contents,
                 std::string* error) override {
     asked.push_back(name);
-    return MemoryMachine::ReadFile(name, contents, error);
+    return files_->ReadFile(name, contents, error);
   }
+  bool WriteFile(const std::string& name, const std::string& contents,
+                 bool atomic, std::string* error) override {
+    return files_->WriteFile(name, contents, atomic, error);
+  }
+  std::vector<DirEntry> ListDirectory() override {
+    return files_->ListDirectory();
+  }
+
+  std::vector<std::string> asked;
+
+ private:
+  FileStore* files_;
 };
 
 bool InWorkingDirectory(const std::string& name, std::string_view extension) {
@@ -42,17 +54,17 @@ bool InWorkingDirectory(const std::string& name, std::string_view extension) {
          name.ends_with(extension);
 }
 
-void OpenNamedFiles(AskedMachine& machine) {
+void OpenNamedFiles(AskedFiles& files) {
   const struct {
     const ShortString& base;
     const char* extension;
   } named[] = {{settings.readingFile, ".TXT"}, {settings.qsoFile, ".QSO"}};
   for (const auto& n : named) {
-    machine.asked.clear();
+    files.asked.clear();
     TextFile file;
     if (OpenSettingFile(n.base, n.extension, &file)) file.Close();
     IoResult();
-    for (const std::string& name : machine.asked) {
+    for (const std::string& name : files.asked) {
       FuzzCheck(InWorkingDirectory(name, n.extension),
                 "a name from the file reaches only the working directory");
     }
@@ -60,19 +72,18 @@ void OpenNamedFiles(AskedMachine& machine) {
 }
 
 void RoundTrip(const uint8_t* data, size_t size) {
-  AskedMachine machine;
-  SetHost(&machine);
-  SetKeyerDefaults();
-  settings = Settings();
+  SimMachine machine;
+  AskedFiles asked(&machine.files());
+  machine.sim().UseFiles(&asked);
   configFileName = "FUZZ.CFG";
-  machine.files["FUZZ.CFG"] =
-      std::string(reinterpret_cast<const char*>(data), size);
+  machine.files().Put("FUZZ.CFG",
+                      std::string(reinterpret_cast<const char*>(data), size));
   LoadSettings(false);
   KeptSettings read = CurrentKeptSettings();
-  OpenNamedFiles(machine);
+  OpenNamedFiles(asked);
 
   FuzzCheck(SaveSettings(), "the settings are written");
-  const std::string& written = machine.files["FUZZ.CFG"];
+  const std::string written = machine.files().Get("FUZZ.CFG");
   FuzzCheck(std::count(written.begin(), written.end(), '\n') == 32,
             "the file has 32 lines");
   settings = Settings();
@@ -80,8 +91,7 @@ void RoundTrip(const uint8_t* data, size_t size) {
   LoadSettings(false);
   FuzzCheck(CurrentKeptSettings() == read,
             "what was written reads back the same");
-  SelectLanguage(kDefaultLanguage);
-  SetHost(nullptr);
+  machine.sim().UseFiles(nullptr);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/fuzz_check_testutil.h"
 #include "tools/sim_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,19 +7,18 @@
 #include <cstdint>
 #include <string>
 
+#include "app/sim_machine_testutil.h"
 #include "screen/text_file.h"
-#include "tests/fuzz/fuzz_check.h"
-#include "tests/fuzz/memory_machine.h"
+#include "tests/fuzz/fuzz_check_testutil.h"
 
 namespace paxmere {
 namespace {
 
 void ReadAll(const uint8_t* data, size_t size) {
   if (size == 0) return;
-  MemoryMachine machine;
-  SetHost(&machine);
+  SimMachine machine;
   std::string contents(reinterpret_cast<const char*>(data + 1), size - 1);
-  machine.files["TEXT.TXT"] = contents;
+  machine.files().Put("TEXT.TXT", contents);
   int capacity = data[0] % 255 + 1;
   TextFile file;
   file.OpenRead("text.txt");
@@ -42,8 +41,6 @@ void ReadAll(const uint8_t* data, size_t size) {
   file.ReadLine(capacity);
   FuzzCheck(file.AtEnd(), "the end stays the end");
   file.Close();
-  IoResult();
-  SetHost(nullptr);
 }
 
 }  // namespace

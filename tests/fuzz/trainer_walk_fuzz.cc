@@ -9,18 +9,18 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/main_menu.h"
 #include "app/paxmere.h"
+#include "app/sim_machine_testutil.h"
 #include "base/tick.h"
 #include "keyer/keyer.h"
 #include "morse/morse_code.h"
-#include "tests/fuzz/fuzz_check.h"
-#include "tests/soak/guarded_machine.h"
+#include "platform/sim/guarded_machine_testutil.h"
+#include "platform/sim/memory_files.h"
+#include "tests/fuzz/fuzz_check_testutil.h"
 #include "tools/paddle_hand.h"
 #include "tools/sim_script.h"
 
@@ -44,23 +44,22 @@ KeyedLetter LetterOf(uint8_t byte) {
   return {code.pattern, code.text};
 }
 
-std::map<std::string, std::string> SampleFiles() {
-  std::map<std::string, std::string> files;
+MemoryFiles SampleFiles() {
+  MemoryFiles files;
   for (const char* name : {"PAXMERE.QSO", "RAGCHEW.TXT"}) {
     std::ifstream in(std::string(PAXMERE_DATA_DIR) + "/" + name,
                      std::ios::binary);
-    files[name] = std::string(std::istreambuf_iterator<char>(in), {});
+    files.Put(name, std::string(std::istreambuf_iterator<char>(in), {}));
   }
   return files;
 }
 
 void Walk(const uint8_t* data, size_t size) {
-  static const std::map<std::string, std::string> samples = SampleFiles();
+  static const MemoryFiles samples = SampleFiles();
   GuardedMachine machine;
-  machine.files = samples;
+  SimMachine simulation(&machine);
+  machine.memoryFiles() = samples;
   machine.SetArgs({"FUZZ"});
-  SetHost(&machine);
-  quitRequested = false;
   size_t next = 0;
   std::unique_ptr<PaddleHand> hand;
   uint64_t restUntil = kTicksPerSecond;  // the paddle rests at start-up
@@ -89,7 +88,6 @@ void Walk(const uint8_t* data, size_t size) {
   int code = machine.Run([] { PaxmereMain(); });
   FuzzCheck(code == 0 || code == kStopped, "the program ends as it should");
   FuzzCheck(machine.GuardsIntact(), "nothing is written outside the screen");
-  SetHost(nullptr);
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/programs/program_run_testutil.h"
+#include "platform/linux/program_run_testutil.h"
+#include "platform/scratch_dir_testutil.h"
 
 namespace paxmere {
 namespace {

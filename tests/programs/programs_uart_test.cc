@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "app/sim_machine_testutil.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
+#include "platform/linux/program_run_testutil.h"
 #include "platform/linux/realtime.h"
 #include "platform/linux/uart_loopback_testutil.h"
+#include "platform/scratch_dir_testutil.h"
 #include "platform/sim/sim_platform.h"
-#include "tests/programs/program_run_testutil.h"
 
 namespace paxmere {
 namespace {
@@ -26,9 +28,8 @@ constexpr double kTickMs = 3.414;
 // keys pattern as UartLoopback::Key does, on the simulated platform with
 // the trainer's default settings: what the real run must reproduce.
 std::vector<int> SimulatedStretches(const std::string& pattern) {
-  SimPlatform sim;
-  SetHost(&sim);
-  SetKeyerDefaults();
+  SimMachine machine;
+  SimPlatform& sim = machine.sim();
   InstallKeyer();
   Settings defaults;
   ApplyKeyerSettings(defaults.keyerSpeed, defaults.keyerPitch,
@@ -48,7 +49,6 @@ std::vector<int> SimulatedStretches(const std::string& pattern) {
   });
   sim.Advance(2000);
   RemoveKeyer();
-  SetHost(nullptr);
   std::vector<int> stretches;
   const auto& keying = sim.keying();
   for (size_t i = 1; i < keying.size(); ++i) {

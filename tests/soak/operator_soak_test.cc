@@ -23,14 +23,16 @@
 #include <string>
 #include <vector>
 
+#include "app/kept_settings_testutil.h"
 #include "app/main_menu.h"
 #include "app/paxmere.h"
 #include "app/settings.h"
+#include "app/sim_machine_testutil.h"
 #include "keyer/keyer.h"
 #include "morse/morse_code.h"
+#include "platform/sim/guarded_machine_testutil.h"
+#include "platform/sim/memory_files.h"
 #include "screen/messages.h"
-#include "tests/fuzz/kept_settings.h"
-#include "tests/soak/guarded_machine.h"
 #include "tools/paddle_hand.h"
 #include "tools/sim_script.h"
 
@@ -168,9 +170,10 @@ void CollectTitles(const uint8_t* video, std::set<std::string>* titles) {
 }
 
 TEST(OperatorSoakTest, HoursOfARandomOperatorKeepTheTrainerWhole) {
-  std::map<std::string, std::string> files;
+  // The trainer's directory, kept from one run to the next.
+  MemoryFiles files;
   for (const char* name : {"PAXMERE.QSO", "RAGCHEW.TXT", "LIGHTHSE.TXT"}) {
-    files[name] = FileText(std::string(PAXMERE_DATA_DIR) + "/" + name);
+    files.Put(name, FileText(std::string(PAXMERE_DATA_DIR) + "/" + name));
   }
   RandomOperator hand(2718);
   MainMenuSurroundings surroundings;
@@ -180,12 +183,11 @@ TEST(OperatorSoakTest, HoursOfARandomOperatorKeepTheTrainerWhole) {
   constexpr int kStopped = 99;
   while (elapsed < kHours * kTicksPerHour) {
     GuardedMachine machine;
-    machine.files = files;
+    SimMachine simulation(&machine);
+    machine.UseFiles(&files);
     machine.SetArgs({"SOAK"});
     machine.SetSeed(static_cast<uint32_t>(runs + 1));
-    SetHost(&machine);
     bool failed = false;
-    quitRequested = false;
     hand.StartOver(elapsed);
     machine.SetOperator([&](uint64_t now) {
       hand.Step(machine, elapsed + now);
@@ -217,8 +219,6 @@ TEST(OperatorSoakTest, HoursOfARandomOperatorKeepTheTrainerWhole) {
     } else {
       ASSERT_TRUE(code == kStopped || code == 0) << "exit code " << code;
     }
-    files = machine.files;
-    SetHost(nullptr);
   }
   EXPECT_GT(normalEnds, 0);
   EXPECT_GT(surroundings.checks(), 1000u);

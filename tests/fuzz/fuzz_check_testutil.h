@@ -1,8 +1,8 @@
 // What a fuzz target does when an input breaks a rule it checks: say which
 // and abort, so that libFuzzer keeps the input and the replay test fails.
 
-#ifndef PAXMERE_TESTS_FUZZ_FUZZ_CHECK_H_
-#define PAXMERE_TESTS_FUZZ_FUZZ_CHECK_H_
+#ifndef PAXMERE_TESTS_FUZZ_FUZZ_CHECK_TESTUTIL_H_
+#define PAXMERE_TESTS_FUZZ_FUZZ_CHECK_TESTUTIL_H_
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,4 +17,4 @@ inline void FuzzCheck(bool holds, const char* rule) {
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_TESTS_FUZZ_FUZZ_CHECK_H_
+#endif  // PAXMERE_TESTS_FUZZ_FUZZ_CHECK_TESTUTIL_H_

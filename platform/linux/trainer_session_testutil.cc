@@ -1,4 +1,4 @@
-#include "bench/trainer_session.h"
+#include "platform/linux/trainer_session_testutil.h"
 
 #include <dirent.h>
 #include <poll.h>
@@ -11,9 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <functional>
 
-#include "bench/child_process.h"
+#include "platform/linux/program_run_testutil.h"
 #include "platform/linux/realtime.h"
 
 namespace paxmere {
@@ -30,25 +29,13 @@ int64_t ThreadCpuNs(const std::string& task) {
   return in ? ns : -1;
 }
 
-// Looks at ready every stepMs until it holds, at most limitMs; false if it
-// never did.
-bool PollUntil(const std::function<bool()>& ready, int limitMs,
-               int stepMs = 10) {
-  int64_t deadline = MonotonicNs() + limitMs * kMs;
-  while (!ready()) {
-    if (MonotonicNs() > deadline) return false;
-    SleepUntilNs(MonotonicNs() + stepMs * kMs);
-  }
-  return true;
-}
-
 }  // namespace
 
 TrainerSession::~TrainerSession() { Terminate(); }
 
 bool TrainerSession::Start(const std::vector<std::string>& args,
                            const std::string& dir, std::string* whyNot) {
-  std::string program = BuildDir() + "/paxmere";
+  std::string program = BuiltProgram("paxmere");
   if (access(program.c_str(), X_OK) != 0) {
     *whyNot = program + " is not built";
     return false;

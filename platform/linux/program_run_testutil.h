@@ -1,24 +1,34 @@
-// Runs the built programs for end-to-end tests: to the end with their
+// Runs the built programs (paxmere, paxmere-sim, keycheck) for the tests
+// and benchmarks that drive them from outside: to the end with their
 // output captured, or in a terminal of their own (a detached tmux session
 // of 80 x 25 on a private server) whose screen the test reads while it
-// drives the paddle.
+// drives the paddle. The trainer session in a pseudo-terminal builds on
+// it.
 
-#ifndef PAXMERE_TESTS_PROGRAMS_PROGRAM_RUN_TESTUTIL_H_
-#define PAXMERE_TESTS_PROGRAMS_PROGRAM_RUN_TESTUTIL_H_
+#ifndef PAXMERE_PLATFORM_LINUX_PROGRAM_RUN_TESTUTIL_H_
+#define PAXMERE_PLATFORM_LINUX_PROGRAM_RUN_TESTUTIL_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/scratch_dir_testutil.h"
-
 namespace paxmere {
 
-// Where the build put paxmere and keycheck.
+// Where the build put a program of the trainer.
 std::string BuiltProgram(const std::string& name);
+// The source tree, which holds the sample files.
+std::string SourceDir();
+
+// Looks at ready every stepMs until it holds, at most limitMs; false if it
+// never did.
+bool PollUntil(const std::function<bool()>& ready, int limitMs,
+               int stepMs = 10);
 
 struct ProgramResult {
+  bool started = false;
   int exitCode = -1;  // -1: killed, or did not end in time
   std::string out, err;
+  double seconds = 0;  // wall-clock time from start to end
 };
 
 // Runs argv in dir with stdin from /dev/null; kills it after timeoutMs.
@@ -53,4 +63,4 @@ class TmuxProgram {
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_TESTS_PROGRAMS_PROGRAM_RUN_TESTUTIL_H_
+#endif  // PAXMERE_PLATFORM_LINUX_PROGRAM_RUN_TESTUTIL_H_

@@ -1,4 +1,4 @@
-#include "tests/programs/program_run_testutil.h"
+#include "platform/linux/program_run_testutil.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -40,9 +40,9 @@ std::string Command(const std::vector<std::string>& argv) {
   return command;
 }
 
-void SleepMs(int ms) { SleepUntilNs(MonotonicNs() + int64_t{ms} * 1000000); }
+constexpr int64_t kMs = 1000000;
 
-int64_t DeadlineMs(int ms) { return MonotonicNs() + int64_t{ms} * 1000000; }
+int64_t DeadlineMs(int ms) { return MonotonicNs() + ms * kMs; }
 
 }  // namespace
 
@@ -50,11 +50,23 @@ std::string BuiltProgram(const std::string& name) {
   return std::string(PAXMERE_BUILD_DIR) + "/" + name;
 }
 
+std::string SourceDir() { return PAXMERE_SOURCE_DIR; }
+
+bool PollUntil(const std::function<bool()>& ready, int limitMs, int stepMs) {
+  int64_t deadline = DeadlineMs(limitMs);
+  while (!ready()) {
+    if (MonotonicNs() > deadline) return false;
+    SleepUntilNs(MonotonicNs() + stepMs * kMs);
+  }
+  return true;
+}
+
 ProgramResult RunProgram(const std::vector<std::string>& argv,
                          const std::string& dir, int timeoutMs) {
   ProgramResult result;
   int out[2], err[2];
-  if (pipe(out) != 0 || pipe(err) != 0) return result;
+  if (argv.empty() || pipe(out) != 0 || pipe(err) != 0) return result;
+  int64_t start = MonotonicNs();
   pid_t pid = fork();
   if (pid == 0) {
     int null = open("/dev/null", O_RDONLY);
@@ -74,6 +86,12 @@ ProgramResult RunProgram(const std::vector<std::string>& argv,
   }
   close(out[1]);
   close(err[1]);
+  if (pid < 0) {
+    close(out[0]);
+    close(err[0]);
+    return result;
+  }
+  result.started = true;
   int64_t deadline = DeadlineMs(timeoutMs);
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
@@ -101,6 +119,7 @@ ProgramResult RunProgram(const std::vector<std::string>& argv,
   close(err[0]);
   int status = 0;
   waitpid(pid, &status, 0);
+  result.seconds = (MonotonicNs() - start) / 1e9;
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   return result;
 }
@@ -152,14 +171,14 @@ std::vector<std::string> TmuxProgram::Screen() const {
 }
 
 bool TmuxProgram::WaitFor(const std::string& text, int timeoutMs) const {
-  int64_t deadline = DeadlineMs(timeoutMs);
-  while (MonotonicNs() < deadline) {
-    for (const std::string& row : Screen()) {
-      if (row.find(text) != std::string::npos) return true;
-    }
-    SleepMs(50);
-  }
-  return false;
+  return PollUntil(
+      [&] {
+        for (const std::string& row : Screen()) {
+          if (row.find(text) != std::string::npos) return true;
+        }
+        return false;
+      },
+      timeoutMs, 50);
 }
 
 void TmuxProgram::SendKeys(const std::string& keys) const {
@@ -167,14 +186,17 @@ void TmuxProgram::SendKeys(const std::string& keys) const {
 }
 
 int TmuxProgram::WaitForExit(int timeoutMs) const {
-  int64_t deadline = DeadlineMs(timeoutMs);
-  while (MonotonicNs() < deadline) {
-    std::ifstream file(exitFile_);
-    int code = -1;
-    if (file >> code) return code;
-    SleepMs(50);
-  }
-  return -1;
+  int code = -1;
+  PollUntil(
+      [&] {
+        std::ifstream file(exitFile_);
+        int written;
+        if (!(file >> written)) return false;
+        code = written;
+        return true;
+      },
+      timeoutMs, 50);
+  return code;
 }
 
 }  // namespace paxmere

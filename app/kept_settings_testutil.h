@@ -3,8 +3,8 @@
 // target of the configuration reader and the operator soak compare what
 // was written with what reads back.
 
-#ifndef PAXMERE_TESTS_FUZZ_KEPT_SETTINGS_H_
-#define PAXMERE_TESTS_FUZZ_KEPT_SETTINGS_H_
+#ifndef PAXMERE_APP_KEPT_SETTINGS_TESTUTIL_H_
+#define PAXMERE_APP_KEPT_SETTINGS_TESTUTIL_H_
 
 #include <cstdint>
 
@@ -27,4 +27,4 @@ inline KeptSettings CurrentKeptSettings() {
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_TESTS_FUZZ_KEPT_SETTINGS_H_
+#endif  // PAXMERE_APP_KEPT_SETTINGS_TESTUTIL_H_

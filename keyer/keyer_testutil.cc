@@ -1,0 +1,54 @@
+#include "keyer/keyer_testutil.h"
+
+#include "keyer/event_queue.h"
+#include "keyer/keyer.h"
+#include "keyer/keyer_port.h"
+#include "platform/platform.h"
+
+namespace paxmere {
+
+void ResetKeyerModules() {
+  SetKeyerDefaults();
+  {
+    // The queue is the tick step's; it is emptied as installation does.
+    TickExclusion exclusion;
+    ResetEventQueue();
+  }
+  ResetTickCount();
+  SetCountdownTicks(0);
+}
+
+KeyerBench::KeyerBench() {
+  ResetKeyerModules();
+  InstallKeyer();
+  ApplyKeyerSettings(100, 800, 3000, 1000);
+  sim.ClearRecords();
+  sim.SetOperator([this](uint64_t tick) { Step(tick); });
+}
+
+KeyerBench::~KeyerBench() {
+  sim.SetOperator(nullptr);
+  RemoveKeyer();
+}
+
+std::vector<KeyerBench::Posted> KeyerBench::Run(uint64_t ticks) {
+  std::vector<Posted> log;
+  for (uint64_t i = 0; i < ticks; ++i) {
+    sim.Advance(1);
+    while (PendingEvents() > 0) log.push_back({sim.Now(), NextEvent()});
+  }
+  return log;
+}
+
+void KeyerBench::Step(uint64_t tick) {
+  bool dot = false, dash = false;
+  for (const Press& p : presses_) {
+    if (tick < p.from || tick > p.to) continue;
+    dot = dot || p.dot;
+    dash = dash || p.dash;
+  }
+  sim.SetContacts(dot, dash);
+  if (onTick_) onTick_(tick);
+}
+
+}  // namespace paxmere

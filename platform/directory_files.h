@@ -1,0 +1,26 @@
+// The files of the process's current directory, through the POSIX calls
+// the Linux platform makes too. paxmere-sim runs the trainer on them, as
+// its users expect of a run in their own directory.
+
+#ifndef PAXMERE_PLATFORM_DIRECTORY_FILES_H_
+#define PAXMERE_PLATFORM_DIRECTORY_FILES_H_
+
+#include <string>
+#include <vector>
+
+#include "platform/file_store.h"
+
+namespace paxmere {
+
+class DirectoryFiles : public FileStore {
+ public:
+  bool ReadFile(const std::string& name, std::string* contents,
+                std::string* error) override;
+  bool WriteFile(const std::string& name, const std::string& contents,
+                 bool atomic, std::string* error) override;
+  std::vector<DirEntry> ListDirectory() override;
+};
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_PLATFORM_DIRECTORY_FILES_H_

@@ -1,0 +1,34 @@
+#include "platform/sim/failing_files_testutil.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace paxmere {
+
+FailingFiles::FailingFiles(SimPlatform* sim)
+    : sim_(sim), files_(&sim->files()) {
+  sim_->UseFiles(this);
+}
+
+FailingFiles::~FailingFiles() { sim_->UseFiles(files_); }
+
+bool FailingFiles::ReadFile(const std::string& name, std::string* contents,
+                            std::string* error) {
+  return files_->ReadFile(name, contents, error);
+}
+
+bool FailingFiles::WriteFile(const std::string& name,
+                             const std::string& contents, bool atomic,
+                             std::string* error) {
+  if (failWrites_) {
+    if (error) *error = std::strerror(ENOSPC);
+    return false;
+  }
+  return files_->WriteFile(name, contents, atomic, error);
+}
+
+std::vector<DirEntry> FailingFiles::ListDirectory() {
+  return files_->ListDirectory();
+}
+
+}  // namespace paxmere
