@@ -41,7 +41,7 @@ using TickHandler = void (*)();
 // One entry of the current directory.
 struct DirEntry {
   std::string name;
-  bool is_directory = false;
+  bool isDirectory = false;
 };
 
 // Thrown by EndProgram on the simulated platform, after the exit procedures

@@ -106,7 +106,7 @@ std::vector<DirEntry> PosixListDirectory() {
     DirEntry entry;
     entry.name = e->d_name;
     struct stat st;
-    if (::stat(e->d_name, &st) == 0) entry.is_directory = S_ISDIR(st.st_mode);
+    if (::stat(e->d_name, &st) == 0) entry.isDirectory = S_ISDIR(st.st_mode);
     entries.push_back(std::move(entry));
   }
   ::closedir(dir);

@@ -90,7 +90,7 @@ std::string ResolveFileName(const std::string& name) {
   std::string best;
   for (const DirEntry& e : entries) {
     if (e.name == name) return name;
-    if (e.is_directory || !SameIgnoringCase(e.name, name)) continue;
+    if (e.isDirectory || !SameIgnoringCase(e.name, name)) continue;
     if (best.empty() || e.name < best) best = e.name;
   }
   return best.empty() ? name : best;
@@ -240,7 +240,7 @@ int FindFirstEntry(const std::string& pattern, int attributes,
     if (e.name == "." || e.name == ".." || !Matches(pattern, e.name)) {
       continue;
     }
-    uint8_t kind = e.is_directory ? kDirectory : 0;
+    uint8_t kind = e.isDirectory ? kDirectory : 0;
     if (e.name[0] == '.') kind |= kHidden;
     // Normal files are always found; the special kinds only when asked for.
     if ((kind & (kHidden | kSystem | kDirectory) & ~attributes) != 0) continue;

@@ -32,7 +32,7 @@ std::string Listing(FileStore& files) {
       [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
   std::string text;
   for (const DirEntry& e : entries) {
-    text += e.name + (e.is_directory ? "/, " : ", ");
+    text += e.name + (e.isDirectory ? "/, " : ", ");
   }
   return text;
 }
