@@ -7,9 +7,18 @@ namespace paxmere {
 namespace {
 
 constexpr uint32_t kScale = LengthClasses::kScale;
-// Spaces are learnt in sixteenths of the dot the marks give, so that a
-// change of speed, seen in the marks, moves the gaps' thresholds with it.
-constexpr uint32_t kDotSixteenths = 16;
+// Spaces are learnt in 256ths of the unit the marks give, so that a
+// change of speed, seen in the marks, moves the gaps' thresholds with it
+// at once.
+constexpr uint32_t kUnitPart = 256;
+// Each element or letter gap moves its mean by this part of its distance:
+// quick enough to follow a hand within a few letters, slow enough that
+// a poor fist's jitter does not move the letter end with every gap. The
+// gaps are sorted by the letter end already posted or not, so unlike the
+// marks' window they need no split of their own: a bug's three gaps
+// inside a letter (between dots, after a dash, between dashes) are
+// simply all element gaps.
+constexpr uint32_t kGapWeight = 16;
 // Longer than this many dashes, a mark is no element a hand keys on
 // purpose (a tune-up, a key held down): it still counts as a dash but
 // teaches nothing. Wide enough that a hand slowing to half speed still
@@ -34,7 +43,8 @@ HandDecoder::HandDecoder(KeyerEventSink* sink, uint16_t dotTicks)
 void HandDecoder::Start(uint16_t dotTicks) {
   uint32_t dot = std::max<uint16_t>(dotTicks, 1);
   marks_.Reset(dot, 3 * dot);
-  spaces_.Reset(kDotSixteenths, 3 * kDotSixteenths);
+  elementGap_ = kUnitPart;
+  letterGap_ = 3 * kUnitPart;
   UpdateSpaceLengths();
   keyDown_ = false;
   run_ = 0;
@@ -108,21 +118,30 @@ void HandDecoder::LearnSpace() {
   // A space that reached the word's end is as long as the operator
   // paused, not a length of his fist.
   if (!letterOpen_ && !wordOpen_) return;
-  uint64_t dot = std::max<uint32_t>(marks_.shortMean(), 1);  // sixteenths
-  spaces_.Learn(Narrow(uint64_t{run_} * kDotSixteenths * kScale / dot));
+  int64_t length = static_cast<int64_t>(std::min<uint64_t>(
+      uint64_t{run_} * kScale * kUnitPart / Unit(), INT32_MAX));
+  uint32_t& mean = letterOpen_ ? elementGap_ : letterGap_;
+  mean = static_cast<uint32_t>(mean + (length - int64_t{mean}) /
+                                          static_cast<int64_t>(kGapWeight));
+  // Letter gaps at least twice the element gaps, or no silence in between
+  // could tell them apart.
+  elementGap_ = std::max<uint32_t>(elementGap_, 1);
+  letterGap_ = std::max(letterGap_, 2 * elementGap_);
   UpdateSpaceLengths();
 }
 
+uint32_t HandDecoder::Unit() const {
+  return std::max<uint32_t>((marks_.shortMean() + marks_.longMean()) / 4, 1);
+}
+
 void HandDecoder::UpdateSpaceLengths() {
-  // spaces_ holds sixteenths of a dot, its means sixteenths of those.
-  uint64_t dot = marks_.shortMean();
-  uint64_t unit = kDotSixteenths * kScale;
-  uint32_t element = spaces_.shortMean(), letter = spaces_.longMean();
-  letterEnd_ = static_cast<uint32_t>(spaces_.threshold() * dot / unit);
+  uint64_t unit = Unit();
+  letterEnd_ = static_cast<uint32_t>(ClassBoundary(elementGap_, letterGap_) *
+                                     unit / kUnitPart);
   // As far beyond a letter gap as a letter gap is beyond an element gap:
   // five dots for an even fist, the keyer's own word end.
-  wordEnd_ =
-      static_cast<uint32_t>((2 * uint64_t{letter} - element) * dot / unit);
+  wordEnd_ = static_cast<uint32_t>((2 * uint64_t{letterGap_} - elementGap_) *
+                                   unit / kUnitPart);
   letterEnd_ = std::max<uint32_t>(letterEnd_, kScale);
   wordEnd_ = std::max(wordEnd_, letterEnd_ + kScale);
 }

@@ -60,13 +60,18 @@ class HandDecoder {
   void Decide();
   void LearnMark();
   void LearnSpace();
-  // The space thresholds in ticks, from the space classes (held in
-  // sixteenths of a dot, so that they follow the marks' speed at once).
+  // The unit of the hand's timing, in sixteenths of a tick: a quarter of
+  // a dot and a dash, the dot of an even fist and close to the unit of a
+  // bug, whose short dots and long dashes it evens out.
+  uint32_t Unit() const;
+  // The space thresholds in ticks, from the gaps' means (held in parts of
+  // the unit, so that they follow the marks' speed at once).
   void UpdateSpaceLengths();
 
   KeyerEventSink* sink_;
   LengthClasses marks_;
-  LengthClasses spaces_;
+  uint32_t elementGap_ = 0;  // 256ths of the unit
+  uint32_t letterGap_ = 0;
   uint32_t letterEnd_ = 0;  // sixteenths of a tick
   uint32_t wordEnd_ = 0;
   bool keyDown_ = false;

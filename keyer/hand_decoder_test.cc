@@ -172,18 +172,15 @@ TEST(LengthClassesTest, OneKindKeepsItsSideAndTheOtherItsProportion) {
   // at their own length, and a dash still counts as one.
   LengthClasses marks;
   marks.Reset(10, 30);
-  for (uint16_t length :
-       {14, 13, 12, 15, 14, 13, 12, 14, 13, 15, 12, 13, 14, 13, 12, 15}) {
-    marks.Learn(length);
-  }
+  const uint16_t dots[] = {14, 13, 12, 15, 14, 13, 12, 14};
+  for (int i = 0; i < LengthClasses::kWindow; ++i) marks.Learn(dots[i % 8]);
   EXPECT_FALSE(marks.IsLong(15));
   EXPECT_TRUE(marks.IsLong(39));
-  EXPECT_NEAR(marks.shortMean(), 13.4 * 16, 8);
+  EXPECT_EQ(marks.shortMean(), 13.375 * 16);
   EXPECT_GE(marks.longMean(), 2 * marks.shortMean());
   // Two kinds twice as fast as expected are split anew.
-  for (uint16_t length :
-       {5, 15, 5, 5, 15, 15, 5, 15, 5, 15, 5, 15, 5, 15, 5, 15}) {
-    marks.Learn(length);
+  for (int i = 0; i < LengthClasses::kWindow; ++i) {
+    marks.Learn(i % 3 == 0 ? 15 : 5);
   }
   EXPECT_FALSE(marks.IsLong(7));
   EXPECT_TRUE(marks.IsLong(9));

@@ -1,24 +1,29 @@
 #include "keyer/length_classes.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace paxmere {
 
 namespace {
 
-// A split runs a few rounds at most, so that learning costs a bounded
-// number of steps in the tick; from the last split it is one or two.
-constexpr int kRounds = 4;
+// log2 of a length in 256ths, the fraction taken as linear between powers
+// of two (at most 0.09 off): what counts in a fist is proportion, a dot
+// 40 % long as much as a dash 40 % short, and this is cheap and the same on
+// every machine.
+int32_t Log2(uint32_t length) {
+  uint32_t value = std::max<uint32_t>(length, 1);
+  int bits = std::bit_width(value) - 1;
+  uint32_t mantissa = bits >= 8 ? value >> (bits - 8) : value << (8 - bits);
+  return bits * 256 + static_cast<int32_t>(mantissa - 256);
+}
+
+// One mean half as long again as the other, or more.
+bool FarApart(uint32_t a, uint32_t b) {
+  return 2 * uint64_t{a} > 3 * uint64_t{b} || 2 * uint64_t{b} > 3 * uint64_t{a};
+}
 
 }  // namespace
-
-struct LengthClasses::Split {
-  uint32_t threshold = 0;
-  int shortCount = 0;
-  int longCount = 0;
-  uint32_t shortMean = 0;  // in sixteenths
-  uint32_t longMean = 0;
-};
 
 void LengthClasses::Reset(uint32_t shortLength, uint32_t longLength) {
   // The window starts full of what is expected, half of each class, so
@@ -30,49 +35,21 @@ void LengthClasses::Reset(uint32_t shortLength, uint32_t longLength) {
   uint16_t high = static_cast<uint16_t>(
       std::clamp<uint32_t>(longLength, low + 1, UINT16_MAX));
   for (int i = 0; i < kWindow; ++i) lengths_[i] = i % 2 == 0 ? low : high;
-  count_ = kWindow;
   next_ = 0;
   short_ = low * kScale;
   long_ = high * kScale;
-  threshold_ = Between(short_, long_);
+  threshold_ = ClassBoundary(short_, long_);
 }
 
-uint32_t LengthClasses::Between(uint32_t shortMean, uint32_t longMean) {
+uint32_t ClassBoundary(uint32_t shortMean, uint32_t longMean) {
   // A poor fist stretches a dot by up to 40 % and shortens a dash by as
   // much, to 1.4 and 1.8 units: their middle lies 0.3 of the way from the
   // short class to the long one, not half way.
   return shortMean + (longMean - shortMean) * 3 / 10;
 }
 
-LengthClasses::Split LengthClasses::SplitAt(uint32_t threshold) const {
-  Split split;
-  split.threshold = threshold;
-  uint32_t shortSum = 0, longSum = 0;
-  for (int i = 0; i < count_; ++i) {
-    uint32_t length = lengths_[i] * kScale;
-    if (length < threshold) {
-      shortSum += length;
-      ++split.shortCount;
-    } else {
-      longSum += length;
-      ++split.longCount;
-    }
-  }
-  if (split.shortCount > 0) split.shortMean = shortSum / split.shortCount;
-  if (split.longCount > 0) split.longMean = longSum / split.longCount;
-  return split;
-}
-
-bool LengthClasses::TwoClasses(const Split& split) {
-  // Dashes are rarely under 2.5 dots and letter gaps under 2.5 element
-  // gaps, while the widest jitter of one kind, 0.6 to 1.4, splits into
-  // halves whose means are well under twice apart.
-  return split.shortCount > 0 && split.longCount > 0 &&
-         split.longMean >= 2 * split.shortMean;
-}
-
 void LengthClasses::ScaleTo(uint32_t mean) {
-  uint32_t from = uint64_t{mean} < threshold_ ? short_ : long_;
+  uint32_t from = mean < threshold_ ? short_ : long_;
   auto scaled = [mean, from](uint32_t value) {
     return static_cast<uint32_t>(uint64_t{value} * mean / from);
   };
@@ -81,37 +58,88 @@ void LengthClasses::ScaleTo(uint32_t mean) {
   threshold_ = std::clamp(scaled(threshold_), short_ + 1, long_);
 }
 
-void LengthClasses::Learn(uint16_t length) {
-  lengths_[next_] = length;
-  next_ = (next_ + 1) % kWindow;
-  count_ = std::min(count_ + 1, kWindow);
+LengthClasses::Split LengthClasses::BestSplit(const uint16_t* lengths,
+                                              int count) {
+  // The split of the sorted lengths that leaves each class the least
+  // spread in proportion (the largest spread between the classes' mean
+  // logs): it is found whatever the last split was, so neither a change of
+  // speed nor a middle length can hold it in a wrong place.
+  std::array<uint16_t, kWindow> sorted;
+  std::copy(lengths, lengths + count, sorted.begin());
+  std::sort(sorted.begin(), sorted.begin() + count);
+  int64_t logTotal = 0;
+  for (int i = 0; i < count; ++i) logTotal += Log2(sorted[i]);
+  int best = 0;
+  int64_t bestSpread = -1;
+  int64_t logBelow = 0;
+  for (int k = 1; k < count; ++k) {
+    logBelow += Log2(sorted[k - 1]);
+    if (sorted[k - 1] == sorted[k]) continue;
+    int64_t logAbove = logTotal - logBelow;
+    // k (n - k) (mean below - mean above)^2, times n: the spread between
+    // the classes, without a division.
+    int64_t difference = logBelow * (count - k) - logAbove * k;
+    int64_t spread = difference * difference / (int64_t{k} * (count - k));
+    if (spread > bestSpread) {
+      bestSpread = spread;
+      best = k;
+    }
+  }
+  Split split;
+  uint32_t sum = 0, below = 0;
+  for (int i = 0; i < count; ++i) {
+    sum += sorted[i] * kScale;
+    if (i < best) below += sorted[i] * kScale;
+  }
+  split.mean = sum / count;
+  split.shortCount = best;
+  split.longCount = count - best;
+  if (best > 0) {
+    split.shortMean = below / best;
+    split.longMean = (sum - below) / (count - best);
+    // Dashes are rarely under 2.5 dots, while the widest jitter of one
+    // kind, 0.6 to 1.4, splits into halves whose means are well under
+    // twice apart.
+    split.twoKinds = split.longMean >= 2 * split.shortMean;
+  }
+  return split;
+}
 
-  Split split = SplitAt(threshold_);
-  if (split.shortCount == 0 || split.longCount == 0) {
-    // All on one side of the old threshold: the window may still hold two
-    // kinds, both now longer or shorter than before. Try them between its
-    // extremes.
-    auto [low, high] =
-        std::minmax_element(lengths_.begin(), lengths_.begin() + count_);
-    split = SplitAt(Between(*low * kScale, *high * kScale));
+void LengthClasses::Learn(uint16_t length) {
+  lengths_[next_] = std::max<uint16_t>(length, 1);
+  next_ = (next_ + 1) % kWindow;
+
+  // When the last few lengths hold two kinds that the threshold no longer
+  // parts (the hand has slowed until its dots pass for dashes, or sped up
+  // until its dashes pass for dots), or either kind is half as long again
+  // or shorter by as much, they alone stand for the hand from now on,
+  // rather than waiting for a whole window of them.
+  std::array<uint16_t, kRecent> recent;
+  for (int i = 0; i < kRecent; ++i) {
+    recent[i] = lengths_[(next_ + kWindow - kRecent + i) % kWindow];
   }
-  for (int round = 0; round < kRounds && TwoClasses(split); ++round) {
-    uint32_t threshold = Between(split.shortMean, split.longMean);
-    if (threshold == split.threshold) break;
-    split = SplitAt(threshold);
+  // Only plain evidence counts: two of each kind, well apart, so that a
+  // poor fist's shortest dot among its long ones does not pass for it.
+  Split last = BestSplit(recent.data(), kRecent);
+  bool plain = last.shortCount >= 2 && last.longCount >= 2 &&
+               2 * last.longMean >= 5 * last.shortMean;
+  if (plain &&
+      (last.shortMean >= threshold_ || last.longMean < threshold_ ||
+       FarApart(last.shortMean, short_) || FarApart(last.longMean, long_))) {
+    for (int i = 0; i < kWindow; ++i) lengths_[i] = recent[i % kRecent];
   }
-  if (TwoClasses(split)) {
+
+  Split split = BestSplit(lengths_.data(), kWindow);
+  if (split.twoKinds) {
     short_ = split.shortMean;
     long_ = split.longMean;
-    threshold_ = Between(short_, long_);
+    threshold_ = ClassBoundary(short_, long_);
     return;
   }
   // One kind only (a run of E, I, S, H and 5, say): it is the class whose
   // side of the threshold its mean falls on, and the other class keeps its
   // proportion to it.
-  uint32_t sum = 0;
-  for (int i = 0; i < count_; ++i) sum += lengths_[i] * kScale;
-  ScaleTo(sum / count_);
+  ScaleTo(split.mean);
 }
 
 }  // namespace paxmere
