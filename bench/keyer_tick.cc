@@ -8,6 +8,7 @@
 
 #include "app/sim_machine_testutil.h"
 #include "keyer/event_queue.h"
+#include "keyer/hand_decoder.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
 #include "platform/sim/sim_platform.h"
@@ -50,6 +51,14 @@ std::array<uint8_t, 1 << 16> RandomHand() {
 // foreground shut out; the exclusion itself is no part of the figure.
 void InterruptStep() NO_THREAD_SAFETY_ANALYSIS { KeyerTick(); }
 
+// The foreground takes the events now and then; rarely enough that its
+// share of the figure stays small.
+void TakeEventsNowAndThen() {
+  if (PendingEvents() >= 90) {
+    while (PendingEvents() > 0) NextEvent();
+  }
+}
+
 void KeyerTickCost(benchmark::State& state) {
   QuietMachine machine;
   SimMachine simulation(&machine);
@@ -60,11 +69,77 @@ void KeyerTickCost(benchmark::State& state) {
   for (auto _ : state) {
     machine.status = hand[i++ & (hand.size() - 1)];
     InterruptStep();
-    // The foreground takes the events now and then; rarely enough that
-    // its share of the figure stays small.
-    if (PendingEvents() >= 90) {
-      while (PendingEvents() > 0) NextEvent();
+    TakeEventsNowAndThen();
+  }
+}
+
+// A straight key in a poor hand at 100 characters a minute: letters of one
+// to five elements, every mark and gap stretched or shortened by up to
+// 40 %, now and then a word gap. Key state per tick.
+std::array<bool, 1 << 16> PoorFist() {
+  std::array<bool, 1 << 16> hand{};
+  std::mt19937 rng(11);
+  auto jittered = [&rng](int ticks) {
+    return ticks * (6 + static_cast<int>(rng() % 9)) / 10;
+  };
+  size_t i = 0;
+  auto key = [&](bool down, int ticks) {
+    for (int n = 0; n < ticks && i < hand.size(); ++n) hand[i++] = down;
+  };
+  while (i < hand.size()) {
+    int elements = 1 + static_cast<int>(rng() % 5);
+    for (int e = 0; e < elements; ++e) {
+      key(true, jittered(rng() % 2 == 0 ? 17 : 51));
+      key(false, jittered(e + 1 < elements ? 17 : 51));
     }
+    if (rng() % 5 == 0) key(false, jittered(119));
+  }
+  return hand;
+}
+
+// Posts into the event queue as the tick step would; the loop stands in
+// for the timer interrupt, as for the keyer.
+class QueueSink : public KeyerEventSink {
+ public:
+  void Post(KeyerEvent event) override NO_THREAD_SAFETY_ANALYSIS {
+    PostEvent(event);
+  }
+};
+
+void HandDecoderTickCost(benchmark::State& state) {
+  QuietMachine machine;
+  SimMachine simulation(&machine);
+  InstallKeyer();
+  static const std::array<bool, 1 << 16> hand = PoorFist();
+  QueueSink sink;
+  HandDecoder decoder(&sink, 17);
+  size_t i = 0;
+  for (auto _ : state) {
+    decoder.Tick(hand[i++ & (hand.size() - 1)]);
+    TakeEventsNowAndThen();
+  }
+}
+
+// The dearest tick: the one that ends a mark, where the decoder splits its
+// window of marks again. The mark and the space around it are fed whole,
+// which costs next to nothing.
+void HandDecoderMarkEndCost(benchmark::State& state) {
+  QuietMachine machine;
+  SimMachine simulation(&machine);
+  InstallKeyer();
+  QueueSink sink;
+  HandDecoder decoder(&sink, 17);
+  std::mt19937 rng(5);
+  std::array<uint32_t, 256> marks;
+  for (uint32_t& mark : marks) {
+    mark = (rng() % 2 == 0 ? 17 : 51) * (6 + rng() % 9) / 10;
+  }
+  size_t i = 0;
+  for (auto _ : state) {
+    decoder.Mark(marks[i++ & (marks.size() - 1)]);
+    decoder.Tick(false);
+    decoder.Space(16);
+    TakeEventsNowAndThen();
   }
 }
 
@@ -85,18 +160,36 @@ class MedianReporter : public benchmark::BenchmarkReporter {
 }  // namespace
 
 std::vector<Figure> MeasureKeyerTick() {
-  benchmark::RegisterBenchmark("KeyerTick", KeyerTickCost)
-      ->Repetitions(5)
-      ->ReportAggregatesOnly(true)
-      ->Unit(benchmark::kNanosecond);
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::ClearRegisteredBenchmarks();
-  const char* name = "keyer tick cost (median)";
-  if (reporter.median < 0) {
-    return {Skipped(name, "ns", Below(200), "the benchmark did not run")};
+  struct {
+    const char* benchmark;
+    void (*function)(benchmark::State&);
+    const char* figure;
+    double goal;
+  } costs[] = {
+      {"KeyerTick", KeyerTickCost, "keyer tick cost (median)", 200},
+      {"HandDecoderTick", HandDecoderTickCost,
+       "hand decoder tick cost (median)", 200},
+      {"HandDecoderMarkEnd", HandDecoderMarkEndCost,
+       "hand decoder mark end cost (median)", 2000},
+  };
+  std::vector<Figure> figures;
+  for (const auto& cost : costs) {
+    benchmark::RegisterBenchmark(cost.benchmark, cost.function)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kNanosecond);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::ClearRegisteredBenchmarks();
+    if (reporter.median < 0) {
+      figures.push_back(Skipped(cost.figure, "ns", Below(cost.goal),
+                                "the benchmark did not run"));
+    } else {
+      figures.push_back(
+          Measured(cost.figure, reporter.median, "ns", Below(cost.goal)));
+    }
   }
-  return {Measured(name, reporter.median, "ns", Below(200))};
+  return figures;
 }
 
 }  // namespace paxmere
