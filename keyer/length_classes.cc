@@ -18,9 +18,9 @@ int32_t Log2(uint32_t length) {
   return bits * 256 + static_cast<int32_t>(mantissa - 256);
 }
 
-// One mean half as long again as the other, or more.
-bool FarApart(uint32_t a, uint32_t b) {
-  return 2 * uint64_t{a} > 3 * uint64_t{b} || 2 * uint64_t{b} > 3 * uint64_t{a};
+// a half as long again as b, or more.
+bool MuchLonger(uint32_t a, uint32_t b) {
+  return 2 * uint64_t{a} > 3 * uint64_t{b};
 }
 
 }  // namespace
@@ -111,9 +111,10 @@ void LengthClasses::Learn(uint16_t length) {
 
   // When the last few lengths hold two kinds that the threshold no longer
   // parts (the hand has slowed until its dots pass for dashes, or sped up
-  // until its dashes pass for dots), or either kind is half as long again
-  // or shorter by as much, they alone stand for the hand from now on,
-  // rather than waiting for a whole window of them.
+  // until its dashes pass for dots), or both kinds are half as long again
+  // or shorter by as much (the hand's speed has changed, not one element),
+  // they alone stand for the hand from now on, rather than waiting for a
+  // whole window of them.
   std::array<uint16_t, kRecent> recent;
   for (int i = 0; i < kRecent; ++i) {
     recent[i] = lengths_[(next_ + kWindow - kRecent + i) % kWindow];
@@ -123,9 +124,11 @@ void LengthClasses::Learn(uint16_t length) {
   Split last = BestSplit(recent.data(), kRecent);
   bool plain = last.shortCount >= 2 && last.longCount >= 2 &&
                2 * last.longMean >= 5 * last.shortMean;
-  if (plain &&
-      (last.shortMean >= threshold_ || last.longMean < threshold_ ||
-       FarApart(last.shortMean, short_) || FarApart(last.longMean, long_))) {
+  if (plain && (last.shortMean >= threshold_ || last.longMean < threshold_ ||
+                (MuchLonger(last.shortMean, short_) &&
+                 MuchLonger(last.longMean, long_)) ||
+                (MuchLonger(short_, last.shortMean) &&
+                 MuchLonger(long_, last.longMean)))) {
     for (int i = 0; i < kWindow; ++i) lengths_[i] = recent[i % kRecent];
   }
 

@@ -155,8 +155,9 @@ TEST_F(HandFistTest, DecodesWholeTextsOfEveryFist) {
 }
 
 // A poor fist stretches or shortens every mark and gap by up to 40 %, so
-// that its longest dots and shortest dashes lie barely apart: now and then
-// a letter is misread, never a text.
+// that its longest dots and shortest dashes (and its longest element gaps
+// and shortest letter gaps) lie barely apart: now and then a letter is
+// misread, one in fifty at most, and never a text.
 TEST_F(HandFistTest, ReadsAPoorFistAlmostWhole) {
   const std::string text = kText;
   int misread = 0, sent = 0;
@@ -166,12 +167,12 @@ TEST_F(HandFistTest, ReadsAPoorFistAlmostWhole) {
       std::vector<uint32_t> runs =
           Play({{speed, FistStyle::StraightPoor, text}}, seed);
       int wrong = Misread(Decode(runs, KeyerDot(speed)), text);
-      EXPECT_LE(wrong, 12);
+      EXPECT_LE(wrong, 6);
       misread += wrong;
       sent += static_cast<int>(text.size());
     }
   }
-  EXPECT_LE(misread * 100, 4 * sent) << misread << " of " << sent;
+  EXPECT_LE(misread * 100, 2 * sent) << misread << " of " << sent;
 }
 
 // The hand changes speed between sentences; within the first word of each
