@@ -19,7 +19,7 @@ namespace {
 
 // One call on a file store (or a directory made beside its files).
 struct Step {
-  enum Kind { Read, Write, WriteAtomic, MakeDirectory } kind;
+  enum Kind { Read, Write, WriteAtomic, MakeDirectory, RemoveLeftovers } kind;
   const char* name;
   const char* contents = "";
 };
@@ -63,6 +63,10 @@ std::string Transcript(FileStore& files,
         makeDirectory(step.name);
         text += " made";
         break;
+      case Step::RemoveLeftovers:
+        files.RemoveLeftovers(step.name);
+        text += " cleaned up";
+        break;
     }
     text += "; " + Listing(files) + "\n";
   }
@@ -91,6 +95,12 @@ TEST(MemoryFilesTest, AnswersAsTheRealDirectoryDoes) {
       {Step::WriteAtomic, "", "x"},
       {Step::Write, "NONE/X.TXT", "x"},
       {Step::Read, "NONE/X.TXT"},
+      // What a save cut short leaves, and names only like it.
+      {Step::Write, ".TRAIN.CFG.Ab3dEf7h.paxtmp", "cut"},
+      {Step::Write, ".TRAIN.CFG.Ab3dEf7.paxtmp", "user's"},
+      {Step::Write, "TRAIN.CFG.new", "user's"},
+      {Step::MakeDirectory, ".D.Ab3dEf7h.paxtmp"},
+      {Step::RemoveLeftovers, "TRAIN.CFG"},
   };
   std::string real;
   {
