@@ -64,6 +64,10 @@ bool MemoryFiles::WriteFile(const std::string& name,
     if (error) *error = std::strerror(directory ? EISDIR : ENOENT);
     return false;
   }
+  if (name.size() > kMaxFileNameBytes) {
+    if (error) *error = std::strerror(ENAMETOOLONG);
+    return false;
+  }
   Put(name, contents);
   return true;
 }

@@ -76,6 +76,9 @@ std::string Transcript(FileStore& files,
 // Whatever the program does to its files, memory answers as the real
 // directory does, refusals and their reasons included.
 TEST(MemoryFilesTest, AnswersAsTheRealDirectoryDoes) {
+  // The longest name a directory takes, and one more.
+  const std::string longest = std::string(251, 'L') + ".CFG";
+  const std::string tooLong = "L" + longest;
   const std::vector<Step> steps = {
       {Step::Read, "TRAIN.CFG"},
       {Step::Write, "TRAIN.CFG", "one\r\n"},
@@ -95,6 +98,8 @@ TEST(MemoryFilesTest, AnswersAsTheRealDirectoryDoes) {
       {Step::WriteAtomic, "", "x"},
       {Step::Write, "NONE/X.TXT", "x"},
       {Step::Read, "NONE/X.TXT"},
+      {Step::WriteAtomic, longest.c_str(), "x"},
+      {Step::WriteAtomic, tooLong.c_str(), "x"},
       // What a save cut short leaves, and names only like it.
       {Step::Write, ".TRAIN.CFG.Ab3dEf7h.paxtmp", "cut"},
       {Step::Write, ".TRAIN.CFG.Ab3dEf7.paxtmp", "user's"},
