@@ -49,12 +49,16 @@ void HandDecoder::Start(uint16_t dotTicks) {
   keyDown_ = false;
   run_ = 0;
   dashPosted_ = false;
+  automatic_ = false;
   letterOpen_ = false;
   wordOpen_ = false;
   spaceTimed_ = false;
 }
 
-void HandDecoder::Tick(bool keyDown) { Extend(keyDown, 1); }
+void HandDecoder::Tick(bool keyDown, bool automatic) {
+  if (keyDown && automatic) automatic_ = true;
+  Extend(keyDown, 1);
+}
 
 void HandDecoder::Extend(bool keyDown, uint32_t ticks) {
   if (ticks == 0) return;
@@ -78,7 +82,7 @@ void HandDecoder::Extend(bool keyDown, uint32_t ticks) {
 void HandDecoder::Decide() {
   uint32_t length = run_ * kScale;
   if (keyDown_) {
-    if (!dashPosted_ && marks_.IsLong(run_)) {
+    if (!dashPosted_ && !automatic_ && marks_.IsLong(run_)) {
       sink_->Post(Dash);
       dashPosted_ = true;
     }
@@ -99,6 +103,7 @@ void HandDecoder::EndRun() {
   if (keyDown_) {
     if (!dashPosted_) sink_->Post(Dot);
     dashPosted_ = false;
+    automatic_ = false;
     LearnMark();
     spaceTimed_ = true;
   } else if (spaceTimed_) {

@@ -38,8 +38,10 @@ class HandDecoder {
   // gaps of three dots and element gaps of one.
   void Start(uint16_t dotTicks);
 
-  // One tick with the key down (a mark) or up (a space).
-  void Tick(bool keyDown);
+  // One tick with the key down (a mark) or up (a space). automatic: the
+  // mark is a dot whatever its length, one the keyer timed (a bug's dot
+  // lever).
+  void Tick(bool keyDown, bool automatic = false);
   // A whole mark or space of this many ticks at once: the same events as
   // that many Ticks, in constant time.
   void Mark(uint32_t ticks) { Extend(true, ticks); }
@@ -77,6 +79,7 @@ class HandDecoder {
   bool keyDown_ = false;
   uint32_t run_ = 0;  // ticks of the mark or space under way
   bool dashPosted_ = false;
+  bool automatic_ = false;   // the mark under way is the keyer's dot
   bool letterOpen_ = false;  // elements posted since the last LetterEnd
   bool wordOpen_ = false;    // a LetterEnd posted, its WordGap not yet
   bool spaceTimed_ = false;  // the space under way follows a mark

@@ -96,6 +96,17 @@ TEST(HandDecoderTest, PostsAsSoonAsTheLengthDecides) {
   EXPECT_EQ(seen, expected);
 }
 
+TEST(HandDecoderTest, TheKeyersOwnDotStaysADot) {
+  // A bug's automatic dot, at a keyer speed far slower than the hand's.
+  RecordedEvents sink;
+  HandDecoder decoder(&sink, kDot);
+  for (int t = 0; t < 60; ++t) decoder.Tick(true, true);
+  for (int t = 0; t < 17; ++t) decoder.Tick(false);
+  for (int t = 0; t < 60; ++t) decoder.Tick(true);
+  for (int t = 0; t < 300; ++t) decoder.Tick(false);
+  EXPECT_EQ(sink.Text(), ".-| ");
+}
+
 // Random hands, wild ones included, fed tick by tick and in whole runs.
 TEST(HandDecoderTest, WholeRunsGiveTheTicksEventsInTheKeyersOrder) {
   std::mt19937 rng(3);
