@@ -72,8 +72,8 @@ class HandFistTest : public testing::Test {
     return runs;
   }
 
-  // Feeds the runs to a decoder tick by tick, started at the keyer's dot
-  // for dotTicks, and reads back what the reader makes of its events.
+  // Feeds the runs to a decoder tick by tick, started from a dot of
+  // dotTicks, and reads back what the reader makes of its events.
   std::string Decode(const std::vector<uint32_t>& runs, uint16_t dotTicks) {
     RecordedEvents sink;
     HandDecoder decoder(&sink, dotTicks);
