@@ -28,13 +28,21 @@ class Letters : public PatternQueue {
   std::string current_;
 };
 
+// The keyer in state, in the trainer's own mode unless said.
+KeyerRecord Seen(KeyerState state, KeyerMode mode = KeyerMode::Standard) {
+  KeyerRecord keyer;
+  keyer.state = state;
+  keyer.mode = mode;
+  return keyer;
+}
+
 // What the hand holds on each of a run of keyer states: "." the dot, "-"
 // the dash, "_" nothing.
 std::string Held(KeyingHand& hand, Letters& letters,
                  const std::vector<KeyerState>& states) {
   std::string held;
   for (KeyerState state : states) {
-    PaddleContacts c = hand.Step(state, letters);
+    PaddleContacts c = hand.Step(Seen(state), letters);
     held += c.dot ? '.' : c.dash ? '-' : '_';
     EXPECT_FALSE(c.dot && c.dash);
   }
@@ -73,8 +81,8 @@ TEST(KeyingHandTest, LettersAndWordGapsWaitForTheKeyersEnds) {
 TEST(KeyingHandTest, NoticesTheOtherElementAndDrops) {
   KeyingHand hand;
   Letters letters({"."});
-  hand.Step(S::Idle, letters);
-  hand.Step(S::DashMark, letters);
+  hand.Step(Seen(S::Idle), letters);
+  hand.Step(Seen(S::DashMark), letters);
   EXPECT_TRUE(hand.wrongElement());
   EXPECT_EQ(hand.phase(), KeyingHand::Phase::Close);
   EXPECT_EQ(hand.element(), 0u);

@@ -189,7 +189,7 @@ class ScriptRunner {
   }
 
   Outcome Keying() {
-    PaddleHand::Progress progress = hand_->Step(CurrentKeyerState(), now_);
+    PaddleHand::Progress progress = hand_->Step(KeyerSnapshot(), now_);
     ApplyHandContacts(&*hand_, sim_);
     switch (progress) {
       case PaddleHand::Progress::Busy:
