@@ -79,6 +79,11 @@ void StepMark() REQUIRES(tickExcluded) {
   record.state = KeyerState::ElementSpace;
 }
 
+void EnterLetterWait() REQUIRES(tickExcluded) {
+  record.state = KeyerState::LetterWait;
+  record.countdown = record.letterWaitTicks;
+}
+
 void StepSpace() REQUIRES(tickExcluded) {
   uint16_t left = CountDown();
   if (left < record.halfSpaceTicks || !KeyerMemory()) {
@@ -91,8 +96,7 @@ void StepSpace() REQUIRES(tickExcluded) {
   if (record.lastElement == KeyerElement::Dot && record.dashPending) {
     StartDash();
   } else if (!StartPending()) {
-    record.state = KeyerState::LetterWait;
-    record.countdown = record.letterWaitTicks;
+    EnterLetterWait();
   }
 }
 
@@ -119,6 +123,31 @@ void StepWordWait(StartFn start) REQUIRES(tickExcluded) {
   PostEvent(WordGap);
 }
 
+// One step of the automatic modes' states; where an element may begin
+// afresh and the end of an element's space are the mode's.
+void StepStates(StartFn start, void (*stepSpace)()) REQUIRES(tickExcluded) {
+  switch (record.state) {
+    case KeyerState::Idle:
+      start();
+      break;
+    case KeyerState::DotMark:
+    case KeyerState::DashMark:
+      StepMark();
+      break;
+    case KeyerState::ElementSpace:
+      stepSpace();
+      break;
+    case KeyerState::LetterWait:
+      StepLetterWait(start);
+      break;
+    case KeyerState::WordWait:
+      StepWordWait(start);
+      break;
+    case KeyerState::HandMark:  // only the hand-timed modes enter it
+      break;
+  }
+}
+
 // The trainer's own keyer: contacts latched while they are sampled.
 void StandardTick() REQUIRES(tickExcluded) {
   if (!record.dotPending && record.dotSampling) {
@@ -127,26 +156,7 @@ void StandardTick() REQUIRES(tickExcluded) {
   if (!record.dashPending && record.dashSampling) {
     record.dashPending = DashClosed();
   }
-  switch (record.state) {
-    case KeyerState::Idle:
-      StartPending();
-      break;
-    case KeyerState::DotMark:
-    case KeyerState::DashMark:
-      StepMark();
-      break;
-    case KeyerState::ElementSpace:
-      StepSpace();
-      break;
-    case KeyerState::LetterWait:
-      StepLetterWait(&StartPending);
-      break;
-    case KeyerState::WordWait:
-      StepWordWait(&StartPending);
-      break;
-    case KeyerState::HandMark:  // never entered in this mode
-      break;
-  }
+  StepStates(&StartPending, &StepSpace);
 }
 
 // The element of a lever: the iambic modes and Ultimatic.
@@ -184,6 +194,11 @@ bool StartAfterElement() REQUIRES(tickExcluded) {
   return StartFresh();
 }
 
+void StepLeverSpace() REQUIRES(tickExcluded) {
+  if (CountDown() > 0) return;
+  if (!StartAfterElement()) EnterLetterWait();
+}
+
 // Iambic A and B, Ultimatic: the same timing as the trainer's own keyer,
 // the levers read as they are in every tick.
 void LeverTick() REQUIRES(tickExcluded) {
@@ -198,30 +213,7 @@ void LeverTick() REQUIRES(tickExcluded) {
   record.dotClosed = dot;
   record.dashClosed = dash;
   if (dot && dash) record.squeezed = true;
-  switch (record.state) {
-    case KeyerState::Idle:
-      StartFresh();
-      break;
-    case KeyerState::DotMark:
-    case KeyerState::DashMark:
-      StepMark();
-      break;
-    case KeyerState::ElementSpace:
-      if (CountDown() > 0) break;
-      if (!StartAfterElement()) {
-        record.state = KeyerState::LetterWait;
-        record.countdown = record.letterWaitTicks;
-      }
-      break;
-    case KeyerState::LetterWait:
-      StepLetterWait(&StartFresh);
-      break;
-    case KeyerState::WordWait:
-      StepWordWait(&StartFresh);
-      break;
-    case KeyerState::HandMark:  // never entered in these modes
-      break;
-  }
+  StepStates(&StartFresh, &StepLeverSpace);
 }
 
 // A mode chosen is taken up at rest, never in the middle of a letter.
