@@ -216,11 +216,27 @@ void LeverTick() REQUIRES(tickExcluded) {
   StepStates(&StartFresh, &StepLeverSpace);
 }
 
-// A mode chosen is taken up at rest, never in the middle of a letter.
+// What a mode keeps of the paddle between ticks, as at rest: both
+// contacts sampled and open, nothing pending, no squeeze.
+void ForgetThePaddle() REQUIRES(tickExcluded) {
+  record.dotSampling = true;
+  record.dashSampling = true;
+  record.dotPending = false;
+  record.dashPending = false;
+  record.dotClosed = false;
+  record.dashClosed = false;
+  record.squeezed = false;
+  record.lastClosed = KeyerElement::Dot;
+}
+
+// A mode chosen is taken up at rest, never in the middle of a letter, and
+// starts from nothing the one before left (the lever modes leave the
+// sampling of the trainer's own keyer off).
 void TakeUpChosenMode() REQUIRES(tickExcluded) {
   KeyerMode chosen = KeyerModeSetting();
   if (record.state != KeyerState::Idle || chosen == record.mode) return;
   record.mode = chosen;
+  ForgetThePaddle();
   if (HandTimed(chosen)) RestartMarkDecoder(record);
 }
 
@@ -274,14 +290,7 @@ void ApplyKeyerSettings(int16_t speed, int16_t pitch, int16_t dashRatio,
 
 void ResetKeyerMachine() {
   record.state = KeyerState::Idle;
-  record.dotSampling = true;
-  record.dashSampling = true;
-  record.dotPending = false;
-  record.dashPending = false;
-  record.dotClosed = false;
-  record.dashClosed = false;
-  record.squeezed = false;
-  record.lastClosed = KeyerElement::Dot;
+  ForgetThePaddle();
   record.mode = KeyerModeSetting();
   if (HandTimed(record.mode)) RestartMarkDecoder(record);
 }

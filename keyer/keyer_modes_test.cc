@@ -188,6 +188,31 @@ TEST(KeyerModesTest, ANewModeIsTakenUpAtRest) {
   EXPECT_EQ(KeyerSnapshot().mode, KeyerMode::StraightKey);
 }
 
+// Each mode starts from nothing the one before left: after the lever
+// modes, whose elements leave the own keyer's sampling off, the trainer's
+// own keyer still reads the paddle.
+TEST(KeyerModesTest, EveryModeFollowsAnyOther) {
+  for (int before = 0; before < kKeyerModes; ++before) {
+    for (int after = 0; after < kKeyerModes; ++after) {
+      SCOPED_TRACE(testing::Message() << before << " then " << after);
+      KeyerBench bench;
+      SetKeyerMode(KeyerModeFromNumber(before));
+      bench.HoldDot(1, 17);
+      bench.HoldDot(301, 317);
+      bench.OnTick([after](uint64_t tick) {
+        if (tick == 200) SetKeyerMode(KeyerModeFromNumber(after));
+      });
+      bool handTimed = HandTimed(KeyerModeFromNumber(after));
+      std::vector<Posted> events = bench.Run(500);
+      ASSERT_FALSE(events.empty());
+      std::vector<Posted> second(events.end() - 3, events.end());
+      EXPECT_EQ(second, (std::vector<Posted>{{handTimed ? 318u : 301u, Dot},
+                                             {352, LetterEnd},
+                                             {403, WordGap}}));
+    }
+  }
+}
+
 TEST(KeyerModesTest, NumbersOutsideTheModesGiveTheTrainersOwn) {
   EXPECT_EQ(KeyerModeFromNumber(0), KeyerMode::Standard);
   EXPECT_EQ(KeyerModeFromNumber(3), KeyerMode::Ultimatic);
