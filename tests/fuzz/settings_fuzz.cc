@@ -40,6 +40,9 @@ class AskedFiles : public FileStore {
   std::vector<DirEntry> ListDirectory() override {
     return files_->ListDirectory();
   }
+  void RemoveLeftovers(const std::string& name) override {
+    files_->RemoveLeftovers(name);
+  }
 
   std::vector<std::string> asked;
 
