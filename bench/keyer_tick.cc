@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <random>
+#include <string>
 
 #include "app/sim_machine_testutil.h"
 #include "keyer/event_queue.h"
@@ -59,9 +61,25 @@ void TakeEventsNowAndThen() {
   }
 }
 
-void KeyerTickCost(benchmark::State& state) {
+// The modes as the figures name them; the trainer's own keeps the name the
+// figure always had.
+struct ModeFigure {
+  KeyerMode mode;
+  const char* name;
+};
+constexpr ModeFigure kModeFigures[] = {
+    {KeyerMode::Standard, "keyer tick cost (median)"},
+    {KeyerMode::IambicA, "keyer tick cost, iambic A (median)"},
+    {KeyerMode::IambicB, "keyer tick cost, iambic B (median)"},
+    {KeyerMode::Ultimatic, "keyer tick cost, Ultimatic (median)"},
+    {KeyerMode::Bug, "keyer tick cost, bug (median)"},
+    {KeyerMode::StraightKey, "keyer tick cost, straight key (median)"},
+};
+
+void KeyerTickCost(benchmark::State& state, KeyerMode mode) {
   QuietMachine machine;
   SimMachine simulation(&machine);
+  SetKeyerMode(mode);
   InstallKeyer();
   ApplyKeyerSettings(100, 800, 3000, 1000);
   static const std::array<uint8_t, 1 << 16> hand = RandomHand();
@@ -143,50 +161,59 @@ void HandDecoderMarkEndCost(benchmark::State& state) {
   }
 }
 
-// Keeps the median of the repetitions, in nanoseconds.
+// Keeps the median of each benchmark's repetitions, in nanoseconds.
 class MedianReporter : public benchmark::BenchmarkReporter {
  public:
   bool ReportContext(const Context&) override { return true; }
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        median = run.GetAdjustedCPUTime();
+        medians[run.run_name.function_name] = run.GetAdjustedCPUTime();
       }
     }
   }
-  double median = -1;
+  std::map<std::string, double> medians;
 };
 
 }  // namespace
 
 std::vector<Figure> MeasureKeyerTick() {
-  struct {
-    const char* benchmark;
-    void (*function)(benchmark::State&);
-    const char* figure;
-    double goal;
-  } costs[] = {
-      {"KeyerTick", KeyerTickCost, "keyer tick cost (median)", 200},
-      {"HandDecoderTick", HandDecoderTickCost,
-       "hand decoder tick cost (median)", 200},
-      {"HandDecoderMarkEnd", HandDecoderMarkEndCost,
-       "hand decoder mark end cost (median)", 2000},
+  struct CostFigure {
+    std::string name;
+    double goal;  // ns
   };
+  std::vector<CostFigure> costs;
+  auto repeated = [](benchmark::internal::Benchmark* benchmark) {
+    benchmark->Repetitions(5)->ReportAggregatesOnly(true)->Unit(
+        benchmark::kNanosecond);
+  };
+  for (const ModeFigure& figure : kModeFigures) {
+    repeated(
+        benchmark::RegisterBenchmark(figure.name, KeyerTickCost, figure.mode));
+    costs.push_back({figure.name, 200});
+  }
+  // The decoder that the straight key's figure includes, alone, and its
+  // dearest tick.
+  const char* decoderTick = "hand decoder tick cost (median)";
+  const char* decoderMarkEnd = "hand decoder mark end cost (median)";
+  repeated(benchmark::RegisterBenchmark(decoderTick, HandDecoderTickCost));
+  costs.push_back({decoderTick, 200});
+  repeated(
+      benchmark::RegisterBenchmark(decoderMarkEnd, HandDecoderMarkEndCost));
+  costs.push_back({decoderMarkEnd, 2000});
+
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::ClearRegisteredBenchmarks();
   std::vector<Figure> figures;
-  for (const auto& cost : costs) {
-    benchmark::RegisterBenchmark(cost.benchmark, cost.function)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true)
-        ->Unit(benchmark::kNanosecond);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::ClearRegisteredBenchmarks();
-    if (reporter.median < 0) {
-      figures.push_back(Skipped(cost.figure, "ns", Below(cost.goal),
+  for (const CostFigure& cost : costs) {
+    auto median = reporter.medians.find(cost.name);
+    if (median == reporter.medians.end()) {
+      figures.push_back(Skipped(cost.name, "ns", Below(cost.goal),
                                 "the benchmark did not run"));
     } else {
       figures.push_back(
-          Measured(cost.figure, reporter.median, "ns", Below(cost.goal)));
+          Measured(cost.name, median->second, "ns", Below(cost.goal)));
     }
   }
   return figures;
