@@ -32,7 +32,8 @@ struct Extras {
   int16_t language = kDefaultLanguage;
 };
 
-// Lines 4 to 32, in file order, for the reader and the writer alike.
+// Lines 4 to 32 and the later ones, in file order, for the reader and the
+// writer alike.
 template <class Lines>
 void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Integer(s.keyerSpeed);
@@ -59,6 +60,10 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Text(s.qsoFile);
   lines.Flag(x.useColours);
   lines.Language(x.language);
+  // Settings added since: a file that ends before them leaves their
+  // defaults.
+  lines.Integer(s.readingEffectiveSpeed);
+  lines.Integer(s.drillEffectiveSpeed);
 }
 
 // Takes values from the file while every one so far could be read; once
@@ -147,6 +152,8 @@ void HoldToEditorRanges(Settings& s) {
   for (auto& category : s.fistMix) {
     for (int16_t& percent : category) Clamp(percent, kPercentRange);
   }
+  Clamp(s.readingEffectiveSpeed, kReadingEffectiveSpeedRange);
+  Clamp(s.drillEffectiveSpeed, kDrillEffectiveSpeedRange);
 }
 
 // Brings the keyer and the catalogue into line with what was read.

@@ -17,12 +17,14 @@
 namespace paxmere {
 namespace {
 
-// The 29 values of a file written with every setting at its default.
+// The values of a file written with every setting at its default: the
+// 29 of lines 4 to 32, then those of the later lines.
 const std::vector<std::string> kDefaultValues = {
     "120",  "800",  "3000",    "1000", "150", "800", "",     "1",
     "3000", "1000", "50",      "100",  "250", "200", "1000", "3",
     "30",   "10",   "30",      "30",   "60",  "30",  "10",   "0",
-    "0",    "1",    "PAXMERE", "0",    "0"};
+    "0",    "1",    "PAXMERE", "0",    "0",
+    "0",    "0"};
 
 // Line numbers of the file (1-based) for the values the cases change.
 constexpr int kKeyerPitchLine = 5;
@@ -33,6 +35,8 @@ constexpr int kInvertedLine = 28;
 constexpr int kMemoryLine = 29;
 constexpr int kColoursLine = 31;
 constexpr int kLanguageLine = 32;
+constexpr int kReadingEffectiveSpeedLine = 33;
+constexpr int kDrillEffectiveSpeedLine = 34;
 
 class SettingsTest : public ::testing::Test {
  protected:
@@ -74,12 +78,37 @@ class SettingsTest : public ::testing::Test {
   SimPlatform& sim_ = machine_.sim();
 };
 
-TEST_F(SettingsTest, SavesThirtyTwoLinesInFileOrder) {
+TEST_F(SettingsTest, SavesEveryLineInFileOrder) {
   ASSERT_TRUE(SaveSettings());
   EXPECT_EQ(ReadValues(), kDefaultValues);
   std::string text = ReadConfig();
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 32);
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 32);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kConfigurationLines);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), kConfigurationLines);
+}
+
+// A file of the 32 lines that every configuration has, as written before
+// the later settings existed, reads as it always did and leaves them at
+// their defaults; saved again, its first 32 lines stay as they were.
+TEST_F(SettingsTest, TheLaterLinesAreOptional) {
+  std::vector<std::string> values = DefaultsWith(kKeyerPitchLine, "900");
+  values.resize(kLanguageLine - 3);
+  WriteConfig(FileOf(values));
+  settings.readingEffectiveSpeed = 99;
+  LoadSettings(false);
+  EXPECT_EQ(settings.keyerPitch, 900);
+  EXPECT_EQ(settings.readingEffectiveSpeed, 0);
+  EXPECT_EQ(settings.drillEffectiveSpeed, 0);
+  ASSERT_TRUE(SaveSettings());
+  std::vector<std::string> saved = ReadValues();
+  saved.resize(values.size());
+  EXPECT_EQ(saved, values);
+
+  values = DefaultsWith(kReadingEffectiveSpeedLine, "60");
+  values[kDrillEffectiveSpeedLine - 4] = "900";  // beyond its editor
+  WriteConfig(FileOf(values));
+  LoadSettings(false);
+  EXPECT_EQ(settings.readingEffectiveSpeed, 60);
+  EXPECT_EQ(settings.drillEffectiveSpeed, kDrillEffectiveSpeedRange.max);
 }
 
 TEST_F(SettingsTest, RoundTripGivesBackEverySetting) {
@@ -106,6 +135,8 @@ TEST_F(SettingsTest, RoundTripGivesBackEverySetting) {
   }
   changed.qsoFile = "My calls";
   changed.useColours = true;
+  changed.readingEffectiveSpeed = 80;
+  changed.drillEffectiveSpeed = 45;
   settings = changed;
   ToggleInverted();
   ToggleMemory();
@@ -149,7 +180,7 @@ TEST_F(SettingsTest, FirstUnreadableValueAndAllLaterOnesTakeDefaults) {
         "130",  "900", "3500",  "1100", "160", "700", "STORY", "5",
         "2000", "800", "60",    "110",  "200", "300", "900",   "4",
         "25",   "25",  "25",    "25",   "50",  "50",  "0",     "0",
-        "1",    "0",   "OTHER", "1",    "1"};
+        "1",    "0",   "OTHER", "1",    "1",     "40",  "30"};
     values[c.line - 4] = c.text;
     WriteConfig(FileOf(values));
     settings = Settings();
@@ -180,6 +211,7 @@ TEST_F(SettingsTest, ShortFilesGiveDefaultsForWhatIsMissing) {
   // The language line missing; the one before it ends without CR LF.
   std::vector<std::string> values = DefaultsWith(kInvertedLine, "1");
   values[kColoursLine - 4] = "1";
+  values.resize(kLanguageLine - 3);
   std::string text = FileOf(values);
   text.erase(text.rfind("0\r\n"));
   text.pop_back();
@@ -221,6 +253,7 @@ TEST_F(SettingsTest, ValuesOutsideTheEditorsRangesAreBroughtIntoThem) {
       {{{19, "0"}}, {{19, "1"}}},  // drill minutes
       {{{19, "61"}}, {{19, "60"}}},
       {{{20, "-1"}, {27, "101"}}, {{20, "0"}, {27, "100"}}},  // fist mix
+      {{{33, "351"}, {34, "-1"}}, {{33, "350"}, {34, "0"}}},  // effective
       // The highest speed and pitch are at least the lowest ones.
       {{{14, "200"}, {16, "100"}}, {{14, "200"}, {16, "200"}}},
       {{{17, "900"}, {18, "300"}}, {{17, "900"}, {18, "900"}}},
@@ -284,8 +317,7 @@ TEST_F(SettingsTest, UnknownLanguageKeepsTextsAndIsWrittenBack) {
   LoadSettings(false);
   EXPECT_EQ(Message(msgBegin), "Begin");
   ASSERT_TRUE(SaveSettings());
-  std::string text = ReadConfig();
-  EXPECT_EQ(text.substr(text.size() - 6), "0\r\n7\r\n");
+  EXPECT_EQ(ReadValues()[kLanguageLine - 4], "7");
 }
 
 TEST_F(SettingsTest, MissingFileGivesDefaultsAndKeepsColours) {

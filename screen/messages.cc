@@ -181,6 +181,10 @@ constexpr Row kRows[] = {
      "Settings not saved in ",
      "Réglages pas sauvés dans ",
      "Einstellungen nicht gespeichert in "},
+    {msgEffectiveSpeed,
+     "Effective speed",
+     "Vitesse effective",
+     "Effektives Tempo"},
 };
 // clang-format on
 

@@ -86,9 +86,10 @@ enum MessageId : uint8_t {
   msgDisabled,
   msgNotSavedIn,
   msgSettingsNotSavedIn,
+  msgEffectiveSpeed,
 };
 
-inline constexpr int kMessageCount = msgSettingsNotSavedIn + 1;
+inline constexpr int kMessageCount = msgEffectiveSpeed + 1;
 inline constexpr int kMessageCapacity = 70;
 using MessageText = BoundedString<kMessageCapacity>;
 

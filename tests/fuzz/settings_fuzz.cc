@@ -1,6 +1,6 @@
 // Fuzz target: the configuration reader on an arbitrary file. Whatever it
 // takes from the file, the settings it then writes must read back the
-// same, and the file it writes must be the 32 lines it promises.
+// same, and the file it writes must be the lines it promises.
 
 #include <algorithm>
 #include <cstddef>
@@ -84,8 +84,9 @@ void RoundTrip(const uint8_t* data, size_t size) {
 
   FuzzCheck(SaveSettings(), "the settings are written");
   const std::string written = machine.files().Get("FUZZ.CFG");
-  FuzzCheck(std::count(written.begin(), written.end(), '\n') == 32,
-            "the file has 32 lines");
+  FuzzCheck(std::count(written.begin(), written.end(), '\n') ==
+                kConfigurationLines,
+            "the file has every line");
   settings = Settings();
   SetKeyerDefaults();
   LoadSettings(false);
