@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
@@ -33,7 +34,8 @@ struct Extras {
 };
 
 // Lines 4 to 32 and the later ones, in file order, for the reader and the
-// writer alike.
+// writer alike. The lines after 32 are trailing ones: a file without them
+// gives their defaults.
 template <class Lines>
 void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Integer(s.keyerSpeed);
@@ -60,10 +62,8 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Text(s.qsoFile);
   lines.Flag(x.useColours);
   lines.Language(x.language);
-  // Settings added since: a file that ends before them leaves their
-  // defaults.
-  lines.Integer(s.readingEffectiveSpeed);
-  lines.Integer(s.drillEffectiveSpeed);
+  lines.Trailing(s.readingEffectiveSpeed, 0);
+  lines.Trailing(s.drillEffectiveSpeed, 0);
 }
 
 // Takes values from the file while every one so far could be read; once
@@ -85,6 +85,7 @@ class LineReader {
     value = number == 1;
   }
   void Language(int16_t& value) { Number(value, 0, 255); }
+  void Trailing(int16_t& value, int16_t) { Integer(value); }
 
  private:
   void Fail() { good_ = false; }
@@ -115,6 +116,18 @@ class LineWriter {
   void Integer(int16_t& value) { Write(value); }
   void Flag(bool& value) { Write(value ? 1 : 0); }
   void Language(int16_t& value) { Write(value); }
+  // A trailing line that holds its default is written only when a later
+  // one is not at its default, so that a file with nothing but the values
+  // of lines 4 to 32 keeps its 32 lines, as the trainer always wrote it.
+  void Trailing(int16_t& value, int16_t fallback) {
+    if (value == fallback) {
+      held_.push_back(value);
+      return;
+    }
+    for (int16_t earlier : held_) Write(earlier);
+    held_.clear();
+    Write(value);
+  }
 
  private:
   void Write(long value) {
@@ -123,6 +136,7 @@ class LineWriter {
   }
 
   TextFile& file_;
+  std::vector<int16_t> held_;
 };
 
 void Clamp(int16_t& value, int16_t min, int16_t max) {

@@ -102,12 +102,13 @@ extern ShortString configFileName;
 // and memory are brought into line and the messages of the language are loaded.
 void LoadSettings(bool defaultsOnly);
 
-// The lines SaveSettings writes: the 32 that every configuration has, then
-// one for each setting added since.
+// The most lines SaveSettings writes: the 32 that every configuration has,
+// then one for each setting added since.
 inline constexpr int kConfigurationLines = 34;
 
 // Writes the lines of configFileName: the 32 that every configuration has,
-// then the later settings. The old file is replaced only
+// then those of the later settings up to the last one that is not at its
+// default. The old file is replaced only
 // once the new one is whole; false when it could not be written, in which
 // case the old file stands as it was and *reason (when given) holds the
 // system's reason.

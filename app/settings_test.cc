@@ -17,14 +17,12 @@
 namespace paxmere {
 namespace {
 
-// The values of a file written with every setting at its default: the
-// 29 of lines 4 to 32, then those of the later lines.
+// The 29 values of a file written with every setting at its default.
 const std::vector<std::string> kDefaultValues = {
     "120",  "800",  "3000",    "1000", "150", "800", "",     "1",
     "3000", "1000", "50",      "100",  "250", "200", "1000", "3",
     "30",   "10",   "30",      "30",   "60",  "30",  "10",   "0",
-    "0",    "1",    "PAXMERE", "0",    "0",
-    "0",    "0"};
+    "0",    "1",    "PAXMERE", "0",    "0"};
 
 // Line numbers of the file (1-based) for the values the cases change.
 constexpr int kKeyerPitchLine = 5;
@@ -35,8 +33,6 @@ constexpr int kInvertedLine = 28;
 constexpr int kMemoryLine = 29;
 constexpr int kColoursLine = 31;
 constexpr int kLanguageLine = 32;
-constexpr int kReadingEffectiveSpeedLine = 33;
-constexpr int kDrillEffectiveSpeedLine = 34;
 
 class SettingsTest : public ::testing::Test {
  protected:
@@ -78,34 +74,41 @@ class SettingsTest : public ::testing::Test {
   SimPlatform& sim_ = machine_.sim();
 };
 
-TEST_F(SettingsTest, SavesEveryLineInFileOrder) {
+TEST_F(SettingsTest, SavesThirtyTwoLinesInFileOrder) {
   ASSERT_TRUE(SaveSettings());
   EXPECT_EQ(ReadValues(), kDefaultValues);
   std::string text = ReadConfig();
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kConfigurationLines);
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), kConfigurationLines);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 32);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 32);
 }
 
-// A file of the 32 lines that every configuration has, as written before
-// the later settings existed, reads as it always did and leaves them at
-// their defaults; saved again, its first 32 lines stay as they were.
-TEST_F(SettingsTest, TheLaterLinesAreOptional) {
-  std::vector<std::string> values = DefaultsWith(kKeyerPitchLine, "900");
-  values.resize(kLanguageLine - 3);
-  WriteConfig(FileOf(values));
-  settings.readingEffectiveSpeed = 99;
-  LoadSettings(false);
-  EXPECT_EQ(settings.keyerPitch, 900);
-  EXPECT_EQ(settings.readingEffectiveSpeed, 0);
-  EXPECT_EQ(settings.drillEffectiveSpeed, 0);
+// The effective speeds, on lines after the 32 the trainer always had:
+// files without them read as before, and they are written only up to the
+// last one that is not off.
+TEST_F(SettingsTest, EffectiveSpeedsAreTrailingLines) {
   ASSERT_TRUE(SaveSettings());
-  std::vector<std::string> saved = ReadValues();
-  saved.resize(values.size());
-  EXPECT_EQ(saved, values);
-
-  values = DefaultsWith(kReadingEffectiveSpeedLine, "60");
-  values[kDrillEffectiveSpeedLine - 4] = "900";  // beyond its editor
-  WriteConfig(FileOf(values));
+  std::string without = ReadConfig();
+  struct Case {
+    int16_t reading, drill;
+    std::string lines;
+  } cases[] = {
+      {0, 0, ""},
+      {60, 0, "60\r\n"},
+      {0, 45, "0\r\n45\r\n"},
+      {60, 45, "60\r\n45\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    settings.readingEffectiveSpeed = c.reading;
+    settings.drillEffectiveSpeed = c.drill;
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(ReadConfig(), without + c.lines);
+    settings = Settings();
+    LoadSettings(false);
+    EXPECT_EQ(settings.readingEffectiveSpeed, c.reading);
+    EXPECT_EQ(settings.drillEffectiveSpeed, c.drill);
+  }
+  WriteConfig(without + "60\r\n900\r\n");  // beyond the drill's editor
   LoadSettings(false);
   EXPECT_EQ(settings.readingEffectiveSpeed, 60);
   EXPECT_EQ(settings.drillEffectiveSpeed, kDrillEffectiveSpeedRange.max);
@@ -180,7 +183,7 @@ TEST_F(SettingsTest, FirstUnreadableValueAndAllLaterOnesTakeDefaults) {
         "130",  "900", "3500",  "1100", "160", "700", "STORY", "5",
         "2000", "800", "60",    "110",  "200", "300", "900",   "4",
         "25",   "25",  "25",    "25",   "50",  "50",  "0",     "0",
-        "1",    "0",   "OTHER", "1",    "1",     "40",  "30"};
+        "1",    "0",   "OTHER", "1",    "1"};
     values[c.line - 4] = c.text;
     WriteConfig(FileOf(values));
     settings = Settings();
@@ -211,7 +214,6 @@ TEST_F(SettingsTest, ShortFilesGiveDefaultsForWhatIsMissing) {
   // The language line missing; the one before it ends without CR LF.
   std::vector<std::string> values = DefaultsWith(kInvertedLine, "1");
   values[kColoursLine - 4] = "1";
-  values.resize(kLanguageLine - 3);
   std::string text = FileOf(values);
   text.erase(text.rfind("0\r\n"));
   text.pop_back();
@@ -253,7 +255,6 @@ TEST_F(SettingsTest, ValuesOutsideTheEditorsRangesAreBroughtIntoThem) {
       {{{19, "0"}}, {{19, "1"}}},  // drill minutes
       {{{19, "61"}}, {{19, "60"}}},
       {{{20, "-1"}, {27, "101"}}, {{20, "0"}, {27, "100"}}},  // fist mix
-      {{{33, "351"}, {34, "-1"}}, {{33, "350"}, {34, "0"}}},  // effective
       // The highest speed and pitch are at least the lowest ones.
       {{{14, "200"}, {16, "100"}}, {{14, "200"}, {16, "200"}}},
       {{{17, "900"}, {18, "300"}}, {{17, "900"}, {18, "900"}}},
@@ -317,7 +318,8 @@ TEST_F(SettingsTest, UnknownLanguageKeepsTextsAndIsWrittenBack) {
   LoadSettings(false);
   EXPECT_EQ(Message(msgBegin), "Begin");
   ASSERT_TRUE(SaveSettings());
-  EXPECT_EQ(ReadValues()[kLanguageLine - 4], "7");
+  std::string text = ReadConfig();
+  EXPECT_EQ(text.substr(text.size() - 6), "0\r\n7\r\n");
 }
 
 TEST_F(SettingsTest, MissingFileGivesDefaultsAndKeepsColours) {
