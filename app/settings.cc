@@ -31,6 +31,7 @@ struct Extras {
   bool memory = kDefaultMemory;
   bool useColours = false;
   int16_t language = kDefaultLanguage;
+  int16_t keyerMode = kDefaultKeyerMode;
 };
 
 // Lines 4 to 32 and the later ones, in file order, for the reader and the
@@ -62,6 +63,7 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Text(s.qsoFile);
   lines.Flag(x.useColours);
   lines.Language(x.language);
+  lines.Trailing(x.keyerMode, kDefaultKeyerMode);
   lines.Trailing(s.readingEffectiveSpeed, 0);
   lines.Trailing(s.drillEffectiveSpeed, 0);
 }
@@ -174,6 +176,7 @@ void HoldToEditorRanges(Settings& s) {
 void ApplyExtras(const Extras& extras) {
   if (extras.inverted != KeyerInverted()) ToggleInverted();
   if (extras.memory != KeyerMemory()) ToggleMemory();
+  SetKeyerMode(KeyerModeFromNumber(extras.keyerMode));
   SelectLanguage(static_cast<uint8_t>(extras.language));
 }
 
@@ -215,7 +218,8 @@ bool SaveSettings(std::string* reason) {
     file.EndLine();
   }
   Settings saved = settings;
-  Extras extras{KeyerInverted(), KeyerMemory(), settings.useColours, language};
+  Extras extras{KeyerInverted(), KeyerMemory(), settings.useColours, language,
+                static_cast<int16_t>(KeyerModeSetting())};
   LineWriter writer(file);
   VisitValues(saved, extras, writer);
   file.Close();

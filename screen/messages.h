@@ -86,6 +86,13 @@ enum MessageId : uint8_t {
   msgDisabled,
   msgNotSavedIn,
   msgSettingsNotSavedIn,
+  msgKeyerMode,
+  msgStandardKeyer,
+  msgIambicA,
+  msgIambicB,
+  msgUltimatic,
+  msgBugKey,
+  msgStraightKey,
   msgEffectiveSpeed,
 };
 

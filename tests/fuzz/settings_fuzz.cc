@@ -1,6 +1,7 @@
 // Fuzz target: the configuration reader on an arbitrary file. Whatever it
 // takes from the file, the settings it then writes must read back the
-// same, and the file it writes must be the lines it promises.
+// same, and the file it writes must be the 32 lines it promises and the
+// later ones up to the last that is not at its default.
 
 #include <algorithm>
 #include <cstddef>
@@ -38,6 +39,9 @@ class AskedFiles : public FileStore {
   }
   std::vector<DirEntry> ListDirectory() override {
     return files_->ListDirectory();
+  }
+  void RemoveLeftovers(const std::string& name) override {
+    files_->RemoveLeftovers(name);
   }
 
   std::vector<std::string> asked;
