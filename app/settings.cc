@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "app/file_bounds.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
 #include "screen/console.h"
@@ -162,7 +163,7 @@ void LoadSettings(bool defaultsOnly) {
   TextFile file;
   bool opened = false;
   if (!defaultsOnly) {
-    file.OpenRead(configFileName);
+    file.OpenRead(configFileName, kMaxConfigurationBytes);
     opened = IoResult() == 0;
   }
   LineReader reader(opened ? &file : nullptr);

@@ -11,8 +11,6 @@
 
 namespace paxmere {
 
-bool PosixReadFile(const std::string& name, std::string* contents,
-                   std::string* error);
 // With atomic: written to a temporary file beside it, flushed to disk and
 // renamed over the old one.
 bool PosixWriteFile(const std::string& name, const std::string& contents,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@
 
 namespace paxmere {
 namespace {
+
+// A bound that lets every file of these tests be read.
+constexpr size_t kAnySize = SIZE_MAX;
 
 class TextFileTest : public ::testing::Test {
  protected:
@@ -50,7 +54,7 @@ TEST_F(TextFileTest, ReadsLinesEndedEitherWay) {
   for (const Case& c : cases) {
     Put("t.txt", c.contents);
     TextFile file;
-    file.OpenRead("t.txt");
+    file.OpenRead("t.txt", kAnySize);
     EXPECT_EQ(IoResult(), 0);
     EXPECT_EQ(ReadAll(&file), c.lines) << c.contents;
     file.Close();
@@ -61,7 +65,7 @@ TEST_F(TextFileTest, ReadsLinesEndedEitherWay) {
 TEST_F(TextFileTest, LongLineIsCutAndItsRestSkipped) {
   Put("t.txt", "abcdefgh\r\nnext\r\n");
   TextFile file;
-  file.OpenRead("t.txt");
+  file.OpenRead("t.txt", kAnySize);
   EXPECT_EQ(file.ReadLine(3), "abc");
   EXPECT_EQ(file.ReadLine(), "next");
   EXPECT_TRUE(file.AtEnd());
@@ -85,7 +89,7 @@ TEST_F(TextFileTest, ReadInteger) {
   for (const Case& c : cases) {
     Put("n.txt", c.contents);
     TextFile file;
-    file.OpenRead("n.txt");
+    file.OpenRead("n.txt", kAnySize);
     int16_t value = file.ReadInteger();
     int result = IoResult();
     EXPECT_EQ(result == 0, c.good) << c.contents;
@@ -97,7 +101,7 @@ TEST_F(TextFileTest, ReadInteger) {
 TEST_F(TextFileTest, ReadingTheRestOfTheLineDoesNotHideABadNumber) {
   Put("s.cfg", "12\r\nbad one\r\n34\r\n");
   TextFile file;
-  file.OpenRead("s.cfg");
+  file.OpenRead("s.cfg", kAnySize);
   EXPECT_EQ(file.ReadInteger(), 12);
   file.ReadLine();
   EXPECT_EQ(IoResult(), 0);
@@ -111,7 +115,7 @@ TEST_F(TextFileTest, ReadingTheRestOfTheLineDoesNotHideABadNumber) {
 TEST_F(TextFileTest, NamesResolveWithoutRegardToCase) {
   Put("train.cfg", "old\r\n");
   TextFile file;
-  file.OpenRead("TRAIN.CFG");
+  file.OpenRead("TRAIN.CFG", kAnySize);
   EXPECT_EQ(IoResult(), 0);
   EXPECT_EQ(file.ReadLine(), "old");
   file.Close();
@@ -173,7 +177,7 @@ TEST_F(TextFileTest, FailedSaveLeavesTheOldFileWhole) {
 
 TEST_F(TextFileTest, OperationsOnAFileThatIsNotOpenAreHarmless) {
   TextFile file;
-  file.OpenRead("missing.txt");
+  file.OpenRead("missing.txt", kAnySize);
   EXPECT_EQ(IoResult(), 2);
   EXPECT_EQ(file.ReadLine(), "");
   EXPECT_EQ(file.ReadInteger(), 0);
@@ -185,7 +189,7 @@ TEST_F(TextFileTest, OperationsOnAFileThatIsNotOpenAreHarmless) {
   EXPECT_FALSE(Has("missing.txt"));
 
   Put("in.txt", "data\r\n");
-  file.OpenRead("in.txt");
+  file.OpenRead("in.txt", kAnySize);
   file.WriteText("x");  // not open for writing
   EXPECT_NE(IoResult(), 0);
   file.Close();

@@ -27,10 +27,10 @@ class AskedFiles : public FileStore {
  public:
   explicit AskedFiles(FileStore* files) : files_(files) {}
 
-  bool ReadFile(const std::string& name, std::string* contents,
-                std::string* error) override {
+  std::unique_ptr<FileReader> OpenFile(const std::string& name, size_t maxBytes,
+                                       std::string* error) override {
     asked.push_back(name);
-    return files_->ReadFile(name, contents, error);
+    return files_->OpenFile(name, maxBytes, error);
   }
   bool WriteFile(const std::string& name, const std::string& contents,
                  bool atomic, std::string* error) override {
@@ -62,7 +62,7 @@ void OpenNamedFiles(AskedFiles& files) {
   for (const auto& n : named) {
     files.asked.clear();
     TextFile file;
-    if (OpenSettingFile(n.base, n.extension, &file)) file.Close();
+    if (OpenSettingFile(n.base, n.extension, SIZE_MAX, &file)) file.Close();
     IoResult();
     for (const std::string& name : files.asked) {
       FuzzCheck(InWorkingDirectory(name, n.extension),
