@@ -28,28 +28,37 @@ class PosixFileReader : public FileReader {
   PosixFileReader& operator=(const PosixFileReader&) = delete;
 
   long Read(char* buffer, size_t size, std::string* error) override {
+    if (grown_) return TooLarge(error);
     // One byte more than the bound still allows shows a file that has grown
-    // past it since it was opened.
+    // past it since it was opened; what comes before it is still read.
     size_t ask = left_ < size ? left_ + 1 : size;
-    for (;;) {
-      ssize_t n = ::read(fd_, buffer, ask);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        Failed(error);
-        return -1;
-      }
-      if (static_cast<size_t>(n) > left_) {
-        if (error) *error = std::strerror(EFBIG);
-        return -1;
-      }
-      left_ -= static_cast<size_t>(n);
-      return static_cast<long>(n);
+    ssize_t n;
+    do {
+      n = ::read(fd_, buffer, ask);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+      Failed(error);
+      return -1;
     }
+    size_t got = static_cast<size_t>(n);
+    if (got > left_) {
+      grown_ = true;
+      got = left_;
+      if (got == 0) return TooLarge(error);
+    }
+    left_ -= got;
+    return static_cast<long>(got);
   }
 
  private:
+  static long TooLarge(std::string* error) {
+    if (error) *error = std::strerror(EFBIG);
+    return -1;
+  }
+
   int fd_;
-  size_t left_;  // bytes the bound still allows
+  size_t left_;         // bytes the bound still allows
+  bool grown_ = false;  // the file went on beyond them
 };
 
 // nullptr, with the reason why a file of that kind is not read.
