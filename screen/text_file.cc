@@ -16,7 +16,6 @@ constexpr int kFileNotFound = 2;
 constexpr int kAccessDenied = 5;
 constexpr int kNoMoreFiles = 18;
 constexpr int kReadPastEnd = 100;  // also a read that failed
-
 constexpr int kWriteFailed = 101;
 constexpr int kNotOpen = 103;
 constexpr int kNotOpenForInput = 104;
