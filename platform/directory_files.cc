@@ -2,6 +2,7 @@
 
 #include "platform/posix_files.h"
 #include "platform/posix_reader.h"
+#include "platform/posix_write.h"
 
 namespace paxmere {
 
@@ -19,6 +20,10 @@ bool DirectoryFiles::WriteFile(const std::string& name,
 
 std::vector<DirEntry> DirectoryFiles::ListDirectory() {
   return PosixListDirectory();
+}
+
+void DirectoryFiles::RemoveLeftovers(const std::string& name) {
+  PosixRemoveLeftovers(name);
 }
 
 }  // namespace paxmere

@@ -217,6 +217,7 @@ class MadeUpFile : public FileStore {
     return false;
   }
   std::vector<DirEntry> ListDirectory() override { return {{"BIG.TXT"}}; }
+  void RemoveLeftovers(const std::string&) override {}
 
   uint64_t handedOut = 0;
   size_t largestAsked = 0;

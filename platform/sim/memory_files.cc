@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/temp_names.h"
+
 namespace paxmere {
 
 namespace {
@@ -83,8 +85,19 @@ bool MemoryFiles::WriteFile(const std::string& name,
     if (error) *error = std::strerror(directory ? EISDIR : ENOENT);
     return false;
   }
+  if (name.size() > kMaxFileNameBytes) {
+    if (error) *error = std::strerror(ENAMETOOLONG);
+    return false;
+  }
   Put(name, contents);
   return true;
+}
+
+void MemoryFiles::RemoveLeftovers(const std::string&) {
+  // One directory, without links: the leftovers are all here.
+  std::erase_if(entries_, [](const auto& entry) {
+    return !entry.second.isDirectory && IsTempName(entry.first);
+  });
 }
 
 std::vector<DirEntry> MemoryFiles::ListDirectory() {

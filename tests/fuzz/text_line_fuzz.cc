@@ -62,6 +62,9 @@ class PieceFiles : public FileStore {
   std::vector<DirEntry> ListDirectory() override {
     return files_->ListDirectory();
   }
+  void RemoveLeftovers(const std::string& name) override {
+    files_->RemoveLeftovers(name);
+  }
 
  private:
   FileStore* files_;
