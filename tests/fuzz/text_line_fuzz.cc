@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/sim_machine_testutil.h"
-#include "platform/file_store.h"
+#include "platform/sim/forwarding_files_testutil.h"
 #include "screen/text_file.h"
 #include "tests/fuzz/fuzz_check_testutil.h"
 
@@ -43,31 +43,21 @@ class PieceReader : public FileReader {
   size_t next_ = 0;
 };
 
-class PieceFiles : public FileStore {
+// Hands out the files of another store in pieces.
+class PieceFiles : public ForwardingFiles {
  public:
   PieceFiles(FileStore* files, std::string_view sizes)
-      : files_(files), sizes_(sizes) {}
+      : ForwardingFiles(files), sizes_(sizes) {}
 
   std::unique_ptr<FileReader> OpenFile(const std::string& name, size_t maxBytes,
                                        std::string* error) override {
     std::unique_ptr<FileReader> reader =
-        files_->OpenFile(name, maxBytes, error);
+        ForwardingFiles::OpenFile(name, maxBytes, error);
     if (reader == nullptr) return nullptr;
     return std::make_unique<PieceReader>(std::move(reader), sizes_);
   }
-  bool WriteFile(const std::string& name, const std::string& contents,
-                 bool atomic, std::string* error) override {
-    return files_->WriteFile(name, contents, atomic, error);
-  }
-  std::vector<DirEntry> ListDirectory() override {
-    return files_->ListDirectory();
-  }
-  void RemoveLeftovers(const std::string& name) override {
-    files_->RemoveLeftovers(name);
-  }
 
  private:
-  FileStore* files_;
   std::string_view sizes_;
 };
 
