@@ -2,7 +2,8 @@
 # Sourced by scripts/run and scripts/test.
 
 # What the programs need to build.
-paxmere_packages="cmake g++ make pkg-config libncurses-dev portaudio19-dev"
+paxmere_packages="cmake g++ make pkg-config libncurses-dev portaudio19-dev \
+librtmidi-dev libasound2-dev libjack-jackd2-dev"
 # What the tests need besides: GoogleTest, tmux for the terminal tests, and
 # a JACK server (its dummy backend needs no sound card) with the library
 # the tests record the sidetone through.
