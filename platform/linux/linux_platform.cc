@@ -59,6 +59,15 @@ LinuxPlatform::LinuxPlatform(LinuxConfig config)
       handler_(&LinuxPlatform::OwnTimerHandler),
       com1_(config_.com1),
       com2_(config_.com2) {
+  if (!ImaginaryPorts()) {
+    // The tick reads a quick serial device itself, just before each step.
+    com1_.OfferTickReads();
+    com2_.OfferTickReads();
+    tick_.SetPrelude([this] {
+      com1_.ReadForTick();
+      com2_.ReadForTick();
+    });
+  }
   BlankVideo();
   rng_.seed(1);
 }
@@ -353,10 +362,11 @@ std::vector<std::string> LinuxPlatform::Report() const {
   lines.push_back(text);
   for (const SerialLine* line : {&com1_, &com2_}) {
     if (!line->isOpen()) continue;
-    std::snprintf(text, sizeof text, "%s: %llu polls, change notification %s",
-                  line->path().c_str(),
-                  static_cast<unsigned long long>(line->polls()),
-                  line->modemWaitTrusted() ? "used" : "not relied on");
+    std::snprintf(
+        text, sizeof text, "%s: %llu reads, %s, change notification %s",
+        line->path().c_str(), static_cast<unsigned long long>(line->polls()),
+        line->tickReads() ? "read before each tick" : "polled",
+        line->modemWaitTrusted() ? "used" : "not relied on");
     lines.push_back(text);
   }
   if (midi_.isOpen()) {
