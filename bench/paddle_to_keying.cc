@@ -61,8 +61,8 @@ std::vector<Figure> Figures() {
                  AtMost(5), ""},
           Figure{"paddle to keying line after 2 s rest mean", 0, "ms",
                  AtMost(2.5), ""},
-          Figure{"paddle to keying line after 2 s rest max", 0, "ms",
-                 AtMost(5), ""}};
+          Figure{"paddle to keying line after 2 s rest max", 0, "ms", AtMost(5),
+                 ""}};
 }
 
 struct Delays {
@@ -107,10 +107,10 @@ std::vector<Figure> MeasurePaddleToKeying(const BenchOptions& options) {
   config.keyboardPaddle = false;
   config.audio = false;
   // The rested series take about options.seconds each.
-  int shortRests = std::max(10, static_cast<int>(options.seconds * 1000 /
-                                                  (kShortRestMs + 60)));
-  int longRests = std::max(5, static_cast<int>(options.seconds * 1000 /
-                                                (2 * kLongRestMs)));
+  int shortRests = std::max(
+      10, static_cast<int>(options.seconds * 1000 / (kShortRestMs + 60)));
+  int longRests =
+      std::max(5, static_cast<int>(options.seconds * 1000 / (2 * kLongRestMs)));
   Delays delays, afterShort, afterLong;
   {
     LinuxPlatform platform(config);
