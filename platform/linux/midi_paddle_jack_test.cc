@@ -9,18 +9,13 @@
 
 #include "platform/linux/jack_midi_player_testutil.h"
 #include "platform/linux/midi_paddle.h"
-#include "platform/linux/realtime.h"
+#include "platform/linux/program_run_testutil.h"
 
 namespace paxmere {
 namespace {
 
-bool Eventually(const std::function<bool()>& condition, int timeoutMs = 500) {
-  int64_t deadline = MonotonicNs() + int64_t{timeoutMs} * 1000000;
-  while (!condition()) {
-    if (MonotonicNs() > deadline) return false;
-    SleepUntilNs(MonotonicNs() + 200000);
-  }
-  return true;
+bool Eventually(const std::function<bool()>& condition) {
+  return PollUntil(condition, 500, 1);
 }
 
 class MidiPaddleJackTest : public ::testing::Test {
