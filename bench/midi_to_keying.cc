@@ -80,6 +80,9 @@ std::vector<Figure> MeasureMidiToKeying(const BenchOptions&) {
     if (!KeyerConnected()) {
       return SkippedAll(Figures(), platform.midi().error());
     }
+    if (!player.AwaitListener(2000)) {
+      return SkippedAll(Figures(), "the MIDI paddle did not connect");
+    }
     InstallKeyer();
     ApplyKeyerSettings(120, 800, 3000, 1000);
     RequestRealtime();

@@ -110,12 +110,14 @@ class SerialHand : public Hand {
 class MidiHand : public Hand {
  public:
   bool Open(std::string* whyNot) {
-    return player_.Open("bench-" + std::to_string(getpid()), whyNot);
+    return player_.Open("bench-" + std::to_string(getpid()) + "-paddle",
+                        whyNot);
   }
   std::vector<std::string> PaddleArgs() const override {
     return {"--paddle=midi:" + player_.portName()};
   }
   bool Key(TrainerSession*, const std::string& letters) override {
+    if (!player_.AwaitListener(2000)) return false;
     for (char letter : letters) {
       int64_t due = MonotonicNs();
       for (char element : Pattern(letter)) {

@@ -45,6 +45,17 @@ std::string JackMidiPlayer::portName() const {
   return client_ != nullptr ? jack_port_name(port_) : "";
 }
 
+bool JackMidiPlayer::AwaitListener(int timeoutMs) const {
+  int64_t deadline = MonotonicNs() + int64_t{timeoutMs} * 1000000;
+  while (client_ == nullptr || jack_port_connected(port_) == 0) {
+    if (MonotonicNs() > deadline) return false;
+    SleepUntilNs(MonotonicNs() + 1000000);
+  }
+  // The new connection takes effect from the server's next period on.
+  SleepUntilNs(MonotonicNs() + 20000000);
+  return true;
+}
+
 void JackMidiPlayer::Send(uint8_t status, uint8_t data1, uint8_t data2) {
   uint32_t at = queued_.load(std::memory_order_relaxed);
   // The test hands far fewer notes at a time than the queue holds.
@@ -74,16 +85,29 @@ bool JackMidiPlayer::AwaitSent(int timeoutMs) const {
 }
 
 int JackMidiPlayer::Process(uint32_t frames, void* self) {
+  // How many periods a message is sent again: about 100 ms at 48 kHz in
+  // periods of 64 frames.
+  constexpr uint64_t kRepeats = 75;
   auto* player = static_cast<JackMidiPlayer*>(self);
   void* buffer = jack_port_get_buffer(player->port_, frames);
   jack_midi_clear_buffer(buffer);
-  uint32_t sent = player->sent_.load(std::memory_order_relaxed);
+  uint64_t period = ++player->period_;
+  uint32_t fresh = player->sent_.load(std::memory_order_relaxed);
   uint32_t queued = player->queued_.load(std::memory_order_acquire);
-  if (sent == queued) return 0;
+  uint32_t& from = player->repeatFrom_;
+  while (from != fresh &&
+         period - player->firstPeriod_[from % kQueue] > kRepeats) {
+    ++from;
+  }
+  uint32_t sent = from;
   for (; sent != queued; ++sent) {
     const Message& m = player->queue_[sent % kQueue];
     if (jack_midi_event_write(buffer, 0, m.bytes, 3) != 0) break;
+    if (sent >= fresh) {
+      player->firstPeriod_[sent % kQueue] = period;
+    }
   }
+  if (sent == fresh) return 0;  // nothing new
   player->sentNs_.store(MonotonicNs());
   player->sent_.store(sent, std::memory_order_release);
   return 0;

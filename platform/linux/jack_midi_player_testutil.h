@@ -1,7 +1,10 @@
 // A MIDI source on a JACK server, for the tests and the benchmark of the
 // MIDI paddle: a JACK client with one MIDI output port that sends the note
 // on and note off messages it is handed, each in the next period of the
-// server, and notes when it sent each. It joins the server that
+// server, and notes when it sent each. Each message is sent again in the
+// periods that follow, for a while: on a loaded machine a client that
+// misses a period misses its messages, and the levers' notes are states,
+// so twice is as once. It joins the server that
 // JACK_DEFAULT_SERVER names (the jack_server fixture's) and never starts
 // one.
 
@@ -30,6 +33,9 @@ class JackMidiPlayer {
   bool Open(const std::string& clientName, std::string* whyNot);
   // "clientName:out", as a MIDI input list shows it.
   std::string portName() const;
+  // Waits until some input is connected to the port; false after
+  // timeoutMs. Notes sent before reach nobody.
+  bool AwaitListener(int timeoutMs) const;
 
   // Queues a note on (with velocity) or a note off on channel; returns at
   // once. One thread hands the notes.
@@ -56,6 +62,11 @@ class JackMidiPlayer {
   std::atomic<uint32_t> queued_{0};  // written by the test thread
   std::atomic<uint32_t> sent_{0};    // written by the process callback
   std::atomic<int64_t> sentNs_{0};
+  // The process callback's own: the first message still repeated, and
+  // the period in which each message was first sent.
+  uint32_t repeatFrom_ = 0;
+  std::array<uint64_t, kQueue> firstPeriod_{};
+  uint64_t period_ = 0;
 };
 
 }  // namespace paxmere

@@ -193,7 +193,14 @@ bool MidiPaddle::Open(const std::string& choice) {
     Hush hush;
     clients.error.clear();
     in->setCallback(OnMessage, this);
-    in->openPort(clients.where[index].second, kPortName);
+    // RtMidi opens an input by its place in the list, which moves as
+    // other programs come and go: find it again at the last moment.
+    unsigned port = clients.where[index].second;
+    unsigned count = in->getPortCount();
+    for (unsigned i = 0; i < count; ++i) {
+      if (in->getPortName(i) == input.name) port = i;
+    }
+    in->openPort(port, kPortName);
   }
   if (!in->isPortOpen() || !clients.error.empty()) {
     error_ = "cannot open the MIDI input " + input.name + ": " +

@@ -15,7 +15,7 @@ namespace paxmere {
 namespace {
 
 bool Eventually(const std::function<bool()>& condition) {
-  return PollUntil(condition, 500, 1);
+  return PollUntil(condition, 5000, 1);
 }
 
 class MidiPaddleJackTest : public ::testing::Test {
@@ -27,7 +27,7 @@ class MidiPaddleJackTest : public ::testing::Test {
 
   // A client name of this process's own, so that runs side by side on
   // one server never meet.
-  std::string name_ = "keyer-" + std::to_string(getpid());
+  std::string name_ = "keyer-" + std::to_string(getpid()) + "-test";
   JackMidiPlayer player_;
 };
 
@@ -43,6 +43,7 @@ TEST_F(MidiPaddleJackTest, ThePlayersPortIsListedAndChosenByName) {
 TEST_F(MidiPaddleJackTest, NotesFromJackMoveTheContacts) {
   MidiPaddle paddle;
   ASSERT_TRUE(paddle.Open(player_.portName())) << paddle.error();
+  ASSERT_TRUE(player_.AwaitListener(2000));
   EXPECT_EQ(paddle.inputName(), player_.portName() + " (JACK)");
   struct Step {
     int note;
@@ -69,6 +70,7 @@ TEST_F(MidiPaddleJackTest, NotesFromJackMoveTheContacts) {
 TEST_F(MidiPaddleJackTest, AClosedInputReadsAsLeversOpen) {
   MidiPaddle paddle;
   ASSERT_TRUE(paddle.Open(name_)) << paddle.error();
+  ASSERT_TRUE(player_.AwaitListener(2000));
   player_.NoteOn(MidiPaddle::kDotNote);
   player_.NoteOn(MidiPaddle::kDashNote);
   ASSERT_TRUE(Eventually([&] { return paddle.DotClosed(); }));

@@ -40,7 +40,7 @@ class ProgramsMidiTest : public ::testing::Test {
     if (!player_.Open(name_, &whyNot)) GTEST_SKIP() << whyNot;
   }
 
-  std::string name_ = "paddle-" + std::to_string(getpid());
+  std::string name_ = "paddle-" + std::to_string(getpid()) + "-test";
   JackMidiPlayer player_;
   ScratchDir dir_;
 };
@@ -125,6 +125,7 @@ TEST_F(ProgramsMidiTest, TheKeyerTimesMidiLeversAsItTimesASerialPaddle) {
   platform.Start();
   SetKeyerDefaults();
   ASSERT_TRUE(KeyerConnected()) << platform.midi().error();
+  ASSERT_TRUE(player_.AwaitListener(2000));
   InstallKeyer();
   Settings defaults;
   ApplyKeyerSettings(defaults.keyerSpeed, defaults.keyerPitch,
@@ -203,6 +204,7 @@ TEST_F(ProgramsMidiTest, PaxmereIsKeyedFromTheMidiInput) {
                          "--audio=none", "TRAIN"},
                         dir_.path()));
   ASSERT_TRUE(run.WaitFor("Key anything", 10000));
+  ASSERT_TRUE(player_.AwaitListener(2000));
   // A dot, an E, leaves the title box.
   player_.NoteOn(MidiPaddle::kDotNote);
   SleepUntilNs(MonotonicNs() + 20000000);
@@ -218,6 +220,7 @@ TEST_F(ProgramsMidiTest, KeycheckShowsTheLevers) {
   ASSERT_TRUE(run.Start({BuiltProgram("keycheck"), "--paddle=midi:" + name_},
                         dir_.path()));
   ASSERT_TRUE(run.WaitFor("Hit any key to exit", 5000));
+  ASSERT_TRUE(player_.AwaitListener(2000));
   struct Case {
     int note;
     bool on;
