@@ -367,11 +367,11 @@ std::vector<std::string> LinuxPlatform::Report() const {
   lines.push_back(text);
   for (const SerialLine* line : {&com1_, &com2_}) {
     if (!line->isOpen()) continue;
-    std::snprintf(
-        text, sizeof text, "%s: %llu reads, %s, change notification %s",
-        line->path().c_str(), static_cast<unsigned long long>(line->polls()),
-        line->tickReads() ? "read before each tick" : "polled",
-        line->modemWaitTrusted() ? "used" : "not relied on");
+    std::snprintf(text, sizeof text, "%s: %llu polls, change notification %s%s",
+                  line->path().c_str(),
+                  static_cast<unsigned long long>(line->polls()),
+                  line->modemWaitTrusted() ? "used" : "not relied on",
+                  line->tickReads() ? ", read before each tick" : "");
     lines.push_back(text);
   }
   if (midi_.isOpen()) {
