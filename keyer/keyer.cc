@@ -5,6 +5,7 @@
 
 #include "keyer/event_queue.h"
 #include "keyer/keyer_port.h"
+#include "keyer/keying_trace.h"
 #include "platform/platform.h"
 
 namespace paxmere {
@@ -31,11 +32,13 @@ uint16_t CountDown() REQUIRES(tickExcluded) {
 void ElementOn() REQUIRES(tickExcluded) {
   Host().ToneOn(record.pitch);
   SetKeyingLine(true);
+  TraceKeying(TraceStep::MarkStart);
 }
 
-void ElementOff() REQUIRES(tickExcluded) {
+void ElementOff(KeyerElement element) REQUIRES(tickExcluded) {
   Host().ToneOff();
   SetKeyingLine(false);
+  TraceMarkEnd(element);
 }
 
 // Starts a dot or a dash. The element's own contact is not read again
@@ -72,7 +75,8 @@ bool StartPending() REQUIRES(tickExcluded) {
 
 void StepMark() REQUIRES(tickExcluded) {
   if (CountDown() > 0) return;
-  ElementOff();
+  ElementOff(record.state == KeyerState::DotMark ? KeyerElement::Dot
+                                                 : KeyerElement::Dash);
   record.countdown = record.spaceTicks;
   record.state = KeyerState::ElementSpace;
 }
@@ -102,6 +106,7 @@ void StepLetterWait() REQUIRES(tickExcluded) {
   record.countdown = record.wordWaitTicks;
   record.state = KeyerState::WordWait;
   PostEvent(LetterEnd);
+  TraceKeying(TraceStep::LetterEnd);
 }
 
 void StepWordWait() REQUIRES(tickExcluded) {
@@ -111,12 +116,14 @@ void StepWordWait() REQUIRES(tickExcluded) {
   }
   record.state = KeyerState::Idle;
   PostEvent(WordGap);
+  TraceKeying(TraceStep::WordGap);
 }
 
 }  // namespace
 
 void KeyerTick() {
   AdvanceClocks();
+  AdvanceTraceClock();
   if (!record.dotPending && record.dotSampling) {
     record.dotPending = DotClosed();
   }
