@@ -120,7 +120,7 @@ void Choose(const DrillItem& item, ScreenPoint point) {
 // otherwise 0.
 char VisitDrillMenu(DrillItems items, int width, const MenuPlace& place,
                     int16_t* highlight) {
-  char key = VisitSettingsMenu(ItemList(items, width), place, highlight,
+  char key = VisitSettingsMenu(ItemList(items, width).view(), place, highlight,
                                [items](char key, ScreenPoint point) {
                                  const DrillItem* item = Find(items, key);
                                  if (item != nullptr) Choose(*item, point);
@@ -148,7 +148,9 @@ constexpr DrillItem kSetupItems[] = {
     {'1', msgBegin},
     {'2', msgPaddle, {}, nullptr, DrillPaddleMenu},
     {'3', msgWorldParameters, {}, nullptr, WorldParametersMenu},
-    {'4', msgDuration, {&S::drillMinutes, kMinutesRange.min, kMinutesRange.max}},
+    {'4',
+     msgDuration,
+     {&S::drillMinutes, kMinutesRange.min, kMinutesRange.max}},
     {'5', msgQsoFile, {}, QsoFileShown, SelectQsoFile},
 };
 // The items that follow once a run has left a log, and those without one.
@@ -171,11 +173,19 @@ std::vector<DrillItem> SetupItems() {
 // --- "World" parameters. ---
 
 constexpr DrillItem kWorldItems[] = {
-    {'1', msgHighestSpeed, {&S::highestSpeed, &S::lowestSpeed, kStationSpeedRange.max}},
-    {'2', msgLowestSpeed, {&S::lowestSpeed, kStationSpeedRange.min, &S::highestSpeed}},
-    {'3', msgHighestPitch, {&S::highestPitch, &S::lowestPitch, kPitchRange.max}},
+    {'1',
+     msgHighestSpeed,
+     {&S::highestSpeed, &S::lowestSpeed, kStationSpeedRange.max}},
+    {'2',
+     msgLowestSpeed,
+     {&S::lowestSpeed, kStationSpeedRange.min, &S::highestSpeed}},
+    {'3',
+     msgHighestPitch,
+     {&S::highestPitch, &S::lowestPitch, kPitchRange.max}},
     {'4', msgLowestPitch, {&S::lowestPitch, kPitchRange.min, &S::highestPitch}},
-    {'5', msgDelayBetweenCalls, {&S::callDelay, kCallDelayRange.min, kCallDelayRange.max}},
+    {'5',
+     msgDelayBetweenCalls,
+     {&S::callDelay, kCallDelayRange.min, kCallDelayRange.max}},
     {'6', msgPatience, {&S::patience, kPatienceRange.min, kPatienceRange.max}},
     {'7', msgCategory1, {}, nullptr, [](ScreenPoint p) { CategoryMenu(1, p); }},
     {'8', msgCategory2, {}, nullptr, [](ScreenPoint p) { CategoryMenu(2, p); }},
@@ -244,7 +254,7 @@ void DrillPaddleMenu(ScreenPoint point) {
   int16_t item = 1;
   char key;
   do {
-    key = VisitSettingsMenu(PaddleSettingItems('1'), place, &item,
+    key = VisitSettingsMenu(PaddleSettingItems('1').view(), place, &item,
                             [](char key, ScreenPoint editorPoint) {
                               ChangePaddleSetting(key - '1', editorPoint);
                               ApplyPaddleSettings();
@@ -267,7 +277,7 @@ void CategoryMenu(int category, ScreenPoint point) {
   int16_t item = 1;
   bool done = false;
   while (!done) {
-    VisitSettingsMenu(CategoryItems(mix), place, &item,
+    VisitSettingsMenu(CategoryItems(mix).view(), place, &item,
                       [mix, &done](char key, ScreenPoint editorPoint) {
                         if (key >= '1' && key <= '4') {
                           int style = key - '1';
