@@ -61,6 +61,19 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Language(x.language);
 }
 
+// Lines 33 on, after the 32 lines every version of the file has.
+template <class Lines>
+void VisitLaterValues(Settings& s, Lines& lines) {
+  lines.Integer(s.keyerMode);
+  lines.Flag(s.fistReport);
+}
+
+bool LaterValuesAtDefaults(const Settings& s) {
+  Settings defaults;
+  return s.keyerMode == defaults.keyerMode &&
+         s.fistReport == defaults.fistReport;
+}
+
 // Takes values from the file while every one so far could be read; once
 // one fails, it and all later ones keep what they hold (their defaults).
 class LineReader {
@@ -147,6 +160,7 @@ void HoldToEditorRanges(Settings& s) {
   for (auto& category : s.fistMix) {
     for (int16_t& percent : category) Clamp(percent, kPercentRange);
   }
+  s.keyerMode = 0;  // no mode but the iambic keyer yet
 }
 
 // Brings the keyer and the catalogue into line with what was read.
@@ -171,6 +185,7 @@ void LoadSettings(bool defaultsOnly) {
   Settings loaded;
   Extras extras;
   VisitValues(loaded, extras, reader);
+  VisitLaterValues(loaded, reader);
   HoldToEditorRanges(loaded);
   if (opened) {
     file.Close();
@@ -197,6 +212,7 @@ bool SaveSettings(std::string* reason) {
   Extras extras{KeyerInverted(), KeyerMemory(), settings.useColours, language};
   LineWriter writer(file);
   VisitValues(saved, extras, writer);
+  if (!LaterValuesAtDefaults(saved)) VisitLaterValues(saved, writer);
   file.Close();
   if (IoResult() == 0) return true;
   if (reason) *reason = file.error();

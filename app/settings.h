@@ -67,6 +67,17 @@ struct Settings {
   ShortString qsoFile = "PAXMERE";  // base name; ".QSO" is appended
   bool useColours = false;
 
+  // The settings after line 32. A file without their lines gives these
+  // defaults, and a file is written with them only while one of them
+  // differs from its default: with every one at its default it is the 32
+  // lines it has always been.
+  // Line 33, the keyer's mode: 0 the iambic keyer, the only one so far;
+  // any other number is taken as 0.
+  int16_t keyerMode = 0;
+  // Line 34: a report on the user's fist when keying practice ends with
+  // SK, also kept in the history file (1 on, anything else off).
+  bool fistReport = false;
+
   bool operator==(const Settings&) const = default;
 };
 
@@ -94,7 +105,8 @@ extern ShortString configFileName;
 // and memory are brought into line and the messages of the language are loaded.
 void LoadSettings(bool defaultsOnly);
 
-// Writes the 32 lines of configFileName. The old file is replaced only
+// Writes the 32 lines of configFileName, and the lines after them when a
+// setting there is not at its default. The old file is replaced only
 // once the new one is whole; false when it could not be written, in which
 // case the old file stands as it was and *reason (when given) holds the
 // system's reason.

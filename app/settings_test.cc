@@ -279,6 +279,47 @@ TEST_F(SettingsTest, SwitchesAndLanguageAreApplied) {
   }
 }
 
+// Lines 33 (the keyer mode) and 34 (the fist report) come after the 32
+// that every file has: a file without them reads as before, and one is
+// written with them only when the report is on.
+TEST_F(SettingsTest, LinesAfterThirtyTwo) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> later;  // lines 33 on as the file has them
+    bool report;
+    std::vector<std::string> written;  // lines 33 on as saved again
+  };
+  const Case cases[] = {
+      {"none", {}, false, {}},
+      {"report on", {"0", "1"}, true, {"0", "1"}},
+      {"report off", {"0", "0"}, false, {}},
+      {"only 1 is on", {"0", "2"}, false, {}},
+      {"no mode but the keyer yet", {"4", "1"}, true, {"0", "1"}},
+      {"mode unreadable", {"x", "1"}, false, {}},
+      {"mode alone", {"0"}, false, {}},
+      {"and lines no one knows", {"0", "1", "abc", "7"}, true, {"0", "1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> values = kDefaultValues;
+    values.insert(values.end(), c.later.begin(), c.later.end());
+    WriteConfig(FileOf(values));
+    settings = Settings();
+    LoadSettings(false);
+    EXPECT_EQ(settings.fistReport, c.report);
+    Settings expected;
+    expected.fistReport = c.report;
+    EXPECT_EQ(settings, expected) << "every other setting at its default";
+    ASSERT_TRUE(SaveSettings());
+    std::vector<std::string> written = kDefaultValues;
+    written.insert(written.end(), c.written.begin(), c.written.end());
+    EXPECT_EQ(ReadValues(), written);
+  }
+  settings.fistReport = true;
+  LoadSettings(true);
+  EXPECT_FALSE(settings.fistReport) << "Set default values turns it off";
+}
+
 TEST_F(SettingsTest, UnknownLanguageKeepsTextsAndIsWrittenBack) {
   WriteConfig(FileOf(DefaultsWith(kLanguageLine, "7")));
   LoadSettings(false);
