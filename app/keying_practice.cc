@@ -1,9 +1,20 @@
 #include "app/keying_practice.h"
 
+#include <algorithm>
+#include <string>
+
 #include "app/exercise_window.h"
+#include "app/fist_history.h"
+#include "app/fist_report.h"
+#include "app/history_file.h"
 #include "app/paddle_settings.h"
+#include "app/settings.h"
 #include "app/settings_menu.h"
+#include "dialogs/message_box.h"
 #include "keyer/event_queue.h"
+#include "keyer/fist_tally.h"
+#include "keyer/keyer.h"
+#include "keyer/keying_trace.h"
 #include "morse/morse_code.h"
 #include "platform/platform.h"
 #include "screen/console.h"
@@ -18,21 +29,50 @@ namespace {
 constexpr char kBeginKey = '1';
 constexpr char kFirstPaddleKey = '2';
 constexpr char kMainMenuKey = '8';
+// After "Main menu", so that the items before it keep their places.
+constexpr char kFistReportKey = '9';
 
-ShortString PaddleMenuItems() {
-  ShortString items = MenuItem(kBeginKey, Message(msgBegin));
-  items += PaddleSettingItems(kFirstPaddleKey);
-  items += MenuItem(kMainMenuKey, Message(msgMainMenuItem));
+std::string PaddleMenuItems() {
+  std::string items = MenuItem(kBeginKey, Message(msgBegin)).str();
+  items += PaddleSettingItems(kFirstPaddleKey).view();
+  items += MenuItem(kMainMenuKey, Message(msgMainMenuItem)).view();
+  items += ValueItem(kFistReportKey, Message(msgFistReport),
+                     Message(settings.fistReport ? msgEnabled : msgDisabled),
+                     kPaddleItemWidth)
+               .view();
   return items;
 }
 
-// Writes what is keyed at the cursor until SK.
-void KeyFreely() {
+// The menu opens at row 7 over the practice window, higher when it is too
+// long to end above the window's footer (row 19), which stays in sight.
+int MenuRow(const std::string& items) {
+  constexpr int kRow = 7;
+  constexpr int kFooterRow = 19;
+  // Frame, items, a blank row, "Select item", frame.
+  int height =
+      static_cast<int>(std::count(items.begin(), items.end(), '/')) + 4;
+  return std::min(kRow, kFooterRow - height);
+}
+
+// Takes what the keyer has traced so far into tally.
+void TakeTrace(FistTally* tally) {
+  TraceRecord records[kTraceSlots];
+  int taken;
+  while ((taken = TakeKeyingTrace(records, kTraceSlots)) > 0) {
+    for (int i = 0; i < taken; ++i) tally->Add(records[i]);
+  }
+}
+
+// Writes what is keyed at the cursor until SK, measuring it in tally.
+void KeyFreely(FistTally* tally) {
   for (;;) {
     WaitForEventPollingBreak();
     while (PendingEvents() > 0) {
       ShortString text;
       ReadKeyedText(text, true);
+      // The letter just read is traced whole: its end was traced in the
+      // tick that posted it.
+      TakeTrace(tally);
       for (int i = 0; i < text.size(); ++i) {
         if (text[i] == EndOfWorkChar) return;
         WriteChar(text[i]);
@@ -41,20 +81,33 @@ void KeyFreely() {
   }
 }
 
+// The report on what the pass keyed, and its line in the history.
+void ReportFist(const FistTally& tally) {
+  FistFigures figures = MeasureFist(tally);
+  ShowFistReport(figures);
+  if (!AppendHistory(KeyingHistoryEntry(figures, Host().LocalTimeNow()))) {
+    MessageBox(Message(msgNotSavedIn) + kHistoryFileName);
+  }
+}
+
 }  // namespace
 
 char PaddleSettingsMenu(int16_t* paddleMenuItem) {
-  MenuPlace place;
-  place.col = 7;
-  place.row = 7;
-  place.anchorKind = AnchorKind::TopRight;
   for (;;) {
-    char key =
-        VisitSettingsMenu(PaddleMenuItems(), place, paddleMenuItem,
-                          [](char key, ScreenPoint point) {
-                            ChangePaddleSetting(key - kFirstPaddleKey, point);
-                            ApplyPaddleSettings();
-                          });
+    std::string items = PaddleMenuItems();
+    MenuPlace place;
+    place.col = 7;
+    place.row = MenuRow(items);
+    place.anchorKind = AnchorKind::TopRight;
+    char key = VisitSettingsMenu(
+        items, place, paddleMenuItem, [](char key, ScreenPoint point) {
+          if (key == kFistReportKey) {
+            settings.fistReport = !settings.fistReport;
+          } else {
+            ChangePaddleSetting(key - kFirstPaddleKey, point);
+          }
+          ApplyPaddleSettings();
+        });
     if (key == kBeginKey) return 'K';
     if (key == kMainMenuKey || key == 'I') return 'I';
   }
@@ -77,9 +130,13 @@ void KeyingPractice() {
       cursor.Return();
     }
     SetCursor(true);
-    KeyFreely();
+    // What was keyed before "Begin" is not the pass's.
+    ClearKeyingTrace();
+    FistTally tally(KeyerSnapshot().dotTicks);
+    KeyFreely(&tally);
     SetCursor(false);
     cursor.Leave();
+    if (settings.fistReport) ReportFist(tally);
   }
   CloseWindow(&window);
 }

@@ -86,9 +86,19 @@ enum MessageId : uint8_t {
   msgDisabled,
   msgNotSavedIn,
   msgSettingsNotSavedIn,
+  msgFistReport,
+  msgKeyedColumn,
+  msgSetColumn,
+  msgCharactersAMinute,
+  msgMeasuredDashDot,
+  msgWeighting,
+  msgLetterSpacing,
+  msgWordSpacing,
+  msgDotSpread,
+  msgDashSpread,
 };
 
-inline constexpr int kMessageCount = msgSettingsNotSavedIn + 1;
+inline constexpr int kMessageCount = msgDashSpread + 1;
 inline constexpr int kMessageCapacity = 70;
 using MessageText = BoundedString<kMessageCapacity>;
 
