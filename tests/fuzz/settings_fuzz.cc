@@ -1,6 +1,7 @@
 // Fuzz target: the configuration reader on an arbitrary file. Whatever it
 // takes from the file, the settings it then writes must read back the
-// same, and the file it writes must be the 32 lines it promises.
+// same, and the file it writes must be the 32 lines it promises, and the
+// two after them only when a setting there is not at its default.
 
 #include <algorithm>
 #include <cstddef>
@@ -87,8 +88,10 @@ void RoundTrip(const uint8_t* data, size_t size) {
 
   FuzzCheck(SaveSettings(), "the settings are written");
   const std::string written = machine.files().Get("FUZZ.CFG");
-  FuzzCheck(std::count(written.begin(), written.end(), '\n') == 32,
-            "the file has 32 lines");
+  int lines = settings.keyerMode != 0 || settings.fistReport ? 34 : 32;
+  FuzzCheck(
+      std::count(written.begin(), written.end(), '\n') == lines,
+      "the file has 32 lines, 34 with a later setting not at its default");
   settings = Settings();
   SetKeyerDefaults();
   LoadSettings(false);
