@@ -254,11 +254,12 @@ void DrillPaddleMenu(ScreenPoint point) {
   int16_t item = 1;
   char key;
   do {
-    key = VisitSettingsMenu(PaddleSettingItems('1').view(), place, &item,
-                            [](char key, ScreenPoint editorPoint) {
-                              ChangePaddleSetting(key - '1', editorPoint);
-                              ApplyPaddleSettings();
-                            });
+    key = VisitSettingsMenu(
+        PaddleSettingItems('1').str() + KeyerModeItem('7').str(), place, &item,
+        [](char key, ScreenPoint editorPoint) {
+          ChangePaddleSetting(key - '1', editorPoint);
+          ApplyPaddleSettings();
+        });
   } while (key != 'I');
 }
 

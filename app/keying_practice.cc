@@ -29,13 +29,18 @@ namespace {
 constexpr char kBeginKey = '1';
 constexpr char kFirstPaddleKey = '2';
 constexpr char kMainMenuKey = '8';
-// After "Main menu", so that the items before it keep their places.
-constexpr char kFistReportKey = '9';
+// After the items the menu always had, so that their keys stay.
+constexpr char kKeyerModeKey = '9';
+// Last, after the keyer mode. Menus choose by digits 1 to 9 only, so it is
+// reached with E and K.
+constexpr char kFistReportKey = '0';
 
+// Longer than a ShortString holds.
 std::string PaddleMenuItems() {
   std::string items = MenuItem(kBeginKey, Message(msgBegin)).str();
   items += PaddleSettingItems(kFirstPaddleKey).view();
   items += MenuItem(kMainMenuKey, Message(msgMainMenuItem)).view();
+  items += KeyerModeItem(kKeyerModeKey).view();
   items += ValueItem(kFistReportKey, Message(msgFistReport),
                      Message(settings.fistReport ? msgEnabled : msgDisabled),
                      kPaddleItemWidth)
@@ -43,8 +48,9 @@ std::string PaddleMenuItems() {
   return items;
 }
 
-// The menu opens at row 7 over the practice window, higher when it is too
-// long to end above the window's footer (row 19), which stays in sight.
+// The menu opens over the practice window, at row 7 while it is short
+// enough, higher as it grows, so that it ends above the window's footer
+// (row 19), which stays in sight.
 int MenuRow(const std::string& items) {
   constexpr int kRow = 7;
   constexpr int kFooterRow = 19;
@@ -52,6 +58,15 @@ int MenuRow(const std::string& items) {
   int height =
       static_cast<int>(std::count(items.begin(), items.end(), '/')) + 4;
   return std::min(kRow, kFooterRow - height);
+}
+
+// The paddle setting a key of the menu names; -1 for none.
+int PaddleSettingOf(char key) {
+  if (key == kKeyerModeKey) return kKeyerModeSetting;
+  if (key >= kFirstPaddleKey && key < kFirstPaddleKey + kPaddleSettings) {
+    return key - kFirstPaddleKey;
+  }
+  return -1;
 }
 
 // Takes what the keyer has traced so far into tally.
@@ -104,7 +119,7 @@ char PaddleSettingsMenu(int16_t* paddleMenuItem) {
           if (key == kFistReportKey) {
             settings.fistReport = !settings.fistReport;
           } else {
-            ChangePaddleSetting(key - kFirstPaddleKey, point);
+            ChangePaddleSetting(PaddleSettingOf(key), point);
           }
           ApplyPaddleSettings();
         });

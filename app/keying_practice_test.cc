@@ -175,7 +175,7 @@ TEST_F(KeyingPracticeTest, WithoutTheSettingSkGoesStraightBack) {
   KeyParisTwiceAndSk();
   bool menuBack = false;
   screen.Look([&] {
-    menuBack = screen.Text(9, 7, 7) == "1 Begin";
+    menuBack = screen.Text(9, 6, 7) == "1 Begin";
     EXPECT_EQ(screen.Text(16, 6, 50).find("Fist report"), std::string::npos);
   });
   screen.Type("8");
@@ -184,8 +184,9 @@ TEST_F(KeyingPracticeTest, WithoutTheSettingSkGoesStraightBack) {
   EXPECT_FALSE(screen.sim.memoryFiles().Has(kHistoryFileName));
 }
 
-// Item 9 switches the report on and off; the menu, a row longer for it,
-// opens a row higher, so that the practice's footer stays in sight.
+// The last item switches the report on and off; the menu, a row
+// longer for it, opens higher, so that the practice's footer stays in
+// sight.
 TEST_F(KeyingPracticeTest, MenuItemSwitchesTheReport) {
   std::vector<std::string> shown;
   auto look = [&] {
@@ -193,18 +194,19 @@ TEST_F(KeyingPracticeTest, MenuItemSwitchesTheReport) {
     shown.push_back(screen.Text(3, 19, 45));
   };
   screen.Look(look);
-  screen.Type("9");
+  // From the highlight on "1 Begin", nine rows down, K.
+  screen.Type("EEEEEEEEEK");
   screen.Look(look);
-  screen.Type("9");
+  screen.Type("K");
   screen.Look(look);
   screen.Type("8");
   KeyingPractice();
   std::string footer = "\272" + std::string(15, ' ') + "Key SK to exit" +
                        std::string(14, ' ') + "\272";
   EXPECT_EQ(shown, (std::vector<std::string>{
-                       "9 Fist report              Disabled", footer,
-                       "9 Fist report               Enabled", footer,
-                       "9 Fist report              Disabled", footer}));
+                       "0 Fist report              Disabled", footer,
+                       "0 Fist report               Enabled", footer,
+                       "0 Fist report              Disabled", footer}));
 }
 
 // The longest labels in every language stay inside the frame, and the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
@@ -30,9 +31,12 @@ struct Extras {
   bool memory = kDefaultMemory;
   bool useColours = false;
   int16_t language = kDefaultLanguage;
+  int16_t keyerMode = kDefaultKeyerMode;
 };
 
-// Lines 4 to 32, in file order, for the reader and the writer alike.
+// Lines 4 to 34, in file order, for the reader and the writer alike. The
+// lines after 32 are trailing ones: a file without them gives their
+// defaults.
 template <class Lines>
 void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Integer(s.keyerSpeed);
@@ -59,19 +63,8 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Text(s.qsoFile);
   lines.Flag(x.useColours);
   lines.Language(x.language);
-}
-
-// Lines 33 on, after the 32 lines every version of the file has.
-template <class Lines>
-void VisitLaterValues(Settings& s, Lines& lines) {
-  lines.Integer(s.keyerMode);
-  lines.Flag(s.fistReport);
-}
-
-bool LaterValuesAtDefaults(const Settings& s) {
-  Settings defaults;
-  return s.keyerMode == defaults.keyerMode &&
-         s.fistReport == defaults.fistReport;
+  lines.Trailing(x.keyerMode, kDefaultKeyerMode);
+  lines.TrailingFlag(s.fistReport);
 }
 
 // Takes values from the file while every one so far could be read; once
@@ -93,6 +86,8 @@ class LineReader {
     value = number == 1;
   }
   void Language(int16_t& value) { Number(value, 0, 255); }
+  void Trailing(int16_t& value, int16_t) { Integer(value); }
+  void TrailingFlag(bool& value) { Flag(value); }
 
  private:
   void Fail() { good_ = false; }
@@ -123,6 +118,23 @@ class LineWriter {
   void Integer(int16_t& value) { Write(value); }
   void Flag(bool& value) { Write(value ? 1 : 0); }
   void Language(int16_t& value) { Write(value); }
+  // A trailing line that holds its default is written only when a later
+  // one is not at its default, so that a file with nothing but the values
+  // of lines 4 to 32 keeps its 32 lines, as the trainer always wrote it.
+  void Trailing(int16_t& value, int16_t fallback) {
+    if (value == fallback) {
+      held_.push_back(value);
+      return;
+    }
+    for (int16_t earlier : held_) Write(earlier);
+    held_.clear();
+    Write(value);
+  }
+  // Off is the default of every trailing switch.
+  void TrailingFlag(bool& value) {
+    int16_t number = value ? 1 : 0;
+    Trailing(number, 0);
+  }
 
  private:
   void Write(long value) {
@@ -131,6 +143,7 @@ class LineWriter {
   }
 
   TextFile& file_;
+  std::vector<int16_t> held_;
 };
 
 void Clamp(int16_t& value, int16_t min, int16_t max) {
@@ -160,13 +173,13 @@ void HoldToEditorRanges(Settings& s) {
   for (auto& category : s.fistMix) {
     for (int16_t& percent : category) Clamp(percent, kPercentRange);
   }
-  s.keyerMode = 0;  // no mode but the iambic keyer yet
 }
 
 // Brings the keyer and the catalogue into line with what was read.
 void ApplyExtras(const Extras& extras) {
   if (extras.inverted != KeyerInverted()) ToggleInverted();
   if (extras.memory != KeyerMemory()) ToggleMemory();
+  SetKeyerMode(KeyerModeFromNumber(extras.keyerMode));
   SelectLanguage(static_cast<uint8_t>(extras.language));
 }
 
@@ -185,7 +198,6 @@ void LoadSettings(bool defaultsOnly) {
   Settings loaded;
   Extras extras;
   VisitValues(loaded, extras, reader);
-  VisitLaterValues(loaded, reader);
   HoldToEditorRanges(loaded);
   if (opened) {
     file.Close();
@@ -209,10 +221,10 @@ bool SaveSettings(std::string* reason) {
     file.EndLine();
   }
   Settings saved = settings;
-  Extras extras{KeyerInverted(), KeyerMemory(), settings.useColours, language};
+  Extras extras{KeyerInverted(), KeyerMemory(), settings.useColours, language,
+                static_cast<int16_t>(KeyerModeSetting())};
   LineWriter writer(file);
   VisitValues(saved, extras, writer);
-  if (!LaterValuesAtDefaults(saved)) VisitLaterValues(saved, writer);
   file.Close();
   if (IoResult() == 0) return true;
   if (reason) *reason = file.error();

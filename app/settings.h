@@ -2,8 +2,8 @@
 // values, file names and the colour choice, read from the configuration
 // file at start-up and written back whole when the user leaves through the
 // main menu. The menus of the exercises change them in place; the keyer
-// keeps `inverted` and `memory` and the message catalogue `language`, which
-// the file carries too.
+// keeps `inverted`, `memory` and its mode and the message catalogue
+// `language`, which the file carries too.
 
 #ifndef PAXMERE_APP_SETTINGS_H_
 #define PAXMERE_APP_SETTINGS_H_
@@ -66,16 +66,9 @@ struct Settings {
                                                    {60, 30, 10, 0}};
   ShortString qsoFile = "PAXMERE";  // base name; ".QSO" is appended
   bool useColours = false;
-
-  // The settings after line 32. A file without their lines gives these
-  // defaults, and a file is written with them only while one of them
-  // differs from its default: with every one at its default it is the 32
-  // lines it has always been.
-  // Line 33, the keyer's mode: 0 the iambic keyer, the only one so far;
-  // any other number is taken as 0.
-  int16_t keyerMode = 0;
-  // Line 34: a report on the user's fist when keying practice ends with
-  // SK, also kept in the history file (1 on, anything else off).
+  // Line 34, after the keyer mode: a report on the user's fist when
+  // keying practice ends with SK, also kept in the history file (1 on,
+  // anything else off; a file without the line gives off).
   bool fistReport = false;
 
   bool operator==(const Settings&) const = default;
@@ -85,6 +78,8 @@ struct Settings {
 inline constexpr bool kDefaultInverted = false;
 inline constexpr bool kDefaultMemory = true;
 inline constexpr uint8_t kDefaultLanguage = 0;
+// The keyer mode's number (KeyerMode): the trainer's own keyer.
+inline constexpr int16_t kDefaultKeyerMode = 0;
 
 // The settings of this run.
 extern Settings settings;
@@ -101,12 +96,15 @@ extern ShortString configFileName;
 // (the category menu asks for their sum of 100 when it is left).
 // useColours is then true only for a 1 on a colour screen. With defaultsOnly
 // true (or when the file cannot be opened) every value takes its default,
-// useColours excepted, which keeps its value. Either way the keyer's connection
-// and memory are brought into line and the messages of the language are loaded.
+// useColours excepted, which keeps its value. Either way the keyer's
+// connection, memory and mode (line 33; a number that names no mode gives
+// the trainer's own keyer) are brought into line and the messages of the
+// language are loaded.
 void LoadSettings(bool defaultsOnly);
 
-// Writes the 32 lines of configFileName, and the lines after them when a
-// setting there is not at its default. The old file is replaced only
+// Writes configFileName: 32 lines, line 33 (the keyer mode's number)
+// when the mode is not the trainer's own keyer or the fist report is on,
+// and line 34 (the fist report) when it is on. The old file is replaced only
 // once the new one is whole; false when it could not be written, in which
 // case the old file stands as it was and *reason (when given) holds the
 // system's reason.

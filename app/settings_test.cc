@@ -279,9 +279,9 @@ TEST_F(SettingsTest, SwitchesAndLanguageAreApplied) {
   }
 }
 
-// Lines 33 (the keyer mode) and 34 (the fist report) come after the 32
-// that every file has: a file without them reads as before, and one is
-// written with them only when the report is on.
+// Line 34, the fist report, comes after the keyer mode's line 33: a file
+// without it reads as before, and one is written with it (and with line
+// 33, whatever the mode) only when the report is on.
 TEST_F(SettingsTest, LinesAfterThirtyTwo) {
   struct Case {
     const char* name;
@@ -294,7 +294,7 @@ TEST_F(SettingsTest, LinesAfterThirtyTwo) {
       {"report on", {"0", "1"}, true, {"0", "1"}},
       {"report off", {"0", "0"}, false, {}},
       {"only 1 is on", {"0", "2"}, false, {}},
-      {"no mode but the keyer yet", {"4", "1"}, true, {"0", "1"}},
+      {"a keyer mode too", {"4", "1"}, true, {"4", "1"}},
       {"mode unreadable", {"x", "1"}, false, {}},
       {"mode alone", {"0"}, false, {}},
       {"and lines no one knows", {"0", "1", "abc", "7"}, true, {"0", "1"}},
@@ -305,6 +305,7 @@ TEST_F(SettingsTest, LinesAfterThirtyTwo) {
     values.insert(values.end(), c.later.begin(), c.later.end());
     WriteConfig(FileOf(values));
     settings = Settings();
+    SetKeyerDefaults();
     LoadSettings(false);
     EXPECT_EQ(settings.fistReport, c.report);
     Settings expected;
@@ -329,6 +330,50 @@ TEST_F(SettingsTest, UnknownLanguageKeepsTextsAndIsWrittenBack) {
   EXPECT_EQ(text.substr(text.size() - 6), "0\r\n7\r\n");
 }
 
+// Line 33, the keyer mode, after the 32 lines the trainer always had:
+// files without it read as before, and numbers that name no mode give the
+// trainer's own keyer.
+TEST_F(SettingsTest, KeyerModeComesFromLine33) {
+  struct Case {
+    std::vector<std::string> line33;  // none, or the line
+    KeyerMode mode;
+  };
+  const Case cases[] = {
+      {{}, KeyerMode::Standard},       {{"0"}, KeyerMode::Standard},
+      {{"2"}, KeyerMode::IambicB},     {{"3"}, KeyerMode::Ultimatic},
+      {{"5"}, KeyerMode::StraightKey}, {{"6"}, KeyerMode::Standard},
+      {{"-1"}, KeyerMode::Standard},   {{"99999"}, KeyerMode::Standard},
+      {{"abc"}, KeyerMode::Standard},  {{""}, KeyerMode::Standard},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line33.empty() ? "no line 33" : c.line33[0]);
+    std::vector<std::string> values = DefaultsWith(kLanguageLine, "2");
+    values.insert(values.end(), c.line33.begin(), c.line33.end());
+    WriteConfig(FileOf(values));
+    SetKeyerMode(KeyerMode::Bug);
+    LoadSettings(false);
+    EXPECT_EQ(KeyerModeSetting(), c.mode);
+    EXPECT_EQ(language, 2) << "line 32 is read as before";
+  }
+  SelectLanguage(0);
+}
+
+// The mode is written on line 33 when it is not the trainer's own keyer;
+// the 32 lines before it are what they were.
+TEST_F(SettingsTest, KeyerModeIsSavedOnLine33) {
+  ASSERT_TRUE(SaveSettings());
+  std::string without = ReadConfig();
+  for (int number = 1; number < kKeyerModes; ++number) {
+    SCOPED_TRACE(number);
+    SetKeyerMode(KeyerModeFromNumber(number));
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(ReadConfig(), without + std::to_string(number) + "\r\n");
+    SetKeyerMode(KeyerMode::Standard);
+    LoadSettings(false);
+    EXPECT_EQ(KeyerModeSetting(), KeyerModeFromNumber(number));
+  }
+}
+
 TEST_F(SettingsTest, MissingFileGivesDefaultsAndKeepsColours) {
   settings.keyerSpeed = 0;
   settings.useColours = true;
@@ -348,12 +393,14 @@ TEST_F(SettingsTest, DefaultsOnlyLeavesTheFileAloneAndKeepsColours) {
   settings.drillMinutes = 20;
   settings.useColours = true;
   ToggleMemory();
+  SetKeyerMode(KeyerMode::Bug);
   SelectLanguage(1);
   LoadSettings(true);
   Settings expected;
   expected.useColours = true;
   EXPECT_EQ(settings, expected);
   EXPECT_TRUE(KeyerMemory());
+  EXPECT_EQ(KeyerModeSetting(), KeyerMode::Standard);
   EXPECT_EQ(language, 0);
   EXPECT_EQ(Message(msgBegin), "Begin");
   EXPECT_EQ(ReadConfig(), file);

@@ -39,7 +39,7 @@ struct Menu {
   // Common width of the items once padded with blanks.
   int16_t itemWidth = 1;
   // Every item followed by "/", the last one included, e.g. "1 Speed/2 Pitch/".
-  // Nine items of a settings menu are longer than a ShortString holds.
+  // Longer than a ShortString holds, for menus of many items with values.
   std::string itemList;
   Window window;
 };

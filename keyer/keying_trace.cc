@@ -18,18 +18,28 @@ uint32_t clock GUARDED_BY(tickExcluded) = 0;
 
 void AdvanceTraceClock() { ++clock; }
 
-void TraceKeying(TraceStep step) {
+namespace {
+
+void Record(TraceStep step, uint32_t tick) REQUIRES(tickExcluded) {
   if (count == kTraceSlots) {
     ++dropped;
     return;
   }
-  ring[(first + count) % kTraceSlots] = {step, clock};
+  ring[(first + count) % kTraceSlots] = {step, tick};
   ++count;
 }
 
-void TraceMarkEnd(KeyerElement element) {
-  TraceKeying(element == KeyerElement::Dot ? TraceStep::DotEnd
-                                           : TraceStep::DashEnd);
+}  // namespace
+
+void TraceKeying(TraceStep step) { Record(step, clock); }
+
+void TraceMarkEnd(KeyerElement element) { TraceMarkEndAt(element, clock); }
+
+uint32_t TraceTick() { return clock; }
+
+void TraceMarkEndAt(KeyerElement element, uint32_t tick) {
+  Record(element == KeyerElement::Dot ? TraceStep::DotEnd : TraceStep::DashEnd,
+         tick);
 }
 
 void ClearKeyingTrace() {

@@ -43,6 +43,10 @@ void AdvanceTraceClock() REQUIRES(tickExcluded);
 void TraceKeying(TraceStep step) REQUIRES(tickExcluded);
 // The mark that ends now, as the element it sounded.
 void TraceMarkEnd(KeyerElement element) REQUIRES(tickExcluded);
+// The present tick of the trace clock, and a mark that ended at tick: the
+// hand-timed modes know what a mark was only once their decoder says.
+uint32_t TraceTick() REQUIRES(tickExcluded);
+void TraceMarkEndAt(KeyerElement element, uint32_t tick) REQUIRES(tickExcluded);
 
 // --- The foreground. ---
 
