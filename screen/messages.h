@@ -93,6 +93,7 @@ enum MessageId : uint8_t {
   msgUltimatic,
   msgBugKey,
   msgStraightKey,
+  msgEffectiveSpeed,
   msgFistReport,
   msgKeyedColumn,
   msgSetColumn,
