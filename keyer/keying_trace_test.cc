@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "keyer/event_queue.h"
+#include "keyer/keyer.h"
 #include "keyer/keyer_testutil.h"
 
 namespace paxmere {
@@ -45,6 +47,28 @@ TEST(KeyingTraceTest, FollowsTheToneAndTheKeyersBoundaries) {
     EXPECT_EQ(tones[i].tick - tones[0].tick, trace[i].tick - trace[0].tick);
   }
   EXPECT_EQ(TraceDropped(), 0u);
+}
+
+// A straight key's mark is timed by the hand: the trace has it from the
+// tone's start to its end, of the kind the decoder gave it afterwards.
+TEST(KeyingTraceTest, HandTimedMarksAreTheTonesToo) {
+  KeyerBench bench;
+  SetKeyerMode(KeyerMode::StraightKey);
+  ClearKeyingTrace();
+  bench.HoldDot(3, 62);  // 60 ticks: a dash at 100 a minute
+  std::vector<KeyerBench::Posted> posted = bench.Run(400);
+  SetKeyerMode(KeyerMode::Standard);
+
+  std::vector<TraceRecord> trace = TakeAll();
+  ASSERT_GE(trace.size(), 3u);
+  EXPECT_EQ(trace[0].step, TraceStep::MarkStart);
+  EXPECT_EQ(trace[1].step, TraceStep::DashEnd);
+  EXPECT_EQ(trace[2].step, TraceStep::LetterEnd);
+  const auto& tones = bench.sim.tones();
+  ASSERT_EQ(tones.size(), 2u);
+  EXPECT_EQ(trace[1].tick - trace[0].tick, tones[1].tick - tones[0].tick);
+  ASSERT_FALSE(posted.empty());
+  EXPECT_EQ(posted[0].event, Dash);
 }
 
 TEST(KeyingTraceTest, FullRingDropsAndCountsUntilCleared) {
