@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 #include "screen/text_file.h"
 
@@ -73,6 +75,16 @@ std::string WhenText(const LocalTime& t) {
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month,
                 t.day, t.hour, t.minute);
   return text;
+}
+
+// A line a run: years of daily training are a small part of this.
+constexpr size_t kMaxHistoryBytes = size_t{4} << 20;
+
+bool ReadHistoryFile(const std::string& name, std::string* contents,
+                     std::string* error) {
+  std::unique_ptr<FileReader> reader =
+      Host().OpenFile(name, kMaxHistoryBytes, error);
+  return reader != nullptr && ReadAll(std::move(reader), contents, error);
 }
 
 bool FileExists(const std::string& name) {
@@ -147,7 +159,7 @@ bool AppendHistory(const HistoryEntry& entry, std::string* reason) {
   std::string contents, error;
   // A file that is there but cannot be read must not be replaced by one
   // that has lost every line before this one.
-  if (!Host().ReadFile(name, &contents, &error)) {
+  if (!ReadHistoryFile(name, &contents, &error)) {
     if (FileExists(name)) {
       if (reason) *reason = error;
       return false;
@@ -165,7 +177,7 @@ bool AppendHistory(const HistoryEntry& entry, std::string* reason) {
 std::vector<HistoryEntry> ReadHistory() {
   std::vector<HistoryEntry> entries;
   std::string contents, error;
-  if (!Host().ReadFile(ResolveFileName(kHistoryFileName), &contents, &error)) {
+  if (!ReadHistoryFile(ResolveFileName(kHistoryFileName), &contents, &error)) {
     return entries;
   }
   std::string_view rest = contents;

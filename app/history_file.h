@@ -50,7 +50,8 @@ bool ParseHistoryLine(std::string_view line, HistoryEntry* entry);
 
 // Appends entry to the history file, which is made if there is none. The
 // file is written whole in one step, so a failure leaves it as it was;
-// false then, with the system's reason in *reason when given.
+// false then, with the system's reason in *reason when given. A file that
+// is there but cannot be read (beyond 4 MiB, say) is left as it is too.
 bool AppendHistory(const HistoryEntry& entry, std::string* reason = nullptr);
 // The entries of the history file, oldest first, lines it cannot read
 // skipped; none when there is no file.

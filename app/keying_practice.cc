@@ -31,9 +31,8 @@ constexpr char kFirstPaddleKey = '2';
 constexpr char kMainMenuKey = '8';
 // After the items the menu always had, so that their keys stay.
 constexpr char kKeyerModeKey = '9';
-// Last, after the keyer mode. Menus choose by digits 1 to 9 only, so it is
-// reached with E and K.
-constexpr char kFistReportKey = '0';
+// Last, after the keyer mode: the tenth item, chosen by its letter.
+constexpr char kFistReportKey = 'A';
 
 // Longer than a ShortString holds.
 std::string PaddleMenuItems() {

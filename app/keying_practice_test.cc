@@ -184,7 +184,7 @@ TEST_F(KeyingPracticeTest, WithoutTheSettingSkGoesStraightBack) {
   EXPECT_FALSE(screen.sim.memoryFiles().Has(kHistoryFileName));
 }
 
-// The last item switches the report on and off; the menu, a row
+// The last item, A, switches the report on and off; the menu, a row
 // longer for it, opens higher, so that the practice's footer stays in
 // sight.
 TEST_F(KeyingPracticeTest, MenuItemSwitchesTheReport) {
@@ -194,19 +194,18 @@ TEST_F(KeyingPracticeTest, MenuItemSwitchesTheReport) {
     shown.push_back(screen.Text(3, 19, 45));
   };
   screen.Look(look);
-  // From the highlight on "1 Begin", nine rows down, K.
-  screen.Type("EEEEEEEEEK");
+  screen.Type("A");
   screen.Look(look);
-  screen.Type("K");
+  screen.Type("A");
   screen.Look(look);
   screen.Type("8");
   KeyingPractice();
   std::string footer = "\272" + std::string(15, ' ') + "Key SK to exit" +
                        std::string(14, ' ') + "\272";
   EXPECT_EQ(shown, (std::vector<std::string>{
-                       "0 Fist report              Disabled", footer,
-                       "0 Fist report               Enabled", footer,
-                       "0 Fist report              Disabled", footer}));
+                       "A Fist report              Disabled", footer,
+                       "A Fist report               Enabled", footer,
+                       "A Fist report              Disabled", footer}));
 }
 
 // The longest labels in every language stay inside the frame, and the

@@ -12,6 +12,7 @@
 #include "platform/linux/realtime.h"
 #include "platform/linux/screen_painter.h"
 #include "platform/posix_files.h"
+#include "platform/posix_reader.h"
 #include "platform/posix_write.h"
 
 namespace paxmere {
@@ -270,9 +271,10 @@ void LinuxPlatform::WriteErrorLine(const std::string& text) {
 
 // --- Files. ---
 
-bool LinuxPlatform::ReadFile(const std::string& name, std::string* contents,
-                             std::string* error) {
-  return PosixReadFile(name, contents, error);
+std::unique_ptr<FileReader> LinuxPlatform::OpenFile(const std::string& name,
+                                                    size_t maxBytes,
+                                                    std::string* error) {
+  return PosixOpenFile(name, maxBytes, error);
 }
 
 bool LinuxPlatform::WriteFile(const std::string& name,
