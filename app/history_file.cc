@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/file_bounds.h"
 #include "screen/text_file.h"
 
 namespace paxmere {
@@ -76,9 +77,6 @@ std::string WhenText(const LocalTime& t) {
                 t.day, t.hour, t.minute);
   return text;
 }
-
-// A line a run: years of daily training are a small part of this.
-constexpr size_t kMaxHistoryBytes = size_t{4} << 20;
 
 bool ReadHistoryFile(const std::string& name, std::string* contents,
                      std::string* error) {
