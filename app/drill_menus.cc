@@ -148,7 +148,9 @@ constexpr DrillItem kSetupItems[] = {
     {'1', msgBegin},
     {'2', msgPaddle, {}, nullptr, DrillPaddleMenu},
     {'3', msgWorldParameters, {}, nullptr, WorldParametersMenu},
-    {'4', msgDuration, {&S::drillMinutes, kMinutesRange.min, kMinutesRange.max}},
+    {'4',
+     msgDuration,
+     {&S::drillMinutes, kMinutesRange.min, kMinutesRange.max}},
     {'5', msgQsoFile, {}, QsoFileShown, SelectQsoFile},
 };
 // The items that follow once a run has left a log, and those without one.
@@ -171,11 +173,19 @@ std::vector<DrillItem> SetupItems() {
 // --- "World" parameters. ---
 
 constexpr DrillItem kWorldItems[] = {
-    {'1', msgHighestSpeed, {&S::highestSpeed, &S::lowestSpeed, kStationSpeedRange.max}},
-    {'2', msgLowestSpeed, {&S::lowestSpeed, kStationSpeedRange.min, &S::highestSpeed}},
-    {'3', msgHighestPitch, {&S::highestPitch, &S::lowestPitch, kPitchRange.max}},
+    {'1',
+     msgHighestSpeed,
+     {&S::highestSpeed, &S::lowestSpeed, kStationSpeedRange.max}},
+    {'2',
+     msgLowestSpeed,
+     {&S::lowestSpeed, kStationSpeedRange.min, &S::highestSpeed}},
+    {'3',
+     msgHighestPitch,
+     {&S::highestPitch, &S::lowestPitch, kPitchRange.max}},
     {'4', msgLowestPitch, {&S::lowestPitch, kPitchRange.min, &S::highestPitch}},
-    {'5', msgDelayBetweenCalls, {&S::callDelay, kCallDelayRange.min, kCallDelayRange.max}},
+    {'5',
+     msgDelayBetweenCalls,
+     {&S::callDelay, kCallDelayRange.min, kCallDelayRange.max}},
     {'6', msgPatience, {&S::patience, kPatienceRange.min, kPatienceRange.max}},
     {'7', msgCategory1, {}, nullptr, [](ScreenPoint p) { CategoryMenu(1, p); }},
     {'8', msgCategory2, {}, nullptr, [](ScreenPoint p) { CategoryMenu(2, p); }},

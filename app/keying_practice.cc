@@ -1,11 +1,20 @@
 #include "app/keying_practice.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/exercise_window.h"
+#include "app/fist_history.h"
+#include "app/fist_report.h"
+#include "app/history_file.h"
 #include "app/paddle_settings.h"
+#include "app/settings.h"
 #include "app/settings_menu.h"
+#include "dialogs/message_box.h"
 #include "keyer/event_queue.h"
+#include "keyer/fist_tally.h"
+#include "keyer/keyer.h"
+#include "keyer/keying_trace.h"
 #include "morse/morse_code.h"
 #include "platform/platform.h"
 #include "screen/console.h"
@@ -22,6 +31,8 @@ constexpr char kFirstPaddleKey = '2';
 constexpr char kMainMenuKey = '8';
 // After the items the menu always had, so that their keys stay.
 constexpr char kKeyerModeKey = '9';
+// Last, after the keyer mode: the tenth item, chosen by its letter.
+constexpr char kFistReportKey = 'A';
 
 // Longer than a ShortString holds.
 std::string PaddleMenuItems() {
@@ -29,7 +40,23 @@ std::string PaddleMenuItems() {
   items += PaddleSettingItems(kFirstPaddleKey).view();
   items += MenuItem(kMainMenuKey, Message(msgMainMenuItem)).view();
   items += KeyerModeItem(kKeyerModeKey).view();
+  items += ValueItem(kFistReportKey, Message(msgFistReport),
+                     Message(settings.fistReport ? msgEnabled : msgDisabled),
+                     kPaddleItemWidth)
+               .view();
   return items;
+}
+
+// The menu opens over the practice window, at row 7 while it is short
+// enough, higher as it grows, so that it ends above the window's footer
+// (row 19), which stays in sight.
+int MenuRow(const std::string& items) {
+  constexpr int kRow = 7;
+  constexpr int kFooterRow = 19;
+  // Frame, items, a blank row, "Select item", frame.
+  int height =
+      static_cast<int>(std::count(items.begin(), items.end(), '/')) + 4;
+  return std::min(kRow, kFooterRow - height);
 }
 
 // The paddle setting a key of the menu names; -1 for none.
@@ -41,13 +68,25 @@ int PaddleSettingOf(char key) {
   return -1;
 }
 
-// Writes what is keyed at the cursor until SK.
-void KeyFreely() {
+// Takes what the keyer has traced so far into tally.
+void TakeTrace(FistTally* tally) {
+  TraceRecord records[kTraceSlots];
+  int taken;
+  while ((taken = TakeKeyingTrace(records, kTraceSlots)) > 0) {
+    for (int i = 0; i < taken; ++i) tally->Add(records[i]);
+  }
+}
+
+// Writes what is keyed at the cursor until SK, measuring it in tally.
+void KeyFreely(FistTally* tally) {
   for (;;) {
     WaitForEventPollingBreak();
     while (PendingEvents() > 0) {
       ShortString text;
       ReadKeyedText(text, true);
+      // The letter just read is traced whole: its end was traced in the
+      // tick that posted it.
+      TakeTrace(tally);
       for (int i = 0; i < text.size(); ++i) {
         if (text[i] == EndOfWorkChar) return;
         WriteChar(text[i]);
@@ -56,21 +95,33 @@ void KeyFreely() {
   }
 }
 
+// The report on what the pass keyed, and its line in the history.
+void ReportFist(const FistTally& tally) {
+  FistFigures figures = MeasureFist(tally);
+  ShowFistReport(figures);
+  if (!AppendHistory(KeyingHistoryEntry(figures, Host().LocalTimeNow()))) {
+    MessageBox(Message(msgNotSavedIn) + kHistoryFileName);
+  }
+}
+
 }  // namespace
 
 char PaddleSettingsMenu(int16_t* paddleMenuItem) {
-  MenuPlace place;
-  // A row above the practice window's footer, which it leaves in sight.
-  place.col = 7;
-  place.row = 6;
-  place.anchorKind = AnchorKind::TopRight;
   for (;;) {
-    char key =
-        VisitSettingsMenu(PaddleMenuItems(), place, paddleMenuItem,
-                          [](char key, ScreenPoint point) {
-                            ChangePaddleSetting(PaddleSettingOf(key), point);
-                            ApplyPaddleSettings();
-                          });
+    std::string items = PaddleMenuItems();
+    MenuPlace place;
+    place.col = 7;
+    place.row = MenuRow(items);
+    place.anchorKind = AnchorKind::TopRight;
+    char key = VisitSettingsMenu(
+        items, place, paddleMenuItem, [](char key, ScreenPoint point) {
+          if (key == kFistReportKey) {
+            settings.fistReport = !settings.fistReport;
+          } else {
+            ChangePaddleSetting(PaddleSettingOf(key), point);
+          }
+          ApplyPaddleSettings();
+        });
     if (key == kBeginKey) return 'K';
     if (key == kMainMenuKey || key == 'I') return 'I';
   }
@@ -93,9 +144,13 @@ void KeyingPractice() {
       cursor.Return();
     }
     SetCursor(true);
-    KeyFreely();
+    // What was keyed before "Begin" is not the pass's.
+    ClearKeyingTrace();
+    FistTally tally(KeyerSnapshot().dotTicks);
+    KeyFreely(&tally);
     SetCursor(false);
     cursor.Leave();
+    if (settings.fistReport) ReportFist(tally);
   }
   CloseWindow(&window);
 }

@@ -2,6 +2,8 @@
 // freely and sees the decoded text in a window. It opens on the paddle
 // settings menu, where the keyer can be adjusted before keying begins and
 // to which SK returns; the text and its cursor stay put between passes.
+// With the menu's "Fist report" on, SK first shows the report on what the
+// pass keyed (fist_report.h) and adds it to the history file.
 
 #ifndef PAXMERE_APP_KEYING_PRACTICE_H_
 #define PAXMERE_APP_KEYING_PRACTICE_H_

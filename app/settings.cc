@@ -67,6 +67,7 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Trailing(x.keyerMode, kDefaultKeyerMode);
   lines.Trailing(s.readingEffectiveSpeed, 0);
   lines.Trailing(s.drillEffectiveSpeed, 0);
+  lines.TrailingFlag(s.fistReport);
 }
 
 // Takes values from the file while every one so far could be read; once
@@ -89,6 +90,7 @@ class LineReader {
   }
   void Language(int16_t& value) { Number(value, 0, 255); }
   void Trailing(int16_t& value, int16_t) { Integer(value); }
+  void TrailingFlag(bool& value) { Flag(value); }
 
  private:
   void Fail() { good_ = false; }
@@ -130,6 +132,11 @@ class LineWriter {
     for (int16_t earlier : held_) Write(earlier);
     held_.clear();
     Write(value);
+  }
+  // Off is the default of every trailing switch.
+  void TrailingFlag(bool& value) {
+    int16_t number = value ? 1 : 0;
+    Trailing(number, 0);
   }
 
  private:

@@ -315,6 +315,52 @@ TEST_F(SettingsTest, SwitchesAndLanguageAreApplied) {
   }
 }
 
+// Line 36, the fist report, comes after the keyer mode and the effective
+// speeds: a file without it reads as before, and one is written with it
+// (and with the lines before it, whatever they hold) only when the report
+// is on.
+TEST_F(SettingsTest, LinesAfterThirtyTwo) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> later;  // lines 33 on as the file has them
+    bool report;
+    std::vector<std::string> written;  // lines 33 on as saved again
+  };
+  const Case cases[] = {
+      {"none", {}, false, {}},
+      {"report on", {"0", "0", "0", "1"}, true, {"0", "0", "0", "1"}},
+      {"report off", {"0", "0", "0", "0"}, false, {}},
+      {"only 1 is on", {"0", "0", "0", "2"}, false, {}},
+      {"a keyer mode too", {"4", "0", "0", "1"}, true, {"4", "0", "0", "1"}},
+      {"a line before unreadable", {"0", "x", "0", "1"}, false, {}},
+      {"the lines before alone", {"0", "0", "0"}, false, {}},
+      {"and lines no one knows",
+       {"0", "0", "0", "1", "abc", "7"},
+       true,
+       {"0", "0", "0", "1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> values = kDefaultValues;
+    values.insert(values.end(), c.later.begin(), c.later.end());
+    WriteConfig(FileOf(values));
+    settings = Settings();
+    SetKeyerDefaults();
+    LoadSettings(false);
+    EXPECT_EQ(settings.fistReport, c.report);
+    Settings expected;
+    expected.fistReport = c.report;
+    EXPECT_EQ(settings, expected) << "every other setting at its default";
+    ASSERT_TRUE(SaveSettings());
+    std::vector<std::string> written = kDefaultValues;
+    written.insert(written.end(), c.written.begin(), c.written.end());
+    EXPECT_EQ(ReadValues(), written);
+  }
+  settings.fistReport = true;
+  LoadSettings(true);
+  EXPECT_FALSE(settings.fistReport) << "Set default values turns it off";
+}
+
 TEST_F(SettingsTest, UnknownLanguageKeepsTextsAndIsWrittenBack) {
   WriteConfig(FileOf(DefaultsWith(kLanguageLine, "7")));
   LoadSettings(false);

@@ -70,6 +70,20 @@ TEST_F(MenuTest, TwentySecondItemOverwritesTheTwentieth) {
   EXPECT_EQ(menu.window.height, 24);
 }
 
+// Nine settings items with their values: longer than a ShortString, and
+// the last one still whole.
+TEST_F(MenuTest, ListLongerThanAShortStringKeepsEveryItem) {
+  std::string items;
+  for (char key = '1'; key <= '9'; ++key) {
+    items += ValueItem(key, "Setting", "Value", 35).str();
+  }
+  ASSERT_GT(items.size(), 255u);
+  Build(items);
+  EXPECT_EQ(menu.count, 9);
+  EXPECT_EQ(menu.keys[9], '9');
+  EXPECT_EQ(RowText(9), " 9 Setting" + std::string(21, ' ') + "Value ");
+}
+
 TEST_F(MenuTest, LongItemIsCutToForty) {
   Build("1 " + std::string(50, 'x') + "/2 B/");
   EXPECT_EQ(menu.items[1].size(), 40);

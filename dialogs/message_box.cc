@@ -35,11 +35,15 @@ void MessageBox(const ShortString& text) {
   GotoColRow(box.left + 1, box.top + 1);
   WriteInAttribute(Centre(shown, interior), Colour(ColourRole::MessageText));
 
+  AwaitAnythingKeyed();
+  CloseWindow(&box);
+}
+
+void AwaitAnythingKeyed() {
   SendText("T", false);
   // Ended by anything keyed, also while the prompt was playing.
   WaitForEventPollingBreak();
   FlushEvents();
-  CloseWindow(&box);
 }
 
 }  // namespace paxmere

@@ -3,6 +3,7 @@
 #include "keyer/adaptive_mark_decoder.h"
 #include "keyer/event_queue.h"
 #include "keyer/keyer_port.h"
+#include "keyer/keying_trace.h"
 #include "keyer/mark_decoder.h"
 
 namespace paxmere {
@@ -11,15 +12,41 @@ namespace {
 
 AdaptiveMarkDecoder adaptiveDecoder GUARDED_BY(tickExcluded);
 MarkDecoder* decoder GUARDED_BY(tickExcluded) = &adaptiveDecoder;
+// When the last mark ended, for the trace once the decoder has said what
+// it was.
+uint32_t markEnd GUARDED_BY(tickExcluded) = 0;
+// The decoder may name a mark while it still sounds (a dash, once it is
+// too long for a dot); the trace has it when it ends.
+bool kindPending GUARDED_BY(tickExcluded) = false;
+KeyerElement pendingKind GUARDED_BY(tickExcluded) = KeyerElement::Dot;
 
 void KeyDown(KeyerRecord& keyer) REQUIRES(tickExcluded) {
   Host().ToneOn(keyer.pitch);
   SetKeyingLine(true);
+  TraceKeying(TraceStep::MarkStart);
 }
 
 void KeyUp() REQUIRES(tickExcluded) {
   Host().ToneOff();
   SetKeyingLine(false);
+  markEnd = TraceTick();
+  if (kindPending) TraceMarkEndAt(pendingKind, markEnd);
+  kindPending = false;
+}
+
+bool Sounding(const KeyerRecord& keyer) {
+  return keyer.state == KeyerState::HandMark ||
+         keyer.state == KeyerState::DotMark;
+}
+
+void TraceMark(const KeyerRecord& keyer, KeyerElement kind)
+    REQUIRES(tickExcluded) {
+  if (Sounding(keyer)) {
+    kindPending = true;
+    pendingKind = kind;
+  } else {
+    TraceMarkEndAt(kind, markEnd);
+  }
 }
 
 void StartHandMark(KeyerRecord& keyer) REQUIRES(tickExcluded) {
@@ -52,6 +79,20 @@ bool StartMark(KeyerRecord& keyer, bool hand, bool dotLever)
 // The silence within a letter and after it follows the decoder.
 void TakeEvent(KeyerRecord& keyer, uint8_t code) REQUIRES(tickExcluded) {
   PostEvent(code);
+  switch (code) {
+    case Dot:
+      TraceMark(keyer, KeyerElement::Dot);
+      break;
+    case Dash:
+      TraceMark(keyer, KeyerElement::Dash);
+      break;
+    case LetterEnd:
+      TraceKeying(TraceStep::LetterEnd);
+      break;
+    case WordGap:
+      TraceKeying(TraceStep::WordGap);
+      break;
+  }
   if (code == LetterEnd && keyer.state == KeyerState::LetterWait) {
     keyer.state = KeyerState::WordWait;
   } else if (code == WordGap && (keyer.state == KeyerState::LetterWait ||
@@ -97,12 +138,14 @@ void HandKeyingTick(KeyerRecord& keyer, bool dot, bool dash) {
   }
   DecodedEvents events;
   bool automatic = keyer.state == KeyerState::DotMark;
-  decoder->Tick(automatic || keyer.state == KeyerState::HandMark, automatic,
-                keyer, &events);
+  decoder->Tick(Sounding(keyer), automatic, keyer, &events);
   for (int i = 0; i < events.count; ++i) TakeEvent(keyer, events.codes[i]);
 }
 
-void RestartMarkDecoder(const KeyerRecord& keyer) { decoder->Restart(keyer); }
+void RestartMarkDecoder(const KeyerRecord& keyer) {
+  kindPending = false;
+  decoder->Restart(keyer);
+}
 
 void SetMarkDecoder(MarkDecoder* next) {
   TickExclusion exclusion;

@@ -6,6 +6,7 @@
 #include "keyer/event_queue.h"
 #include "keyer/hand_keying.h"
 #include "keyer/keyer_port.h"
+#include "keyer/keying_trace.h"
 #include "platform/platform.h"
 
 namespace paxmere {
@@ -33,11 +34,13 @@ uint16_t CountDown() REQUIRES(tickExcluded) {
 void ElementOn() REQUIRES(tickExcluded) {
   Host().ToneOn(record.pitch);
   SetKeyingLine(true);
+  TraceKeying(TraceStep::MarkStart);
 }
 
-void ElementOff() REQUIRES(tickExcluded) {
+void ElementOff(KeyerElement element) REQUIRES(tickExcluded) {
   Host().ToneOff();
   SetKeyingLine(false);
+  TraceMarkEnd(element);
 }
 
 // Starts a dot or a dash. The element's own contact is not read again
@@ -74,7 +77,8 @@ bool StartPending() REQUIRES(tickExcluded) {
 
 void StepMark() REQUIRES(tickExcluded) {
   if (CountDown() > 0) return;
-  ElementOff();
+  ElementOff(record.state == KeyerState::DotMark ? KeyerElement::Dot
+                                                 : KeyerElement::Dash);
   record.countdown = record.spaceTicks;
   record.state = KeyerState::ElementSpace;
 }
@@ -112,6 +116,7 @@ void StepLetterWait(StartFn start) REQUIRES(tickExcluded) {
   record.countdown = record.wordWaitTicks;
   record.state = KeyerState::WordWait;
   PostEvent(LetterEnd);
+  TraceKeying(TraceStep::LetterEnd);
 }
 
 void StepWordWait(StartFn start) REQUIRES(tickExcluded) {
@@ -121,6 +126,7 @@ void StepWordWait(StartFn start) REQUIRES(tickExcluded) {
   }
   record.state = KeyerState::Idle;
   PostEvent(WordGap);
+  TraceKeying(TraceStep::WordGap);
 }
 
 // One step of the automatic modes' states; where an element may begin
@@ -253,6 +259,7 @@ bool HandTimed(KeyerMode mode) {
 
 void KeyerTick() {
   AdvanceClocks();
+  AdvanceTraceClock();
   TakeUpChosenMode();
   switch (record.mode) {
     case KeyerMode::Standard:

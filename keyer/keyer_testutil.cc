@@ -3,6 +3,7 @@
 #include "keyer/event_queue.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
+#include "keyer/keying_trace.h"
 #include "platform/platform.h"
 
 namespace paxmere {
@@ -16,6 +17,7 @@ void ResetKeyerModules() {
   }
   ResetTickCount();
   SetCountdownTicks(0);
+  ClearKeyingTrace();
 }
 
 KeyerBench::KeyerBench() {

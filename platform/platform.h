@@ -46,6 +46,17 @@ struct DirEntry {
   bool isDirectory = false;
 };
 
+// A local date and time of day to the minute, as the clock on the wall
+// shows it (the history file stamps each run with one).
+struct LocalTime {
+  int year = 2000;
+  int month = 1;   // 1 to 12
+  int day = 1;     // 1 to 31
+  int hour = 0;    // 0 to 23
+  int minute = 0;  // 0 to 59
+  bool operator==(const LocalTime&) const = default;
+};
+
 // A file open for reading, from its first byte on; closed when destroyed.
 // What reads it keeps only what it asks for at a time, so a file is never
 // held whole unless its reader wants it so.
@@ -115,6 +126,9 @@ class Platform {
   // The ticks passed since the platform started; moves on just before
   // WaitUntil asks ready() after a tick.
   virtual uint64_t TicksPassed() = 0;
+  // The local date and time now: the system's clock for real, a fixed
+  // time the test sets in simulation.
+  virtual LocalTime LocalTimeNow() = 0;
   // Waits ms milliseconds without relying on the keyer's handler being
   // installed (ticks keep running meanwhile if it is).
   virtual void DelayMs(int ms) = 0;

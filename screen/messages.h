@@ -94,9 +94,19 @@ enum MessageId : uint8_t {
   msgBugKey,
   msgStraightKey,
   msgEffectiveSpeed,
+  msgFistReport,
+  msgKeyedColumn,
+  msgSetColumn,
+  msgCharactersAMinute,
+  msgMeasuredDashDot,
+  msgWeighting,
+  msgLetterSpacing,
+  msgWordSpacing,
+  msgDotSpread,
+  msgDashSpread,
 };
 
-inline constexpr int kMessageCount = msgEffectiveSpeed + 1;
+inline constexpr int kMessageCount = msgDashSpread + 1;
 inline constexpr int kMessageCapacity = 70;
 using MessageText = BoundedString<kMessageCapacity>;
 

@@ -35,6 +35,9 @@ TEST(MessagesTest, EveryLanguageGivesItsExactBytes) {
       {2, msgHighestPitch, "H\224chster Ton"},
       {2, msgDashDotRatio, "Strich-Punktverh\204ltnis x1000"},
       {2, msgDisabled, "Nein"},
+      {1, msgKeyedColumn, "Manipul\202"},
+      {1, msgCharactersAMinute, "Caract\212res par minute"},
+      {2, msgMeasuredDashDot, "Strich-Punktverh\204ltnis"},
   };
   for (const Case& c : cases) {
     SelectLanguage(c.language);

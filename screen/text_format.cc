@@ -1,6 +1,7 @@
 #include "screen/text_format.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "platform/platform.h"
@@ -15,6 +16,19 @@ constexpr int kTitleBoxWidth = 38;
 }  // namespace
 
 ShortString IntToText(long n) { return ShortString(std::to_string(n)); }
+
+ShortString RealToText(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 9),
+                std::clamp(value, -1e15, 1e15));
+  // -0.0 and what rounds to it read as 0.
+  ShortString shown(text);
+  if (shown[0] == '-' &&
+      shown.view().find_first_not_of("-0.") == std::string_view::npos) {
+    shown = ShortString(std::string_view(text + 1));
+  }
+  return shown;
+}
 
 ShortString SecondsToText(long secs) {
   ShortString seconds = IntToText(secs % 60);

@@ -14,6 +14,9 @@ namespace paxmere {
 
 // Decimal text of n, "-" in front when negative, no blanks.
 ShortString IntToText(long n);
+// value rounded to decimals places after a point (always a point, the
+// way the trainer writes numbers in every language), no blanks.
+ShortString RealToText(double value, int decimals);
 // Minutes ":" seconds in two digits: 125 -> "2:05", 600 -> "10:00".
 ShortString SecondsToText(long secs);
 // Blanks are added, behind when the length is odd and in front when it is

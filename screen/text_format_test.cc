@@ -24,6 +24,16 @@ TEST(TextFormatTest, Numbers) {
                  Case{600, "10:00"}, Case{0, "0:00"}}) {
     EXPECT_EQ(SecondsToText(c.n), c.text);
   }
+  struct Real {
+    double value;
+    int decimals;
+    const char* text;
+  };
+  for (Real c :
+       {Real{3.0, 2, "3.00"}, Real{2.996, 2, "3.00"}, Real{49.5, 0, "50"},
+        Real{-0.04, 1, "0.0"}, Real{-1.25, 1, "-1.2"}, Real{7, 0, "7"}}) {
+    EXPECT_EQ(RealToText(c.value, c.decimals), c.text) << c.value;
+  }
 }
 
 TEST(TextFormatTest, Centre) {

@@ -1,6 +1,7 @@
 #include "platform/linux/linux_platform.h"
 
 #include <sys/time.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -200,6 +201,14 @@ void LinuxPlatform::DelayMs(int ms) {
     if (now >= deadline) return;
     SleepUntilNs(std::min(deadline, now + TickClock::kPeriodNs));
   }
+}
+
+LocalTime LinuxPlatform::LocalTimeNow() {
+  time_t now = time(nullptr);
+  tm local{};
+  if (localtime_r(&now, &local) == nullptr) return LocalTime();
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+          local.tm_min};
 }
 
 void LinuxPlatform::SetTimerDivisor(uint16_t divisor) {

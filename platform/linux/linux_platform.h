@@ -78,6 +78,7 @@ class LinuxPlatform : public Platform {
   void ToneOff() override;
   void WaitUntil(const std::function<bool()>& ready) override;
   uint64_t TicksPassed() override { return tick_.ticks(); }
+  LocalTime LocalTimeNow() override;
   void DelayMs(int ms) override;
   void SetTimerDivisor(uint16_t divisor) override;
   TickHandler GetTimerHandler() override { return handler_.load(); }

@@ -62,6 +62,9 @@ class SimPlatform : public Platform {
     seed_ = seed;
     rng_.seed(seed);
   }
+  // What LocalTimeNow() gives from now on; 2000-01-01 00:00 unless set.
+  // It stands still while virtual time passes.
+  void SetLocalTime(const LocalTime& time) { localTime_ = time; }
   // The files the program works on from now on, instead of the machine's
   // own in memory; they must outlive their use. nullptr goes back to the
   // machine's own.
@@ -110,6 +113,7 @@ class SimPlatform : public Platform {
   void ToneOff() override;
   void WaitUntil(const std::function<bool()>& ready) override;
   uint64_t TicksPassed() override { return tick_; }
+  LocalTime LocalTimeNow() override { return localTime_; }
   void DelayMs(int ms) override;
   void SetTimerDivisor(uint16_t divisor) override;
   TickHandler GetTimerHandler() override { return handler_; }
@@ -172,6 +176,7 @@ class SimPlatform : public Platform {
   std::vector<std::function<void()>> exitProcs_;
   bool ended_ = false;
   uint32_t seed_ = 1;
+  LocalTime localTime_;
   std::mt19937 rng_;
   MemoryFiles memoryFiles_;
   FileStore* files_ = &memoryFiles_;
