@@ -83,6 +83,7 @@ class LinuxPlatform : public Platform {
   bool BreakFlag() override;
   void ClearBreakFlag() override;
   bool KeyPressed() override;
+  void DropTypedAhead() override { terminal_.DropTypedAhead(); }
   int StartMode() override;
   void SetTextMode(int mode) override;
   uint8_t* VideoMemory() override { return video_; }

@@ -438,6 +438,9 @@ KeyboardMode Terminal::keyboard_mode() const { return impl_->mode; }
 bool Terminal::BreakFlag() const { return impl_->keyboard.BreakFlag(); }
 void Terminal::ClearBreakFlag() { impl_->keyboard.ClearBreakFlag(); }
 bool Terminal::KeyPressed() const { return impl_->keyboard.KeyPressed(); }
+void Terminal::DropTypedAhead() {
+  if (impl_->typed != nullptr) impl_->typed->DropTypedAhead();
+}
 int Terminal::TerminationSignal() const { return g_state.termination.load(); }
 bool Terminal::NeedsForeground() const {
   return g_state.termination.load() != 0 || g_state.resized.load();

@@ -71,6 +71,8 @@ class Terminal {
   void ClearBreakFlag();
   // True once a key other than a paddle key has been pressed.
   bool KeyPressed() const;
+  // Forgets the typed letters not yet begun (see LetterKeyer).
+  void DropTypedAhead();
   // Non-zero after SIGTERM or SIGHUP: the signal number. The platform ends
   // the program through its exit procedures when it sees it; a second such
   // signal restores the terminal and ends the process at once.

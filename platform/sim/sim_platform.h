@@ -121,6 +121,8 @@ class SimPlatform : public Platform {
   bool BreakFlag() override { return breakFlag_; }
   void ClearBreakFlag() override { breakFlag_ = false; }
   bool KeyPressed() override { return keyPressed_; }
+  // The simulated operator works the paddle itself: nothing is typed.
+  void DropTypedAhead() override {}
   int StartMode() override { return startMode_; }
   void SetTextMode(int mode) override;
   uint8_t* VideoMemory() override { return video_; }
