@@ -113,6 +113,37 @@ if start; then
   check_given_back
 fi
 
+# 2b. The keys typed letters take: Enter (K) leaves the title box, Down (E)
+#     and Enter open keying practice's menu, Enter begins, <sk> typed in
+#     brackets ends it, Ctrl-D the second time, and Escape (I) leaves the
+#     menu for the main menu.
+gone() { wait_until 10 bash -c "! tmux -L $server capture-pane -t test -p |
+  grep -qF -- '$1'"; }
+t send-keys -t test "clear" Enter
+if start; then
+  t send-keys -t test Enter
+  wait_for "Main menu" 10 || fail "Enter did not leave the title box"
+  sleep 1
+  t send-keys -t test Down
+  sleep 1
+  t send-keys -t test Enter
+  wait_for "1 Begin" 10 || fail "Down, Enter did not open keying practice"
+  t send-keys -t test Enter
+  gone "1 Begin" || fail "Enter did not begin keying practice"
+  t send-keys -t test -l "<sk>"
+  wait_for "1 Begin" 10 || fail "<sk> did not end keying practice: $(screen)"
+  t send-keys -t test Enter
+  gone "1 Begin" || fail "Enter did not begin keying practice again"
+  t send-keys -t test C-d
+  wait_for "1 Begin" 10 || fail "Ctrl-D did not end keying practice"
+  t send-keys -t test Escape
+  gone "1 Begin" || fail "Escape did not leave the menu"
+  wait_for "Main menu" 10 || fail "no main menu after Escape: $(screen)"
+  t send-keys -t test C-c
+  wait_for "ended" 3 || fail "Ctrl-C did not end it"
+  check_given_back
+fi
+
 # 3. Ctrl-C in the main menu, after a keyed letter.
 t send-keys -t test "clear" Enter
 if start; then
