@@ -33,7 +33,7 @@ const char kUsage[] =
     "                   the README's \"The keyboard as paddle\" lists them)\n"
     "  --audio=none     no sidetone\n"
     "  --verbose        at the end, report tick, sound and port figures\n"
-    "  --help           show this help and end\n"
+    "  -h, --help       show this help and end\n"
     "  --version        show the version and end\n";
 
 }  // namespace

@@ -20,7 +20,7 @@ const char kUsage[] =
     "\n"
     "  --com1=PATH  device of the first port (default /dev/ttyS0; a USB\n"
     "               adapter is usually /dev/ttyUSB0)\n"
-    "  --help       show this help and end\n"
+    "  -h, --help   show this help and end\n"
     "  --version    show the version and end\n";
 
 }  // namespace

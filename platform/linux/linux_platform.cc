@@ -67,7 +67,11 @@ LinuxPlatform::~LinuxPlatform() { Shutdown(); }
 
 void LinuxPlatform::OwnTimerHandler() {}
 
-void LinuxPlatform::Start() {
+void LinuxPlatform::Start() { tick_.Start(); }
+
+void LinuxPlatform::OpenSound() {
+  if (soundTried_) return;
+  soundTried_ = true;
   if (config_.audio && !sidetone_.Open(&soundProblem_)) {
     // Said now, while the console is still the user's; the screen the
     // program sets up next would hide it, and giving the terminal back
@@ -75,7 +79,6 @@ void LinuxPlatform::Start() {
     std::fprintf(stderr, "%s: no sidetone: %s\n", config_.programName.c_str(),
                  soundProblem_.c_str());
   }
-  tick_.Start();
 }
 
 void LinuxPlatform::Tick() {
@@ -190,6 +193,8 @@ void LinuxPlatform::ChainToPrevious(TickHandler previous) {
 
 void LinuxPlatform::EnsureScreen() {
   if (screenStarted_ || screenFailed_) return;
+  // Only now: a start-up failure before the screen says only its own line.
+  OpenSound();
   std::string error;
   if (!StartScreen(&error)) {
     screenFailed_ = true;

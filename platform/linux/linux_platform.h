@@ -43,9 +43,10 @@ class LinuxPlatform : public Platform {
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
-  // Opens the sound device and starts the tick. A serial device is opened
-  // when its port is first used from the foreground, the terminal when the
-  // screen is first set up (StartMode, SetTextMode) or by StartScreen.
+  // Starts the tick. A serial device is opened when its port is first
+  // used from the foreground; the sound device and the terminal when the
+  // screen is first set up (StartMode, SetTextMode), once the program has
+  // checked its arguments, or the terminal by StartScreen.
   void Start();
   // Takes over the terminal now, for a program that never sets a text
   // mode. False with a reason when there is no terminal to take.
@@ -118,6 +119,7 @@ class LinuxPlatform : public Platform {
   // terminal's pace: the screen then needs showing again shortly.
   bool Housekeeping();
   void EnsureScreen();
+  void OpenSound();
   // Every cell a blank with attribute 0x07.
   void BlankVideo();
   // Gives everything back: terminal, tick, sound, serial lines.
@@ -147,6 +149,7 @@ class LinuxPlatform : public Platform {
   std::vector<std::string> heldErrors_;
   std::vector<std::function<void()>> exitProcs_;
   std::string soundProblem_;
+  bool soundTried_ = false;
   std::mt19937 rng_;
 };
 

@@ -84,6 +84,10 @@ bool ParseOptions(const std::vector<std::string>& args, const OptionSet& set,
       ++i;
       break;
     }
+    if (arg == "-h") {
+      options->help = true;
+      continue;
+    }
     // The first argument that is not an option ends the options: what
     // follows belongs to the program, whatever it looks like.
     if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) break;

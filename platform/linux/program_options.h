@@ -11,7 +11,7 @@
 
 namespace paxmere {
 
-// The options a program takes, besides --help and --version.
+// The options a program takes, besides --help (or -h) and --version.
 struct OptionSet {
   bool com2 = true;     // --com2=PATH
   bool paddle = true;   // --paddle=serial|keyboard

@@ -55,6 +55,10 @@ TEST(ProgramOptionsTest, PositionalArgumentsPassUntouched) {
   EXPECT_EQ(Parse({"-x", "2"}).positional,
             (std::vector<std::string>{"-x", "2"}));
   EXPECT_EQ(Parse({"", "2"}).positional, (std::vector<std::string>{"", "2"}));
+  // -h is --help, among the options only.
+  EXPECT_TRUE(Parse({"-h"}).help);
+  EXPECT_TRUE(Parse({"--audio=none", "-h", "TRAIN"}).help);
+  EXPECT_FALSE(Parse({"TRAIN", "-h"}).help);
 }
 
 TEST(ProgramOptionsTest, BadOptionsAreRefusedWithAReason) {
