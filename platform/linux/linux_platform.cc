@@ -321,6 +321,7 @@ std::vector<std::string> LinuxPlatform::Report() const {
                 c.worstLatenessNs / 1e6,
                 c.realtime ? "SCHED_FIFO" : "normal priority");
   lines.push_back(text);
+  if (!terminal_.note().empty()) lines.push_back(terminal_.note());
   if (sidetone_.open()) {
     std::snprintf(text, sizeof text,
                   "sound: %s, %.0f Hz, %.1f ms output latency, %llu "
