@@ -199,6 +199,20 @@ void ExpectCooked(const PtyProgram& program) {
   EXPECT_EQ(now.c_oflag & OPOST, static_cast<tcflag_t>(OPOST));
 }
 
+// The terminal's side of the start, for a terminal without kitty's
+// protocol.
+bool AnswerAsPlainTerminal(PtyProgram& program) {
+  if (!program.WaitForScreen(kQuery)) return false;
+  program.Type(kPlainAnswer);
+  return true;
+}
+
+// The break key, and the program's stop.
+bool BreakAndStop(PtyProgram& program) {
+  program.Type("\x03");
+  return program.WaitForReport("stopped");
+}
+
 TEST(TerminalTest, KittyTerminalGivesAKeyPaddleAndIsGivenBack) {
   PtyProgram program([](int report) { RunScreen(report, false); });
   ASSERT_TRUE(program.WaitForScreen(kQuery));
@@ -323,12 +337,10 @@ TEST(TerminalTest, NoColorShowsAColourScreenWithoutColour) {
       if (noColor) setenv("NO_COLOR", "1", 1);
       RunScreen(report, false);
     });
-    ASSERT_TRUE(program.WaitForScreen(kQuery));
-    program.Type(kPlainAnswer);
+    ASSERT_TRUE(AnswerAsPlainTerminal(program));
     EXPECT_TRUE(program.WaitForReport("start 3"));
     EXPECT_TRUE(program.WaitForScreen("P"));
-    program.Type("\x03");
-    EXPECT_TRUE(program.WaitForReport("stopped"));
+    EXPECT_TRUE(BreakAndStop(program));
     program.Wait();
     EXPECT_EQ(SetsAColour(program.screen()), !noColor) << noColor;
   }
@@ -346,21 +358,17 @@ TEST(TerminalTest, AMissingXtermEntryFallsBackToXterm256color) {
       setenv("TERM", term, 1);
       RunScreen(report, false);
     });
-    ASSERT_TRUE(program.WaitForScreen(kQuery)) << term;
-    program.Type(kPlainAnswer);
+    ASSERT_TRUE(AnswerAsPlainTerminal(program)) << term;
     EXPECT_TRUE(program.WaitForReport(
         std::string("note terminal: no terminfo entry for TERM=") + term +
         ", driven as xterm-256color."));
     EXPECT_TRUE(program.WaitForScreen("P"));
-    program.Type("\x03");
-    EXPECT_TRUE(program.WaitForReport("stopped"));
+    EXPECT_TRUE(BreakAndStop(program));
   }
   PtyProgram own([](int report) { RunScreen(report, false); });
-  ASSERT_TRUE(own.WaitForScreen(kQuery));
-  own.Type(kPlainAnswer);
+  ASSERT_TRUE(AnswerAsPlainTerminal(own));
   EXPECT_TRUE(own.WaitForReport("note ."));
-  own.Type("\x03");
-  EXPECT_TRUE(own.WaitForReport("stopped"));
+  EXPECT_TRUE(BreakAndStop(own));
 }
 
 // Without an alternate screen the trainer's screen would stay under the
@@ -388,8 +396,7 @@ TEST(TerminalTest, WithoutAnAlternateScreenTheScreenIsClearedAtTheEnd) {
     ASSERT_TRUE(program.WaitForReport("mode 1")) << c.term;
     if (!c.crash) {
       ASSERT_TRUE(program.WaitForScreen("P"));
-      program.Type("\x03");
-      EXPECT_TRUE(program.WaitForReport("stopped"));
+      EXPECT_TRUE(BreakAndStop(program));
     }
     program.Wait();
     const std::string& screen = program.screen();
@@ -414,8 +421,7 @@ TEST(TerminalTest, WithoutAnAlternateScreenTheScreenIsClearedAtTheEnd) {
 // held back, and taken once the screen shows again.
 TEST(TerminalTest, KeysWaitWhileTheTerminalAsksToBeEnlarged) {
   PtyProgram program([](int report) { RunScreen(report, false); }, 60, 20);
-  ASSERT_TRUE(program.WaitForScreen(kQuery));
-  program.Type(kPlainAnswer);
+  ASSERT_TRUE(AnswerAsPlainTerminal(program));
   ASSERT_TRUE(program.WaitForReport("dot 0 dash 0 key 0"));
   ASSERT_TRUE(program.WaitForScreen("Please enlarge this terminal"));
   program.Type("e");
@@ -425,8 +431,7 @@ TEST(TerminalTest, KeysWaitWhileTheTerminalAsksToBeEnlarged) {
   EXPECT_TRUE(program.WaitForScreen("P"));
   program.Resize(70, 25);
   ASSERT_TRUE(program.WaitForScreen("(it is 70 x 25 now)"));
-  program.Type("\x03");  // the break key is never held back
-  EXPECT_TRUE(program.WaitForReport("stopped"));
+  EXPECT_TRUE(BreakAndStop(program)) << "the break key is never held back";
 }
 
 }  // namespace
