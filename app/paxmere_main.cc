@@ -31,6 +31,9 @@ const char kUsage[] =
     "                   (Enter keys K, Escape I, Down E, Up T, Ctrl-D SK,\n"
     "                   <AS> and the like the signs of several letters;\n"
     "                   the README's \"The keyboard as paddle\" lists them)\n"
+    "  --lines=DOT,DASH the serial lines the contacts are wired to, two of\n"
+    "                   RI, DCD, DSR and CTS (default RI,DCD; keycheck\n"
+    "                   --verbose tells which an adapter has)\n"
     "  --audio=none     no sidetone\n"
     "  --verbose        at the end, report tick, sound and port figures\n"
     "  -h, --help       show this help and end\n"
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
   config.com2 = options.com2;
   config.keyboardPaddle = options.keyboardPaddle;
   config.audio = options.audio;
+  config.lines = options.lines;
   config.verbose = options.verbose;
   config.args = options.positional;
   paxmere::LinuxPlatform platform(config);

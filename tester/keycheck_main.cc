@@ -20,6 +20,11 @@ const char kUsage[] =
     "\n"
     "  --com1=PATH  device of the first port (default /dev/ttyS0; a USB\n"
     "               adapter is usually /dev/ttyUSB0)\n"
+    "  --lines=DOT,DASH\n"
+    "               the lines Dot and Dash follow, two of RI, DCD, DSR and\n"
+    "               CTS (default RI,DCD)\n"
+    "  --verbose    at the end, say which lines followed a contact: the\n"
+    "               lines the adapter has\n"
     "  -h, --help   show this help and end\n"
     "  --version    show the version and end\n";
 
@@ -27,8 +32,11 @@ const char kUsage[] =
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  const paxmere::OptionSet set{
-      .com2 = false, .paddle = false, .audio = false, .verbose = false};
+  const paxmere::OptionSet set{.com2 = false,
+                               .paddle = false,
+                               .audio = false,
+                               .verbose = true,
+                               .lines = true};
   paxmere::ProgramOptions options;
   std::string error;
   if (!paxmere::ParseOptions(args, set, &options, &error)) {
@@ -53,6 +61,8 @@ int main(int argc, char** argv) {
   config.com1 = options.com1;
   config.keyboardPaddle = false;
   config.audio = false;
+  config.lines = options.lines;
+  config.verbose = options.verbose;
   paxmere::LinuxPlatform platform(config);
   paxmere::SetHost(&platform);
   if (!platform.StartScreen(&error)) {

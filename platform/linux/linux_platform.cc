@@ -45,6 +45,36 @@ std::string Hint(int err, const std::string& option) {
   }
 }
 
+// What the first port's input lines did while RTS supplied them: a line
+// a paddle's contact is wired to reads high at rest, low while closed; one
+// the adapter does not bring out reads low throughout.
+std::vector<std::string> LinesReport(const std::string& path, uint8_t high,
+                                     uint8_t low) {
+  if ((high | low) == 0) return {};
+  std::string seen = path + " with RTS raised:";
+  std::vector<uint8_t> carriers;
+  for (uint8_t line : {kLineRi, kLineDcd, kLineDsr, kLineCts}) {
+    bool h = (high & line) != 0;
+    bool l = (low & line) != 0;
+    seen += std::string(line == kLineRi ? " " : ", ") + LineName(line) +
+            (h && l ? " high and low"
+             : h    ? " always high"
+                    : " always low");
+    if (h) carriers.push_back(line);
+  }
+  std::vector<std::string> report = {seen};
+  if (carriers.size() >= 2) {
+    std::string names;
+    for (uint8_t line : carriers) {
+      names += std::string(names.empty() ? "" : ", ") + LineName(line);
+    }
+    report.push_back("lines that can carry the paddle's contacts: " + names +
+                     " (--lines=" + LineName(carriers[0]) + "," +
+                     LineName(carriers[1]) + " takes the first two)");
+  }
+  return report;
+}
+
 // A console line on standard output, in the terminal's UTF-8.
 void PrintLine(const std::string& text) {
   std::string line = Cp437ToUtf8(text) + "\n";
@@ -111,7 +141,15 @@ SerialLine& LinuxPlatform::OpenedLine(uint16_t portBase) {
 }
 
 uint8_t LinuxPlatform::ReadModemStatus(uint16_t portBase) {
-  if (!config_.keyboardPaddle) return OpenedLine(portBase).status();
+  if (!config_.keyboardPaddle) {
+    SerialLine& line = OpenedLine(portBase);
+    uint8_t status = line.status();
+    if (portBase != 0x200 && line.isOpen() && !line.lost() &&
+        (line.control() & SerialLine::kRts) != 0) {
+      NoteLines(status);
+    }
+    return StatusForKeyer(status, config_.lines);
+  }
   // The keyboard paddle behaves like a real one: supplied from RTS.
   uint8_t control = ReadModemControl(portBase);
   if ((control & SerialLine::kRts) == 0) return 0;
@@ -119,6 +157,18 @@ uint8_t LinuxPlatform::ReadModemStatus(uint16_t portBase) {
   if (terminal_.DotContactClosed()) status &= ~SerialLine::kRi;
   if (terminal_.DashContactClosed()) status &= ~SerialLine::kDcd;
   return status;
+}
+
+void LinuxPlatform::NoteLines(uint8_t status) {
+  // Opening the port raised DTR for a moment, which an adapter may show
+  // on DSR: the first moments say nothing of the wiring.
+  constexpr int64_t kSettleNs = 200 * 1000000;
+  int64_t now = MonotonicNs();
+  int64_t from = 0;
+  if (linesNotedFromNs_.compare_exchange_strong(from, now + kSettleNs)) return;
+  if (now < from) return;
+  seenHigh_.fetch_or(status & kInputLines, std::memory_order_relaxed);
+  seenLow_.fetch_or(~status & kInputLines, std::memory_order_relaxed);
 }
 
 uint8_t LinuxPlatform::ReadModemControl(uint16_t portBase) {
@@ -334,6 +384,12 @@ std::vector<std::string> LinuxPlatform::Report() const {
                   soundProblem_.empty() ? "" : ", ", soundProblem_.c_str());
   }
   lines.push_back(text);
+  if (com1_.isOpen()) {
+    for (const std::string& line :
+         LinesReport(com1_.path(), seenHigh_.load(), seenLow_.load())) {
+      lines.push_back(line);
+    }
+  }
   for (const SerialLine* line : {&com1_, &com2_}) {
     if (!line->isOpen()) continue;
     std::snprintf(text, sizeof text, "%s: %llu polls, change notification %s",

@@ -18,6 +18,7 @@
 #include "platform/linux/sidetone.h"
 #include "platform/linux/terminal.h"
 #include "platform/linux/tick_clock.h"
+#include "platform/paddle_lines.h"
 #include "platform/platform.h"
 
 namespace paxmere {
@@ -29,6 +30,8 @@ struct LinuxConfig {
   // The paddle contacts come from the terminal's keyboard paddle instead
   // of a serial device; the keying line then goes nowhere.
   bool keyboardPaddle = false;
+  // The serial lines the dot and dash contacts are wired to.
+  PaddleLines lines;
   bool audio = true;
   // At the end, say on stderr what the tick, the serial lines and the
   // sound device did.
@@ -64,6 +67,10 @@ class LinuxPlatform : public Platform {
   uint16_t timerDivisor() const { return divisor_.load(); }
   // What the verbose end report says, one line each.
   std::vector<std::string> Report() const;
+  // For the paddle tester's report: which input lines of the first port
+  // were seen asserted and which released while RTS supplied them.
+  uint8_t linesSeenHigh() const { return seenHigh_.load(); }
+  uint8_t linesSeenLow() const { return seenLow_.load(); }
 
   // --- Platform. ---
   uint8_t ReadModemStatus(uint16_t portBase) override;
@@ -114,6 +121,8 @@ class LinuxPlatform : public Platform {
   // the same opened on its first use from the foreground.
   SerialLine& LineAt(uint16_t portBase);
   SerialLine& OpenedLine(uint16_t portBase);
+  // Keeps what the first port's input lines did, for the report.
+  void NoteLines(uint8_t status);
   // Shows the screen and acts on a termination signal; every foreground
   // wait goes through it. False when a redraw was held back to keep the
   // terminal's pace: the screen then needs showing again shortly.
@@ -132,6 +141,9 @@ class LinuxPlatform : public Platform {
   std::atomic<TickHandler> handler_;
   std::atomic<uint64_t> acks_{0};
   std::atomic<uint16_t> divisor_{0};
+  std::atomic<uint8_t> seenHigh_{0};
+  std::atomic<uint8_t> seenLow_{0};
+  std::atomic<int64_t> linesNotedFromNs_{0};
   Sidetone sidetone_;
   SerialLine com1_, com2_;
   bool com1Tried_ = false, com2Tried_ = false;

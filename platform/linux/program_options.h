@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/paddle_lines.h"
+
 namespace paxmere {
 
 // The options a program takes, besides --help (or -h) and --version.
@@ -17,6 +19,7 @@ struct OptionSet {
   bool paddle = true;   // --paddle=serial|keyboard
   bool audio = true;    // --audio=none|default
   bool verbose = true;  // --verbose
+  bool lines = true;    // --lines=DOT,DASH
 };
 
 struct ProgramOptions {
@@ -27,6 +30,8 @@ struct ProgramOptions {
   bool keyboardPaddle = true;
   bool audio = true;
   bool verbose = false;
+  // The serial lines the paddle's contacts are wired to.
+  PaddleLines lines;
   bool help = false;
   bool version = false;
   std::vector<std::string> positional;
