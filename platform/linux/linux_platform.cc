@@ -162,7 +162,7 @@ uint8_t LinuxPlatform::ReadModemStatus(uint16_t portBase) {
 void LinuxPlatform::NoteLines(uint8_t status) {
   // Opening the port raised DTR for a moment, which an adapter may show
   // on DSR: the first moments say nothing of the wiring.
-  constexpr int64_t kSettleNs = 200 * 1000000;
+  constexpr int64_t kSettleNs = 100 * 1000000;
   int64_t now = MonotonicNs();
   int64_t from = 0;
   if (linesNotedFromNs_.compare_exchange_strong(from, now + kSettleNs)) return;

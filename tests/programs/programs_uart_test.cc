@@ -201,6 +201,8 @@ TEST_F(ProgramsUartTest, KeycheckTakesTheLinesChosenAndNamesThoseThereAre) {
                      " --com1=" + UartLoopback::kDevice + " 2>err"},
                 dir_.path()));
   ASSERT_TRUE(run.WaitFor("Hit any key to exit", 5000));
+  // As slow as a hand: the moments after the port opened do not count.
+  SleepUntilNs(MonotonicNs() + 300000000);
   uart_.SetContacts(true, false);  // the contact on RI
   EXPECT_TRUE(run.WaitFor("    Dash", 2000));
   uart_.SetContacts(false, true);
