@@ -11,6 +11,7 @@
 #include "platform/linux/realtime.h"
 #include "platform/linux/screen_painter.h"
 #include "platform/posix_files.h"
+#include "platform/posix_write.h"
 
 namespace paxmere {
 
@@ -328,6 +329,10 @@ bool LinuxPlatform::WriteFile(const std::string& name,
 
 std::vector<DirEntry> LinuxPlatform::ListDirectory() {
   return PosixListDirectory();
+}
+
+void LinuxPlatform::RemoveLeftovers(const std::string& name) {
+  PosixRemoveLeftovers(name);
 }
 
 // --- Program. ---
