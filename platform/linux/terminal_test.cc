@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <regex>
 #include <string>
 
 #include "platform/linux/realtime.h"
@@ -323,10 +322,24 @@ TEST(TerminalTest, TerminalsThatCannotShowTheScreenAreRefused) {
   }
 }
 
-// A select graphic rendition that sets a colour: ESC [ ... 3x/4x/38/48 m.
+// Whether the output holds a select graphic rendition (ESC [ ... m) that
+// sets a colour: a parameter 30-48 or 90-107.
 bool SetsAColour(const std::string& screen) {
-  static const std::regex kColour("\x1b\\[([0-9;]*;)?(3|4|9|10)[0-9][;m]");
-  return std::regex_search(screen, kColour);
+  for (size_t at = screen.find("\x1b["); at != std::string::npos;
+       at = screen.find("\x1b[", at + 2)) {
+    size_t end = screen.find_first_not_of("0123456789;", at + 2);
+    if (end == std::string::npos || screen[end] != 'm') continue;
+    std::string params = screen.substr(at + 2, end - at - 2);
+    for (size_t from = 0; from <= params.size();) {
+      size_t semi = params.find(';', from);
+      if (semi == std::string::npos) semi = params.size();
+      int n =
+          semi > from ? std::atoi(params.substr(from, semi - from).c_str()) : 0;
+      if ((n >= 30 && n <= 48) || (n >= 90 && n <= 107)) return true;
+      from = semi + 1;
+    }
+  }
+  return false;
 }
 
 // NO_COLOR: a colour screen (start mode 3, so the trainer keeps the
