@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
+#include "app/file_bounds.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
 #include "screen/console.h"
@@ -30,9 +32,12 @@ struct Extras {
   bool memory = kDefaultMemory;
   bool useColours = false;
   int16_t language = kDefaultLanguage;
+  int16_t keyerMode = kDefaultKeyerMode;
 };
 
-// Lines 4 to 32, in file order, for the reader and the writer alike.
+// Lines 4 to 32 and the later ones, in file order, for the reader and the
+// writer alike. The lines after 32 are trailing ones: a file without them
+// gives their defaults.
 template <class Lines>
 void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Integer(s.keyerSpeed);
@@ -59,6 +64,9 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Text(s.qsoFile);
   lines.Flag(x.useColours);
   lines.Language(x.language);
+  lines.Trailing(x.keyerMode, kDefaultKeyerMode);
+  lines.Trailing(s.readingEffectiveSpeed, 0);
+  lines.Trailing(s.drillEffectiveSpeed, 0);
 }
 
 // Takes values from the file while every one so far could be read; once
@@ -80,6 +88,7 @@ class LineReader {
     value = number == 1;
   }
   void Language(int16_t& value) { Number(value, 0, 255); }
+  void Trailing(int16_t& value, int16_t) { Integer(value); }
 
  private:
   void Fail() { good_ = false; }
@@ -110,6 +119,18 @@ class LineWriter {
   void Integer(int16_t& value) { Write(value); }
   void Flag(bool& value) { Write(value ? 1 : 0); }
   void Language(int16_t& value) { Write(value); }
+  // A trailing line that holds its default is written only when a later
+  // one is not at its default, so that a file with nothing but the values
+  // of lines 4 to 32 keeps its 32 lines, as the trainer always wrote it.
+  void Trailing(int16_t& value, int16_t fallback) {
+    if (value == fallback) {
+      held_.push_back(value);
+      return;
+    }
+    for (int16_t earlier : held_) Write(earlier);
+    held_.clear();
+    Write(value);
+  }
 
  private:
   void Write(long value) {
@@ -118,6 +139,7 @@ class LineWriter {
   }
 
   TextFile& file_;
+  std::vector<int16_t> held_;
 };
 
 void Clamp(int16_t& value, int16_t min, int16_t max) {
@@ -147,12 +169,15 @@ void HoldToEditorRanges(Settings& s) {
   for (auto& category : s.fistMix) {
     for (int16_t& percent : category) Clamp(percent, kPercentRange);
   }
+  Clamp(s.readingEffectiveSpeed, kReadingEffectiveSpeedRange);
+  Clamp(s.drillEffectiveSpeed, kDrillEffectiveSpeedRange);
 }
 
 // Brings the keyer and the catalogue into line with what was read.
 void ApplyExtras(const Extras& extras) {
   if (extras.inverted != KeyerInverted()) ToggleInverted();
   if (extras.memory != KeyerMemory()) ToggleMemory();
+  SetKeyerMode(KeyerModeFromNumber(extras.keyerMode));
   SelectLanguage(static_cast<uint8_t>(extras.language));
 }
 
@@ -162,7 +187,7 @@ void LoadSettings(bool defaultsOnly) {
   TextFile file;
   bool opened = false;
   if (!defaultsOnly) {
-    file.OpenRead(configFileName);
+    file.OpenRead(configFileName, kMaxConfigurationBytes);
     opened = IoResult() == 0;
   }
   LineReader reader(opened ? &file : nullptr);
@@ -194,7 +219,8 @@ bool SaveSettings(std::string* reason) {
     file.EndLine();
   }
   Settings saved = settings;
-  Extras extras{KeyerInverted(), KeyerMemory(), settings.useColours, language};
+  Extras extras{KeyerInverted(), KeyerMemory(), settings.useColours, language,
+                static_cast<int16_t>(KeyerModeSetting())};
   LineWriter writer(file);
   VisitValues(saved, extras, writer);
   file.Close();

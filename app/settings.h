@@ -2,8 +2,8 @@
 // values, file names and the colour choice, read from the configuration
 // file at start-up and written back whole when the user leaves through the
 // main menu. The menus of the exercises change them in place; the keyer
-// keeps `inverted` and `memory` and the message catalogue `language`, which
-// the file carries too.
+// keeps `inverted`, `memory` and its mode and the message catalogue
+// `language`, which the file carries too.
 
 #ifndef PAXMERE_APP_SETTINGS_H_
 #define PAXMERE_APP_SETTINGS_H_
@@ -41,6 +41,10 @@ inline constexpr ValueRange kPatienceRange{500, 3000};
 // The stations' speeds; the lowest is also at most the highest.
 inline constexpr ValueRange kStationSpeedRange{50, 250};
 inline constexpr ValueRange kPercentRange{0, 100};
+// Farnsworth spacing's effective speeds: 0 is off, and so is any speed not
+// below the character speed it is used with.
+inline constexpr ValueRange kReadingEffectiveSpeedRange{0, 350};
+inline constexpr ValueRange kDrillEffectiveSpeedRange{0, 250};
 
 // The plain values, each with its default.
 struct Settings {
@@ -66,6 +70,10 @@ struct Settings {
                                                    {60, 30, 10, 0}};
   ShortString qsoFile = "PAXMERE";  // base name; ".QSO" is appended
   bool useColours = false;
+  // Kept on the lines after the 32 that every configuration has; a file
+  // without them gives these defaults.
+  int16_t readingEffectiveSpeed = 0;  // characters per minute; 0 off
+  int16_t drillEffectiveSpeed = 0;    // of the stations; 0 off
 
   bool operator==(const Settings&) const = default;
 };
@@ -74,6 +82,8 @@ struct Settings {
 inline constexpr bool kDefaultInverted = false;
 inline constexpr bool kDefaultMemory = true;
 inline constexpr uint8_t kDefaultLanguage = 0;
+// The keyer mode's number (KeyerMode): the trainer's own keyer.
+inline constexpr int16_t kDefaultKeyerMode = 0;
 
 // The settings of this run.
 extern Settings settings;
@@ -90,11 +100,20 @@ extern ShortString configFileName;
 // (the category menu asks for their sum of 100 when it is left).
 // useColours is then true only for a 1 on a colour screen. With defaultsOnly
 // true (or when the file cannot be opened) every value takes its default,
-// useColours excepted, which keeps its value. Either way the keyer's connection
-// and memory are brought into line and the messages of the language are loaded.
+// useColours excepted, which keeps its value. Either way the keyer's
+// connection, memory and mode (line 33; a number that names no mode gives
+// the trainer's own keyer) are brought into line and the messages of the
+// language are loaded.
 void LoadSettings(bool defaultsOnly);
 
-// Writes the 32 lines of configFileName. The old file is replaced only
+// The most lines SaveSettings writes: the 32 that every configuration has,
+// then one for each setting added since.
+inline constexpr int kConfigurationLines = 35;
+
+// Writes the lines of configFileName: the 32 that every configuration has,
+// then those of the later settings (line 33 the keyer mode's number, 34 and
+// 35 the effective speeds) up to the last one that is not at its default.
+// The old file is replaced only
 // once the new one is whole; false when it could not be written, in which
 // case the old file stands as it was and *reason (when given) holds the
 // system's reason.

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/file_bounds.h"
 #include "app/sim_machine_testutil.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
@@ -82,6 +83,39 @@ TEST_F(SettingsTest, SavesThirtyTwoLinesInFileOrder) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 32);
 }
 
+// The effective speeds, on lines after the 32 the trainer always had:
+// files without them read as before, and they are written only up to the
+// last one that is not off.
+TEST_F(SettingsTest, EffectiveSpeedsAreTrailingLines) {
+  ASSERT_TRUE(SaveSettings());
+  std::string without = ReadConfig();
+  struct Case {
+    int16_t reading, drill;
+    std::string lines;
+  } cases[] = {
+      {0, 0, ""},
+      // After line 33, the keyer mode.
+      {60, 0, "0\r\n60\r\n"},
+      {0, 45, "0\r\n0\r\n45\r\n"},
+      {60, 45, "0\r\n60\r\n45\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    settings.readingEffectiveSpeed = c.reading;
+    settings.drillEffectiveSpeed = c.drill;
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(ReadConfig(), without + c.lines);
+    settings = Settings();
+    LoadSettings(false);
+    EXPECT_EQ(settings.readingEffectiveSpeed, c.reading);
+    EXPECT_EQ(settings.drillEffectiveSpeed, c.drill);
+  }
+  WriteConfig(without + "0\r\n60\r\n900\r\n");  // beyond the drill's editor
+  LoadSettings(false);
+  EXPECT_EQ(settings.readingEffectiveSpeed, 60);
+  EXPECT_EQ(settings.drillEffectiveSpeed, kDrillEffectiveSpeedRange.max);
+}
+
 TEST_F(SettingsTest, RoundTripGivesBackEverySetting) {
   Settings changed;
   changed.keyerSpeed = 200;
@@ -106,6 +140,8 @@ TEST_F(SettingsTest, RoundTripGivesBackEverySetting) {
   }
   changed.qsoFile = "My calls";
   changed.useColours = true;
+  changed.readingEffectiveSpeed = 80;
+  changed.drillEffectiveSpeed = 45;
   settings = changed;
   ToggleInverted();
   ToggleMemory();
@@ -288,6 +324,50 @@ TEST_F(SettingsTest, UnknownLanguageKeepsTextsAndIsWrittenBack) {
   EXPECT_EQ(text.substr(text.size() - 6), "0\r\n7\r\n");
 }
 
+// Line 33, the keyer mode, after the 32 lines the trainer always had:
+// files without it read as before, and numbers that name no mode give the
+// trainer's own keyer.
+TEST_F(SettingsTest, KeyerModeComesFromLine33) {
+  struct Case {
+    std::vector<std::string> line33;  // none, or the line
+    KeyerMode mode;
+  };
+  const Case cases[] = {
+      {{}, KeyerMode::Standard},       {{"0"}, KeyerMode::Standard},
+      {{"2"}, KeyerMode::IambicB},     {{"3"}, KeyerMode::Ultimatic},
+      {{"5"}, KeyerMode::StraightKey}, {{"6"}, KeyerMode::Standard},
+      {{"-1"}, KeyerMode::Standard},   {{"99999"}, KeyerMode::Standard},
+      {{"abc"}, KeyerMode::Standard},  {{""}, KeyerMode::Standard},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line33.empty() ? "no line 33" : c.line33[0]);
+    std::vector<std::string> values = DefaultsWith(kLanguageLine, "2");
+    values.insert(values.end(), c.line33.begin(), c.line33.end());
+    WriteConfig(FileOf(values));
+    SetKeyerMode(KeyerMode::Bug);
+    LoadSettings(false);
+    EXPECT_EQ(KeyerModeSetting(), c.mode);
+    EXPECT_EQ(language, 2) << "line 32 is read as before";
+  }
+  SelectLanguage(0);
+}
+
+// The mode is written on line 33 when it is not the trainer's own keyer;
+// the 32 lines before it are what they were.
+TEST_F(SettingsTest, KeyerModeIsSavedOnLine33) {
+  ASSERT_TRUE(SaveSettings());
+  std::string without = ReadConfig();
+  for (int number = 1; number < kKeyerModes; ++number) {
+    SCOPED_TRACE(number);
+    SetKeyerMode(KeyerModeFromNumber(number));
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(ReadConfig(), without + std::to_string(number) + "\r\n");
+    SetKeyerMode(KeyerMode::Standard);
+    LoadSettings(false);
+    EXPECT_EQ(KeyerModeSetting(), KeyerModeFromNumber(number));
+  }
+}
+
 TEST_F(SettingsTest, MissingFileGivesDefaultsAndKeepsColours) {
   settings.keyerSpeed = 0;
   settings.useColours = true;
@@ -301,18 +381,32 @@ TEST_F(SettingsTest, MissingFileGivesDefaultsAndKeepsColours) {
   EXPECT_EQ(language, 0);
 }
 
+// Only a runaway file is that large; it is not read at all.
+TEST_F(SettingsTest, AFileBeyondItsBoundIsNotRead) {
+  std::string file = FileOf(DefaultsWith(4, "200"));
+  file.resize(kMaxConfigurationBytes, ' ');
+  WriteConfig(file);
+  LoadSettings(false);
+  EXPECT_EQ(settings.keyerSpeed, 200);
+  WriteConfig(file + ' ');
+  LoadSettings(false);
+  EXPECT_EQ(settings.keyerSpeed, 120);
+}
+
 TEST_F(SettingsTest, DefaultsOnlyLeavesTheFileAloneAndKeepsColours) {
   std::string file = FileOf(DefaultsWith(kDrillMinutesLine, "9"));
   WriteConfig(file);
   settings.drillMinutes = 20;
   settings.useColours = true;
   ToggleMemory();
+  SetKeyerMode(KeyerMode::Bug);
   SelectLanguage(1);
   LoadSettings(true);
   Settings expected;
   expected.useColours = true;
   EXPECT_EQ(settings, expected);
   EXPECT_TRUE(KeyerMemory());
+  EXPECT_EQ(KeyerModeSetting(), KeyerMode::Standard);
   EXPECT_EQ(language, 0);
   EXPECT_EQ(Message(msgBegin), "Begin");
   EXPECT_EQ(ReadConfig(), file);
