@@ -36,13 +36,19 @@ const char kUsage[] =
     "                   the keyboard is the paddle (the default otherwise):\n"
     "                   Left and Right Ctrl, or [ and ], where the terminal\n"
     "                   reports key releases; else typed letters are keyed\n"
+    "                   (Enter keys K, Escape I, Down E, Up T, Ctrl-D SK,\n"
+    "                   <AS> and the like the signs of several letters;\n"
+    "                   the README's \"The keyboard as paddle\" lists them)\n"
     "  --paddle=midi[:PORT]\n"
     "                   the paddle is on the MIDI input PORT (its number or\n"
     "                   name): note 1 the dot lever, note 2 the dash lever,\n"
     "                   note 0 a straight key; without PORT, list the inputs\n"
+    "  --lines=DOT,DASH the serial lines the contacts are wired to, two of\n"
+    "                   RI, DCD, DSR and CTS (default RI,DCD; keycheck\n"
+    "                   --verbose tells which an adapter has)\n"
     "  --audio=none     no sidetone\n"
     "  --verbose        at the end, report tick, sound and port figures\n"
-    "  --help           show this help and end\n"
+    "  -h, --help       show this help and end\n"
     "  --version        show the version and end\n"
     "\n"
     "Or: paxmere --render=TEXTFILE --out=FILE [--speed=CPM] [--pitch=HZ]\n"
@@ -128,6 +134,7 @@ int main(int argc, char** argv) {
   config.midiPaddle = options.midiPaddle;
   config.midiPort = options.midiPort;
   config.audio = options.audio;
+  config.lines = options.lines;
   config.verbose = options.verbose;
   config.args = options.positional;
   paxmere::LinuxPlatform platform(config);

@@ -56,6 +56,9 @@ uint8_t PeekEvent() {
 int PendingEvents() { return eventCount.load(std::memory_order_acquire); }
 
 void FlushEvents() {
+  // Letters typed ahead would keep the keyer busy and be thrown away with
+  // the rest; what is typed after the flush is the user's next answer.
+  Host().DropTypedAhead();
   Host().WaitUntil([] { return CurrentKeyerState() == KeyerState::Idle; });
   TickExclusion exclusion;
   ResetEventQueue();

@@ -33,7 +33,8 @@ uint8_t NextEvent() EXCLUDES(tickExcluded);
 uint8_t PeekEvent() EXCLUDES(tickExcluded);
 // Number of queued events, 0 to 100.
 int PendingEvents();
-// Waits until the keyer is Idle, then empties the queue.
+// Drops the letters typed ahead (Platform::DropTypedAhead), waits until the
+// keyer is Idle, then empties the queue.
 void FlushEvents() EXCLUDES(tickExcluded);
 // Empties the queue at once (installation).
 void ResetEventQueue() REQUIRES(tickExcluded);

@@ -4,6 +4,7 @@
 
 #include "keyer/keyer.h"
 #include "keyer/keyer_testutil.h"
+#include "platform/paddle_lines.h"
 #include "platform/sim/sim_platform.h"
 
 namespace paxmere {
@@ -85,6 +86,49 @@ TEST_F(KeyerPortTest, ConnectedOnlyWithAPaddleAtRest) {
   SetKeyerPort(kSecondPort);  // nothing wired there
   sim.SetContacts(false, false);
   EXPECT_FALSE(KeyerConnected());
+}
+
+// Adapters that bring out other lines than RI and DCD: the lines taken
+// must be the lines wired, and then the keyer cannot tell.
+TEST_F(KeyerPortTest, ContactsOnTheLinesChosen) {
+  const PaddleLines riDcd;
+  const PaddleLines dsrCts = {kLineDsr, kLineCts};
+  const PaddleLines ctsRi = {kLineCts, kLineRi};
+  struct {
+    PaddleLines wired, taken;
+    bool connected;
+  } const cases[] = {
+      {riDcd, riDcd, true},
+      {dsrCts, dsrCts, true},
+      {ctsRi, ctsRi, true},
+      {dsrCts, riDcd, false},  // the default on an adapter without RI, DCD
+      {riDcd, dsrCts, false},
+      {dsrCts, {kLineCts, kLineDsr}, true},  // swapped: connected, but...
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(PaddleLinesText(c.wired) + " taken as " +
+                 PaddleLinesText(c.taken));
+    sim.WirePaddle(c.wired);
+    sim.SetPaddleLines(c.taken);
+    sim.SetContacts(false, false);
+    EXPECT_EQ(KeyerConnected(), c.connected);
+    if (!c.connected) continue;
+    bool swapped = c.wired.dot == c.taken.dash;
+    sim.SetContacts(true, false);
+    {
+      TickExclusion exclusion;
+      EXPECT_EQ(DotClosed(), !swapped);
+      EXPECT_EQ(DashClosed(), swapped);
+    }
+    sim.SetContacts(false, true);
+    TickExclusion exclusion;
+    EXPECT_EQ(DotClosed(), swapped);
+    EXPECT_EQ(DashClosed(), !swapped);
+    // The keying line stays DTR, whatever the contacts use.
+    SetKeyingLine(true);
+    EXPECT_EQ(sim.controlWrites().back().value, 3);
+    SetKeyingLine(false);
+  }
 }
 
 TEST_F(KeyerPortTest, TogglesBySelector) {

@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/cp437.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
 #include "keyer/keyer_testutil.h"
+#include "morse/morse_code.h"
 #include "platform/sim/sim_platform.h"
 
 namespace paxmere {
@@ -69,7 +71,8 @@ TEST(PatternForTypedTest, LettersInEitherCaseDigitsAndMarks) {
       {U'0', "-----"},       {U'?', "..--.."},    {U'/', "-..-."},
       {U'ä', ".-.-"},        {U'Ä', ".-.-"},      {U'Ü', "..--"},
       {U'é', "..-.."},       {U'É', "..-.."},     {U' ', " "},
-      {U'\x7f', "........"}, {U'\b', "........"},
+      {U'\x7f', "........"}, {U'\b', "........"}, {U'\r', "-.-"},
+      {U'\n', "-.-"},        {U'\x1b', ".."},     {U'\x04', "...-.-"},
   };
   for (const Case& c : cases) {
     const char* pattern = PatternForTyped(c.typed);
@@ -79,7 +82,7 @@ TEST(PatternForTypedTest, LettersInEitherCaseDigitsAndMarks) {
 }
 
 TEST(PatternForTypedTest, CharactersWithoutPatternGiveNothing) {
-  for (char32_t c : {U'\r', U'\t', U'\x1b', U'"', U'#', U'€', U'☺'}) {
+  for (char32_t c : {U'\t', U'\x01', U'"', U'#', U'<', U'>', U'€', U'☺'}) {
     EXPECT_EQ(PatternForTyped(c), nullptr) << static_cast<uint32_t>(c);
   }
 }
@@ -104,6 +107,80 @@ TEST(TypedKeyingTest, KeysEachTypedCharacterAsTheKeyerDecodesIt) {
     EXPECT_EQ(bench.Run(3000), c.keyed);
     EXPECT_FALSE(bench.typed.Busy());
   }
+}
+
+std::string Utf8(std::u32string_view text) {
+  std::string cp437;
+  for (char32_t c : text) cp437 += Cp437FromUnicode(c);
+  return Cp437ToUtf8(cp437);
+}
+
+// How a user types each entry of the decoding table: as itself, or, for
+// the signs of several letters, in brackets.
+std::u32string Notation(std::string_view text) {
+  struct Sign {
+    std::string_view text;
+    std::u32string_view typed;
+  } signs[] = {
+      {"CQ", U"<CQ>"},     {"UR", U"<UR>"},   {"QS", U"<QS>"},
+      {"QR", U"<QR>"},     {"CH", U"<CH>"},   {"<ok>", U"<SN>"},
+      {"<wait>", U"<AS>"}, {"\x02", U"<SK>"},
+  };
+  for (const Sign& sign : signs) {
+    if (sign.text == text) return std::u32string(sign.typed);
+  }
+  std::u32string typed;
+  for (char c : text) typed += Cp437ToUnicode(static_cast<uint8_t>(c));
+  return typed;
+}
+
+TEST(TypedKeyingTest, EveryEntryOfTheDecodingTableCanBeTyped) {
+  const MorseCode* table = DecodingTable();
+  for (int i = 0; i < kDecodingEntries; ++i) {
+    std::u32string typed = Notation(table[i].text);
+    TypedKeyingBench bench;
+    bench.Type(typed);
+    EXPECT_EQ(bench.Run(3000), std::string(table[i].pattern) + "/ ")
+        << "entry " << i << " typed as " << Utf8(typed);
+  }
+}
+
+TEST(TypedKeyingTest, SignsInBrackets) {
+  struct Case {
+    std::u32string typed;
+    std::string keyed;
+  } cases[] = {
+      {U"<sk>", "...-.-/ "},             // either case
+      {U"<ok><wait>", "...-./.-.../ "},  // as the table writes them
+      {U"<VE>", "...-./ "},              // the other way hams write it
+      {U"<AR><BT><KN>", ".-.-./-...-/-.--./ "},
+      {U"<HH>", "......../ "},   // the error signal, eight dots
+      {U"<ch>", "----/ "},       // the table's CH, not C and H run together
+      {U"<SK\bN>", "...-./ "},   // Backspace takes back the K
+      {U"<\bE", "./ "},          // ... and the bracket itself
+      {U"<>E", "./ "},           // an empty name keys nothing
+      {U"<S K>", "-.-/ "},       // a blank leaves the name unkeyed
+      {U"<ABCDEFGHI>E", "./ "},  // a name too long is dropped
+      {U"<QQQQ>E", "./ "},       // and so is one whose letters run long
+      {U"<\x1b", "../ "},        // Escape leaves the name and keys I
+  };
+  for (const Case& c : cases) {
+    TypedKeyingBench bench;
+    bench.Type(c.typed);
+    EXPECT_EQ(bench.Run(6000), c.keyed) << Utf8(c.typed);
+  }
+}
+
+TEST(TypedKeyingTest, DropTypedAheadKeepsTheLetterUnderWay) {
+  TypedKeyingBench bench;
+  bench.Type(U"TEST");
+  std::string keyed = bench.Run(10);  // T has begun
+  bench.typed.DropTypedAhead();
+  keyed += bench.Run(400);
+  EXPECT_EQ(keyed, "-/ ");
+  EXPECT_FALSE(bench.typed.Busy());
+  bench.Type(U"E");
+  EXPECT_EQ(bench.Run(400), "./ ") << "what is typed afterwards is keyed";
 }
 
 TEST(TypedKeyingTest, ElementsComeAtTheKeyersOwnTiming) {

@@ -30,6 +30,9 @@ class LetterKeyer {
   // Forgets what is typed ahead and lets go of the paddle at the next
   // tick. Called by the thread that calls Type.
   virtual void Clear() = 0;
+  // Forgets what is typed ahead but lets the letter under way be keyed to
+  // its end, when the program discards what was keyed. Any thread.
+  virtual void DropTypedAhead() = 0;
   // True while a character is being keyed or waits to be.
   virtual bool Busy() const = 0;
 

@@ -163,6 +163,10 @@ class Platform {
   virtual void ClearBreakFlag() = 0;
   // True when a keystroke waits to be read. Only the paddle tester asks.
   virtual bool KeyPressed() = 0;
+  // Where a keyboard types letters that are keyed for the user: forgets
+  // those not yet begun, as the program is about to discard what was
+  // keyed. Nothing elsewhere.
+  virtual void DropTypedAhead() = 0;
 
   // --- Screen. ---
 

@@ -21,19 +21,27 @@ const char kUsage[] =
     "\n"
     "  --com1=PATH  device of the first port (default /dev/ttyS0; a USB\n"
     "               adapter is usually /dev/ttyUSB0)\n"
+    "  --lines=DOT,DASH\n"
+    "               the lines Dot and Dash follow, two of RI, DCD, DSR and\n"
+    "               CTS (default RI,DCD)\n"
+    "  --verbose    at the end, say which lines followed a contact: the\n"
+    "               lines the adapter has\n"
     "  --paddle=midi[:PORT]\n"
     "               check a paddle on the MIDI input PORT (its number or\n"
     "               name) instead: Dot for note 1 (and the straight key's\n"
     "               note 0), Dash for note 2; without PORT, list the inputs\n"
-    "  --help       show this help and end\n"
+    "  -h, --help   show this help and end\n"
     "  --version    show the version and end\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  const paxmere::OptionSet set{
-      .com2 = false, .keyboard = false, .audio = false, .verbose = false};
+  const paxmere::OptionSet set{.com2 = false,
+                               .keyboard = false,
+                               .audio = false,
+                               .verbose = true,
+                               .lines = true};
   paxmere::ProgramOptions options;
   std::string error;
   if (!paxmere::ParseOptions(args, set, &options, &error)) {
@@ -64,6 +72,8 @@ int main(int argc, char** argv) {
   config.midiPaddle = options.midiPaddle;
   config.midiPort = options.midiPort;
   config.audio = false;
+  config.lines = options.lines;
+  config.verbose = options.verbose;
   paxmere::LinuxPlatform platform(config);
   paxmere::SetHost(&platform);
   if (!platform.StartScreen(&error)) {

@@ -61,11 +61,12 @@ t set-option -t test status off >/dev/null
 wait_for "#" 5 || wait_for '$' 5
 
 # Starts the trainer from the shell, remembering the terminal's modes; $1
-# is added to its command line (a redirection).
+# is added to its command line (a redirection), $2 goes before it
+# (variables of its environment), $3 among its options.
 start() {
   rm -f "$work/after"
-  t send-keys -t test "clear; stty -g > before; $paxmere --audio=none test ${1:-}; \
-echo \"ended \$?\"; stty -g > after" Enter
+  t send-keys -t test "clear; stty -g > before; ${2:-} $paxmere --audio=none \
+${3:-} test ${1:-}; echo \"ended \$?\"; stty -g > after" Enter
   wait_for "Key anything" 10 || {
     fail "no title box: $(screen | head -12)"
     return 1
@@ -113,12 +114,50 @@ if start; then
   check_given_back
 fi
 
-# 3. Ctrl-C in the main menu, after a keyed letter.
+# 2b. The keys typed letters take: Enter (K) leaves the title box, Down (E)
+#     and Enter open keying practice's menu, Enter begins, <sk> typed in
+#     brackets ends it, Ctrl-D the second time, and Escape (I) leaves the
+#     menu for the main menu.
+gone() { wait_until 10 bash -c "! tmux -L $server capture-pane -t test -p |
+  grep -qF -- '$1'"; }
+t send-keys -t test "clear" Enter
+if start; then
+  t send-keys -t test Enter
+  wait_for "Main menu" 10 || fail "Enter did not leave the title box"
+  sleep 1
+  t send-keys -t test Down
+  sleep 1
+  t send-keys -t test Enter
+  wait_for "1 Begin" 10 || fail "Down, Enter did not open keying practice"
+  t send-keys -t test Enter
+  gone "1 Begin" || fail "Enter did not begin keying practice"
+  t send-keys -t test -l "<sk>"
+  wait_for "1 Begin" 10 || fail "<sk> did not end keying practice: $(screen)"
+  t send-keys -t test Enter
+  gone "1 Begin" || fail "Enter did not begin keying practice again"
+  t send-keys -t test C-d
+  wait_for "1 Begin" 10 || fail "Ctrl-D did not end keying practice"
+  t send-keys -t test Escape
+  gone "1 Begin" || fail "Escape did not leave the menu"
+  wait_for "Main menu" 10 || fail "no main menu after Escape: $(screen)"
+  t send-keys -t test C-c
+  wait_for "ended" 3 || fail "Ctrl-C did not end it"
+  check_given_back
+fi
+
+# 3. Ctrl-C in the main menu, after a keyed letter. The screen stands in
+#    the middle of the 100 x 30 terminal: 10 columns and 2 rows around it
+#    (cut counts bytes: the shade takes three).
 t send-keys -t test "clear" Enter
 if start; then
   t send-keys -t test e
   wait_for "Main menu" 10 || fail "E did not leave the title box"
   sleep 1
+  [ "$(screen | sed -n 3p | cut -c 45-56)" = "Paxmere 1.4b" ] &&
+    [ -z "$(screen | sed -n 2p | tr -d ' ')" ] &&
+    [ "$(screen | sed -n 4p | cut -c 1-13)" = "          ░" ] &&
+    [ "$(screen | sed -n 27p | cut -c 1-21)" = "                 Down" ] ||
+    fail "the screen is not centred: $(screen | head -5; screen | tail -4)"
   t send-keys -t test C-c
   wait_for "ended" 3 || fail "Ctrl-C in the main menu did not end it"
   check_given_back
@@ -160,6 +199,46 @@ if start "2> >(tee err >&2)"; then
     fail "the line is not on standard error: $(cat "$work/err")"
 fi
 rmdir "$work/test.CFG"
+
+# 6. NO_COLOR shows the screen without colours but keeps the colour
+#    choice saved in the settings (line 31): colours chosen (item 5) and
+#    saved in a first run stay chosen after a run with NO_COLOR.
+t send-keys -t test "clear" Enter
+if start; then
+  t send-keys -t test e
+  wait_for "Main menu" 10 || fail "E did not leave the title box"
+  sleep 1
+  t send-keys -t test 5
+  sleep 1
+  t send-keys -t test 7
+  check_given_back
+fi
+saved=$(sed -n 31p "$work/test.CFG" | tr -d '\r')
+[ "$saved" = "1" ] || fail "item 5 did not choose colours: '$saved'"
+t send-keys -t test "clear" Enter
+if start "" "NO_COLOR=1"; then
+  t send-keys -t test e
+  wait_for "Main menu" 10 || fail "E did not leave the title box"
+  sleep 1
+  t send-keys -t test 7
+  check_given_back
+fi
+[ -n "$saved" ] && [ "$(sed -n 31p "$work/test.CFG" | tr -d '\r')" = "$saved" ] ||
+  fail "NO_COLOR changed the saved colour choice: '$saved' became \
+'$(sed -n 31p "$work/test.CFG" | tr -d '\r')'"
+
+# 7. kitty over SSH: TERM=xterm-kitty without its terminfo entry here runs
+#    as xterm-256color, and --verbose says so at the end.
+if ! infocmp xterm-kitty >/dev/null 2>&1; then
+  t send-keys -t test "clear" Enter
+  if start "2> >(tee err >&2)" "TERM=xterm-kitty" "--verbose"; then
+    t send-keys -t test C-c
+    check_given_back
+    grep -qF "paxmere: terminal: no terminfo entry for TERM=xterm-kitty, \
+driven as xterm-256color" "$work/err" ||
+      fail "--verbose does not name the entry used: $(cat "$work/err")"
+  fi
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed"

@@ -27,6 +27,20 @@ CellStyle MonochromeStyle(int foreground, int background) {
   return style;
 }
 
+// Only the brightness of the colours counts: text is bold when bright and
+// reversed on a light background, so that a bar stands out as it does in
+// colour.
+CellStyle NoColourStyle(int foreground, int background) {
+  CellStyle style;
+  if (foreground == background) {
+    style.hidden = true;
+    return style;
+  }
+  style.bold = (foreground & kBright) != 0;
+  style.reverse = (background & 7) == kLightGrey;
+  return style;
+}
+
 }  // namespace
 
 int CursesColour(int dos_colour) {
@@ -40,6 +54,8 @@ CellStyle StyleForAttribute(uint8_t attribute, ColourDepth depth) {
   switch (depth) {
     case ColourDepth::kMonochrome:
       return MonochromeStyle(foreground, background);
+    case ColourDepth::kNoColour:
+      return NoColourStyle(foreground, background);
     case ColourDepth::kEight: {
       CellStyle style;
       style.foreground = CursesColour(foreground & 7);

@@ -11,9 +11,12 @@
 namespace paxmere {
 
 enum class ColourDepth {
-  kMonochrome,  // no colours, or NO_COLOR: shown as a monochrome adapter
-  kEight,       // bright foregrounds become bold, backgrounds lose brightness
-  kSixteen,     // all sixteen colours in front and behind
+  kMonochrome,  // no colours: shown as a monochrome adapter
+  // NO_COLOR on a colour terminal: the trainer keeps drawing in the colours
+  // it chose, shown plain, bold (bright text) and reversed (on light grey).
+  kNoColour,
+  kEight,    // bright foregrounds become bold, backgrounds lose brightness
+  kSixteen,  // all sixteen colours in front and behind
 };
 
 struct CellStyle {

@@ -51,6 +51,13 @@ TEST(CellStyleTest, AttributesOnEachKindOfTerminal) {
       {0x1F, ColourDepth::kMonochrome, {.bold = true}},
       {0x00, ColourDepth::kMonochrome, {.hidden = true}},
       {0x88, ColourDepth::kMonochrome, {.hidden = true}},
+      // NO_COLOR: the colour scheme's roles stay apart, without underlines.
+      {0x01, ColourDepth::kNoColour, {}},
+      {0x1E, ColourDepth::kNoColour, {.bold = true}},
+      {0x7F, ColourDepth::kNoColour, {.bold = true, .reverse = true}},
+      {0x70, ColourDepth::kNoColour, {.reverse = true}},
+      {0x4F, ColourDepth::kNoColour, {.bold = true}},
+      {0x11, ColourDepth::kNoColour, {.hidden = true}},
   };
   for (const Case& c : cases) {
     CellStyle style = StyleForAttribute(c.attribute, c.depth);

@@ -18,8 +18,12 @@ void DefinePair(int pair, int foreground, int background) {
 #endif
 }
 
+bool UsesColours(ColourDepth depth) {
+  return depth == ColourDepth::kEight || depth == ColourDepth::kSixteen;
+}
+
 int PairsAvailable(ColourDepth depth) {
-  return depth == ColourDepth::kMonochrome ? 0 : COLOR_PAIRS;
+  return UsesColours(depth) ? COLOR_PAIRS : 0;
 }
 
 }  // namespace
@@ -27,7 +31,7 @@ int PairsAvailable(ColourDepth depth) {
 ColourDepth StartColours() {
   const char* no_color = std::getenv("NO_COLOR");
   if (no_color != nullptr && no_color[0] != '\0') {
-    return ColourDepth::kMonochrome;
+    return has_colors() ? ColourDepth::kNoColour : ColourDepth::kMonochrome;
   }
   if (!has_colors() || start_color() == ERR || COLORS < 8) {
     return ColourDepth::kMonochrome;
@@ -50,7 +54,7 @@ void CursesScreen::PutCell(int column, int row, char32_t glyph,
   if (style.reverse) attrs |= A_REVERSE;
   if (style.underline) attrs |= A_UNDERLINE;
   int pair = 0;
-  if (depth_ != ColourDepth::kMonochrome) {
+  if (UsesColours(depth_)) {
     pair = pairs_.PairFor(style.foreground, style.background);
   }
   wchar_t text[2] = {static_cast<wchar_t>(style.hidden ? U' ' : glyph), 0};
@@ -75,6 +79,8 @@ void CursesScreen::AskToEnlarge(int width, int height) {
   mvwaddnstr(stdscr, 1, 0, line, width);
   SetCursorLook(CursorLook::kHidden);
 }
+
+void CursesScreen::Clear() { werase(stdscr); }
 
 void CursesScreen::Flush() { wrefresh(stdscr); }
 

@@ -12,9 +12,9 @@
 
 namespace paxmere {
 
-// The colours the terminal shows: monochrome when NO_COLOR is set (to
-// anything but an empty text) or the terminal has none. Starts colour in
-// curses when there are colours to use.
+// The colours the terminal shows: monochrome when the terminal has none,
+// no colour at all when NO_COLOR is set (to anything but an empty text).
+// Starts colour in curses when there are colours to use.
 ColourDepth StartColours();
 
 class CursesScreen : public CellSink {
@@ -25,6 +25,7 @@ class CursesScreen : public CellSink {
   void PutCell(int column, int row, char32_t glyph, uint8_t attribute) override;
   void PlaceCursor(int column, int row, CursorLook look) override;
   void AskToEnlarge(int width, int height) override;
+  void Clear() override;
   void Flush() override;
 
  private:

@@ -56,7 +56,12 @@ void KeyParser::Feed(const char* bytes, size_t count,
         }
         break;
       case State::kSs3:
-        events->push_back({});
+        // The cursor keys in the terminal's application mode.
+        if (byte >= 'A' && byte <= 'D') {
+          events->push_back({.kind = KeyEvent::Kind::kCursor, .code = byte});
+        } else {
+          events->push_back({});
+        }
         state_ = State::kGround;
         break;
       case State::kCsi:
@@ -142,6 +147,11 @@ KeyEvent KeyParser::FinishCsi(uint8_t final_byte) const {
   event.action = action == 3   ? KeyEvent::Action::kRelease
                  : action == 2 ? KeyEvent::Action::kRepeat
                                : KeyEvent::Action::kPress;
+  if (final_byte >= 'A' && final_byte <= 'D' && (key.empty() || key == "1")) {
+    event.kind = KeyEvent::Kind::kCursor;
+    event.code = final_byte;
+    return event;
+  }
   if (final_byte != 'u') return event;
   int code = Number(Field(key, ':', 0), -1);
   if (code < 0) return event;

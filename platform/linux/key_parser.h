@@ -27,6 +27,7 @@ struct KeyEvent {
   enum class Kind {
     kText,         // a character typed; code is its Unicode value
     kKey,          // a kitty key report; code is the key's code
+    kCursor,       // a cursor key; code is 'A' up, 'B' down, 'C', 'D'
     kFocusIn,      // the terminal window gained focus
     kFocusOut,     // ... or lost it
     kKittyFlags,   // answer to CSI ? u: the protocol is spoken
@@ -40,7 +41,7 @@ struct KeyEvent {
   // For kKey: the character shift gives, when the terminal reports it.
   char32_t shifted = 0;
   int modifiers = 0;
-  // For kKey and kOther.
+  // For kKey, kCursor and kOther.
   Action action = Action::kPress;
 
   bool operator==(const KeyEvent&) const = default;

@@ -45,8 +45,13 @@ TEST(KeyParserTest, SequencesAndText) {
       {"\x1b[?0u", {{.kind = Kind::kKittyFlags}}},
       {"\x1b[?62;22c", {{.kind = Kind::kDeviceReply}}},
       {"\x1b[I\x1b[O", {{.kind = Kind::kFocusIn}, {.kind = Kind::kFocusOut}}},
-      {"\x1b[A", {{.kind = Kind::kOther}}},
-      {"\x1b[1;1:3A", {{.kind = Kind::kOther, .action = Action::kRelease}}},
+      {"\x1b[A", {{.kind = Kind::kCursor, .code = 'A'}}},
+      {"\x1bOB", {{.kind = Kind::kCursor, .code = 'B'}}},
+      {"\x1b[1;1:3B",
+       {{.kind = Kind::kCursor, .code = 'B', .action = Action::kRelease}}},
+      {"\x1b[1;5A", {{.kind = Kind::kCursor, .code = 'A', .modifiers = 4}}},
+      {"\x1b[2A", {{.kind = Kind::kOther}}},  // not a key: cursor up 2
+      {"\x1b[2~", {{.kind = Kind::kOther}}},  // Insert
       {"\x1bOP", {{.kind = Kind::kOther}}},
       {"\x1bx", {{.kind = Kind::kOther}}},  // Alt-x
       {"\xc3"

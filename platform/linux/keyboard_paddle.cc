@@ -5,6 +5,7 @@ namespace paxmere {
 namespace {
 
 constexpr char32_t kCtrlC = 0x03;
+constexpr char32_t kCtrlD = 0x04;
 
 // Kitty reports keys without text (cursor keys, the modifier keys alone,
 // media keys) in the Unicode private use area.
@@ -51,6 +52,9 @@ void KeyboardPaddle::Handle(const KeyEvent& event, int64_t nowMs) {
       } else {
         HandleOther(event);
       }
+      return;
+    case KeyEvent::Kind::kCursor:
+      HandleCursor(event);
       return;
     case KeyEvent::Kind::kFocusOut:
       // The releases of keys let go in another window never come.
@@ -104,12 +108,27 @@ void KeyboardPaddle::HandleKeystroke(const KeyEvent& event) {
     return;
   }
   keyPressed_.store(true);
+  if (control && (event.modifiers & kModAlt) == 0 &&
+      (event.code == U'd' || event.code == U'D')) {
+    // As the terminal sends it without the protocol.
+    Typed(kCtrlD);
+    return;
+  }
   if (control || (event.modifiers & kModAlt) != 0) return;
   char32_t c = event.code;
   if ((event.modifiers & kModShift) != 0 && event.shifted != 0) {
     c = event.shifted;
   }
   Typed(c);
+}
+
+void KeyboardPaddle::HandleCursor(const KeyEvent& event) {
+  if (event.action == KeyEvent::Action::kRelease) return;
+  keyPressed_.store(true);
+  if (event.modifiers != 0) return;
+  // What the menus take for down and up.
+  if (event.code == U'B') Typed(U'E');
+  if (event.code == U'A') Typed(U'T');
 }
 
 void KeyboardPaddle::HandleOther(const KeyEvent& event) {

@@ -1,10 +1,10 @@
 // What the keyboard does to the trainer: the break key, the "a key was
 // pressed" flag, the two paddle contacts held on keys (when the terminal
 // reports releases), and the typed characters handed to the typed-letter
-// operator. The Terminal's input thread feeds it key events; the tick
-// thread and the foreground read its flags. Both tell it the time (any
-// monotonic clock in milliseconds), so that a contact whose key stops
-// reporting opens by itself.
+// operator, Down and Up among them as the E and T the menus take. The
+// Terminal's input thread feeds it key events; the tick thread and the
+// foreground read its flags. Both tell it the time (any monotonic clock in
+// milliseconds), so that a contact whose key stops reporting opens by itself.
 
 #ifndef PAXMERE_PLATFORM_LINUX_KEYBOARD_PADDLE_H_
 #define PAXMERE_PLATFORM_LINUX_KEYBOARD_PADDLE_H_
@@ -68,6 +68,7 @@ class KeyboardPaddle {
   void HandleKey(const KeyEvent& event, int64_t nowMs);
   void MovePaddleKey(int key, KeyEvent::Action action, int64_t nowMs);
   void HandleKeystroke(const KeyEvent& event);
+  void HandleCursor(const KeyEvent& event);
   void HandleOther(const KeyEvent& event);
   void Typed(char32_t c);
 

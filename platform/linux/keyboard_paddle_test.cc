@@ -29,6 +29,7 @@ class TypedDown : public LetterKeyer {
     return true;
   }
   void Clear() override {}
+  void DropTypedAhead() override {}
   bool Busy() const override { return !typed.empty(); }
   PaddleContacts Tick() override REQUIRES(tickExcluded) { return {}; }
 
@@ -173,12 +174,42 @@ TEST_F(KeyboardPaddleTest, TypedCharactersAreKeyedFromEitherProtocol) {
   EXPECT_EQ(typed.typed, U"ek? \rt");
 }
 
+TEST_F(KeyboardPaddleTest, CursorKeysAndCtrlDTypeWhatTheMenusTake) {
+  const KeyEvent down = {.kind = KeyEvent::Kind::kCursor, .code = 'B'};
+  const KeyEvent up = {.kind = KeyEvent::Kind::kCursor, .code = 'A'};
+  Handle(down);
+  Handle({.kind = KeyEvent::Kind::kCursor,
+          .code = 'B',
+          .action = Action::kRepeat});
+  Handle({.kind = KeyEvent::Kind::kCursor,
+          .code = 'B',
+          .action = Action::kRelease});
+  Handle(up);
+  Handle({.kind = KeyEvent::Kind::kCursor, .code = 'C'});  // Right: nothing
+  Handle({.kind = KeyEvent::Kind::kCursor,
+          .code = 'A',
+          .modifiers = kModShift});  // nor Shift-Up
+  Handle(Text(4));
+  Handle(Key('d', Action::kPress, kModControl));
+  Handle(Key(27));  // Escape as kitty reports it
+  EXPECT_EQ(typed.typed, U"EET");
+  EXPECT_TRUE(keyboard.KeyPressed());
+
+  // Without the protocol the cursor keys type as well.
+  TypedDown plain;
+  KeyboardPaddle typedLetters;
+  typedLetters.SetLetterKeyer(&plain);
+  typedLetters.Handle(down, 0);
+  typedLetters.Handle(up, 0);
+  EXPECT_EQ(plain.typed, U"ET");
+}
+
 TEST_F(KeyboardPaddleTest, WhatCountsAsAKeystroke) {
   Handle(Key(57441));  // Shift alone
   Handle({.kind = KeyEvent::Kind::kDeviceReply});
   Handle({.kind = KeyEvent::Kind::kOther, .action = Action::kRelease});
   EXPECT_FALSE(keyboard.KeyPressed());
-  Handle({.kind = KeyEvent::Kind::kOther});  // a cursor key
+  Handle({.kind = KeyEvent::Kind::kOther});  // a function key
   EXPECT_TRUE(keyboard.KeyPressed());
 }
 

@@ -48,6 +48,36 @@ std::string Hint(int err, const std::string& option) {
   }
 }
 
+// What the first port's input lines did while RTS supplied them: a line
+// a paddle's contact is wired to reads high at rest, low while closed; one
+// the adapter does not bring out reads low throughout.
+std::vector<std::string> LinesReport(const std::string& path, uint8_t high,
+                                     uint8_t low) {
+  if ((high | low) == 0) return {};
+  std::string seen = path + " with RTS raised:";
+  std::vector<uint8_t> carriers;
+  for (uint8_t line : {kLineRi, kLineDcd, kLineDsr, kLineCts}) {
+    bool h = (high & line) != 0;
+    bool l = (low & line) != 0;
+    seen += std::string(line == kLineRi ? " " : ", ") + LineName(line) +
+            (h && l ? " high and low"
+             : h    ? " always high"
+                    : " always low");
+    if (h) carriers.push_back(line);
+  }
+  std::vector<std::string> report = {seen};
+  if (carriers.size() >= 2) {
+    std::string names;
+    for (uint8_t line : carriers) {
+      names += std::string(names.empty() ? "" : ", ") + LineName(line);
+    }
+    report.push_back("lines that can carry the paddle's contacts: " + names +
+                     " (--lines=" + LineName(carriers[0]) + "," +
+                     LineName(carriers[1]) + " takes the first two)");
+  }
+  return report;
+}
+
 // A console line on standard output, in the terminal's UTF-8.
 void PrintLine(const std::string& text) {
   std::string line = Cp437ToUtf8(text) + "\n";
@@ -79,7 +109,11 @@ LinuxPlatform::~LinuxPlatform() { Shutdown(); }
 
 void LinuxPlatform::OwnTimerHandler() {}
 
-void LinuxPlatform::Start() {
+void LinuxPlatform::Start() { tick_.Start(); }
+
+void LinuxPlatform::OpenSound() {
+  if (soundTried_) return;
+  soundTried_ = true;
   if (config_.audio && !sidetone_.Open(&soundProblem_)) {
     // Said now, while the console is still the user's; the screen the
     // program sets up next would hide it, and giving the terminal back
@@ -87,7 +121,6 @@ void LinuxPlatform::Start() {
     std::fprintf(stderr, "%s: no sidetone: %s\n", config_.programName.c_str(),
                  soundProblem_.c_str());
   }
-  tick_.Start();
 }
 
 void LinuxPlatform::Tick() {
@@ -143,9 +176,27 @@ uint8_t LinuxPlatform::ImaginaryStatus(uint16_t portBase) {
   return status;
 }
 
+void LinuxPlatform::NoteLines(uint8_t status) {
+  // Opening the port raised DTR for a moment, which an adapter may show
+  // on DSR: the first moments say nothing of the wiring.
+  constexpr int64_t kSettleNs = 100 * 1000000;
+  int64_t now = MonotonicNs();
+  int64_t from = 0;
+  if (linesNotedFromNs_.compare_exchange_strong(from, now + kSettleNs)) return;
+  if (now < from) return;
+  seenHigh_.fetch_or(status & kInputLines, std::memory_order_relaxed);
+  seenLow_.fetch_or(~status & kInputLines, std::memory_order_relaxed);
+}
+
 uint8_t LinuxPlatform::ReadModemStatus(uint16_t portBase) {
   if (ImaginaryPorts()) return ImaginaryStatus(portBase);
-  return OpenedLine(portBase).status();
+  SerialLine& line = OpenedLine(portBase);
+  uint8_t status = line.status();
+  if (portBase != 0x200 && line.isOpen() && !line.lost() &&
+      (line.control() & SerialLine::kRts) != 0) {
+    NoteLines(status);
+  }
+  return StatusForKeyer(status, config_.lines);
 }
 
 uint8_t LinuxPlatform::ReadModemControl(uint16_t portBase) {
@@ -228,6 +279,8 @@ void LinuxPlatform::ChainToPrevious(TickHandler previous) {
 
 void LinuxPlatform::EnsureScreen() {
   if (screenStarted_ || screenFailed_) return;
+  // Only now: a start-up failure before the screen says only its own line.
+  OpenSound();
   std::string error;
   if (!StartScreen(&error)) {
     screenFailed_ = true;
@@ -364,6 +417,7 @@ std::vector<std::string> LinuxPlatform::Report() const {
                 c.worstLatenessNs / 1e6,
                 c.realtime ? "SCHED_FIFO" : "normal priority");
   lines.push_back(text);
+  if (!terminal_.note().empty()) lines.push_back(terminal_.note());
   if (sidetone_.open()) {
     std::snprintf(text, sizeof text,
                   "sound: %s, %.0f Hz, %.1f ms output latency, %llu "
@@ -376,6 +430,12 @@ std::vector<std::string> LinuxPlatform::Report() const {
                   soundProblem_.empty() ? "" : ", ", soundProblem_.c_str());
   }
   lines.push_back(text);
+  if (com1_.isOpen()) {
+    for (const std::string& line :
+         LinesReport(com1_.path(), seenHigh_.load(), seenLow_.load())) {
+      lines.push_back(line);
+    }
+  }
   for (const SerialLine* line : {&com1_, &com2_}) {
     if (!line->isOpen()) continue;
     std::snprintf(text, sizeof text, "%s: %llu polls, change notification %s%s",

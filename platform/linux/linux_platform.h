@@ -19,6 +19,7 @@
 #include "platform/linux/sidetone.h"
 #include "platform/linux/terminal.h"
 #include "platform/linux/tick_clock.h"
+#include "platform/paddle_lines.h"
 #include "platform/platform.h"
 
 namespace paxmere {
@@ -30,6 +31,8 @@ struct LinuxConfig {
   // The paddle contacts come from the terminal's keyboard paddle instead
   // of a serial device; the keying line then goes nowhere.
   bool keyboardPaddle = false;
+  // The serial lines the dot and dash contacts are wired to.
+  PaddleLines lines;
   // The paddle contacts come from the MIDI input that midiPort names (see
   // MidiPaddle); the keying line then goes nowhere either.
   bool midiPaddle = false;
@@ -48,9 +51,10 @@ class LinuxPlatform : public Platform {
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
-  // Opens the sound device and starts the tick. A serial device is opened
-  // when its port is first used from the foreground, the terminal when the
-  // screen is first set up (StartMode, SetTextMode) or by StartScreen.
+  // Starts the tick. A serial device is opened when its port is first
+  // used from the foreground; the sound device and the terminal when the
+  // screen is first set up (StartMode, SetTextMode), once the program has
+  // checked its arguments, or the terminal by StartScreen.
   void Start();
   // Takes over the terminal now, for a program that never sets a text
   // mode. False with a reason when there is no terminal to take.
@@ -69,6 +73,10 @@ class LinuxPlatform : public Platform {
   uint16_t timerDivisor() const { return divisor_.load(); }
   // What the verbose end report says, one line each.
   std::vector<std::string> Report() const;
+  // For the paddle tester's report: which input lines of the first port
+  // were seen asserted and which released while RTS supplied them.
+  uint8_t linesSeenHigh() const { return seenHigh_.load(); }
+  uint8_t linesSeenLow() const { return seenLow_.load(); }
 
   // --- Platform. ---
   uint8_t ReadModemStatus(uint16_t portBase) override;
@@ -90,6 +98,7 @@ class LinuxPlatform : public Platform {
   bool BreakFlag() override;
   void ClearBreakFlag() override;
   bool KeyPressed() override;
+  void DropTypedAhead() override { terminal_.DropTypedAhead(); }
   int StartMode() override;
   void SetTextMode(int mode) override;
   uint8_t* VideoMemory() override { return video_; }
@@ -120,6 +129,8 @@ class LinuxPlatform : public Platform {
   // the same opened on its first use from the foreground.
   SerialLine& LineAt(uint16_t portBase);
   SerialLine& OpenedLine(uint16_t portBase);
+  // Keeps what the first port's input lines did, for the report.
+  void NoteLines(uint8_t status);
   // The paddle of the keyboard or of a MIDI input, on two imaginary ports
   // that only hold their control registers; the MIDI input opened on its
   // first use from the foreground.
@@ -132,6 +143,7 @@ class LinuxPlatform : public Platform {
   // terminal's pace: the screen then needs showing again shortly.
   bool Housekeeping();
   void EnsureScreen();
+  void OpenSound();
   // Every cell a blank with attribute 0x07.
   void BlankVideo();
   // Gives everything back: terminal, tick, sound, serial lines.
@@ -144,6 +156,9 @@ class LinuxPlatform : public Platform {
   std::atomic<TickHandler> handler_;
   std::atomic<uint64_t> acks_{0};
   std::atomic<uint16_t> divisor_{0};
+  std::atomic<uint8_t> seenHigh_{0};
+  std::atomic<uint8_t> seenLow_{0};
+  std::atomic<int64_t> linesNotedFromNs_{0};
   Sidetone sidetone_;
   SerialLine com1_, com2_;
   bool com1Tried_ = false, com2Tried_ = false;
@@ -163,6 +178,7 @@ class LinuxPlatform : public Platform {
   std::vector<std::string> heldErrors_;
   std::vector<std::function<void()>> exitProcs_;
   std::string soundProblem_;
+  bool soundTried_ = false;
   std::mt19937 rng_;
 };
 

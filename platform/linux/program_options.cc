@@ -58,12 +58,13 @@ struct Parser {
     std::string name = text.substr(0, eq);
     bool hasValue = eq != std::string::npos;
     std::string value = hasValue ? text.substr(eq + 1) : "";
-    bool takesValue =
-        name == "com1" || name == "com2" || name == "paddle" || name == "audio";
+    bool takesValue = name == "com1" || name == "com2" || name == "paddle" ||
+                      name == "audio" || name == "lines";
     bool known =
         name == "help" || name == "version" || name == "com1" ||
         (name == "com2" && set.com2) || (name == "paddle" && set.paddle) ||
-        (name == "audio" && set.audio) || (name == "verbose" && set.verbose);
+        (name == "audio" && set.audio) || (name == "verbose" && set.verbose) ||
+        (name == "lines" && set.lines);
     if (!known) return Fail("unknown option --" + name);
     if (takesValue && !hasValue) {
       return Fail("option --" + name + " needs a value: --" + name + "=...");
@@ -78,6 +79,7 @@ struct Parser {
     if (name == "com2") return Path(name, value, &options->com2);
     if (name == "paddle") return Paddle(value);
     if (name == "audio") return Audio(value);
+    if (name == "lines") return ParsePaddleLines(value, &options->lines, error);
     return true;
   }
 };
@@ -94,6 +96,10 @@ bool ParseOptions(const std::vector<std::string>& args, const OptionSet& set,
     if (arg == "--") {
       ++i;
       break;
+    }
+    if (arg == "-h") {
+      options->help = true;
+      continue;
     }
     // The first argument that is not an option ends the options: what
     // follows belongs to the program, whatever it looks like.

@@ -9,15 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/paddle_lines.h"
+
 namespace paxmere {
 
-// The options a program takes, besides --help and --version.
+// The options a program takes, besides --help (or -h) and --version.
 struct OptionSet {
   bool com2 = true;      // --com2=PATH
   bool paddle = true;    // --paddle=serial|keyboard|midi[:PORT]
   bool keyboard = true;  // of those, --paddle=keyboard
   bool audio = true;     // --audio=none|default
   bool verbose = true;   // --verbose
+  bool lines = true;     // --lines=DOT,DASH
 };
 
 struct ProgramOptions {
@@ -32,6 +35,8 @@ struct ProgramOptions {
   std::string midiPort;
   bool audio = true;
   bool verbose = false;
+  // The serial lines the paddle's contacts are wired to.
+  PaddleLines lines;
   bool help = false;
   bool version = false;
   std::vector<std::string> positional;

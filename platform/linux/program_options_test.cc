@@ -64,6 +64,13 @@ TEST(ProgramOptionsTest, PositionalArgumentsPassUntouched) {
   EXPECT_EQ(Parse({"-x", "2"}).positional,
             (std::vector<std::string>{"-x", "2"}));
   EXPECT_EQ(Parse({"", "2"}).positional, (std::vector<std::string>{"", "2"}));
+  EXPECT_EQ(Parse({"--lines=dsr,cts"}).lines,
+            (PaddleLines{kLineDsr, kLineCts}));
+  EXPECT_EQ(Parse({}).lines, PaddleLines());
+  // -h is --help, among the options only.
+  EXPECT_TRUE(Parse({"-h"}).help);
+  EXPECT_TRUE(Parse({"--audio=none", "-h", "TRAIN"}).help);
+  EXPECT_FALSE(Parse({"TRAIN", "-h"}).help);
 }
 
 TEST(ProgramOptionsTest, BadOptionsAreRefusedWithAReason) {
@@ -80,6 +87,8 @@ TEST(ProgramOptionsTest, BadOptionsAreRefusedWithAReason) {
       {{"--paddle=midi:"}, "names no MIDI input"},
       {{"--audio=loud"}, "--audio takes none or default"},
       {{"--help=me"}, "--help takes no value"},
+      {{"--lines=RI"}, "--lines takes two of RI, DCD, DSR and CTS"},
+      {{"--lines=DSR,DSR"}, "--lines needs two different lines"},
   };
   for (const Case& c : cases) {
     ProgramOptions o;
@@ -92,8 +101,9 @@ TEST(ProgramOptionsTest, BadOptionsAreRefusedWithAReason) {
 TEST(ProgramOptionsTest, AProgramRefusesOptionsItDoesNotTake) {
   OptionSet tester{
       .com2 = false, .paddle = false, .audio = false, .verbose = false};
-  for (const char* arg :
-       {"--com2=/dev/ttyS1", "--paddle=serial", "--audio=none", "--verbose"}) {
+  tester.lines = false;
+  for (const char* arg : {"--com2=/dev/ttyS1", "--paddle=serial",
+                          "--audio=none", "--verbose", "--lines=RI,DCD"}) {
     ProgramOptions o;
     std::string error;
     EXPECT_FALSE(ParseOptions({arg}, tester, &o, &error)) << arg;

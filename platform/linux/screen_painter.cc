@@ -40,18 +40,29 @@ int ScreenPainter::Paint(const uint8_t* video, int col, int row,
       askedHeight_ = height;
     }
     valid_ = false;
+    originCol_ = -1;
     return 0;
   }
   askedWidth_ = 0;
   askedHeight_ = 0;
+  int originCol = (width - kScreenColumns) / 2;
+  int originRow = (height - kScreenRows) / 2;
+  if (originCol != originCol_ || originRow != originRow_) {
+    // What was drawn elsewhere would stay around the screen.
+    sink_->Clear();
+    originCol_ = originCol;
+    originRow_ = originRow;
+    valid_ = false;
+  }
   int drawn = 0;
   for (int i = 0; i < kVideoBytes; i += 2) {
     if (valid_ && video[i] == shown_[i] && video[i + 1] == shown_[i + 1]) {
       continue;
     }
     int cell = i / 2;
-    sink_->PutCell(cell % kScreenColumns, cell / kScreenColumns,
-                   Cp437ToUnicode(video[i]), video[i + 1]);
+    sink_->PutCell(originCol + cell % kScreenColumns,
+                   originRow + cell / kScreenColumns, Cp437ToUnicode(video[i]),
+                   video[i + 1]);
     ++drawn;
   }
   std::memcpy(shown_, video, kVideoBytes);
@@ -68,7 +79,7 @@ int ScreenPainter::Paint(const uint8_t* video, int col, int row,
   cursorCol_ = col;
   cursorRow_ = row;
   cursorLook_ = look;
-  sink_->PlaceCursor(col - 1, row - 1, look);
+  sink_->PlaceCursor(originCol + col - 1, originRow + row - 1, look);
   sink_->Flush();
   return drawn;
 }

@@ -1,7 +1,8 @@
 // Keeps a terminal showing the text screen's memory: it compares the
 // memory with what was drawn last and sends only the changed cells, places
-// the cursor and shows or hides it by its BIOS shape, asks for a larger
-// window while the terminal is smaller than 80 x 25, and paces redraws.
+// the cursor and shows or hides it by its BIOS shape, centres the screen
+// in a larger terminal, asks for a larger window while the terminal is
+// smaller than 80 x 25, and paces redraws.
 // The Terminal drives it from Present with the curses screen as its sink;
 // tests give it an in-memory sink.
 
@@ -34,6 +35,8 @@ class CellSink {
   // Clears the terminal and asks for one of at least 80 x 25; the terminal
   // now has width x height cells.
   virtual void AskToEnlarge(int width, int height) = 0;
+  // Blanks every cell of the terminal (the screen is about to move).
+  virtual void Clear() = 0;
   // Sends what was drawn to the terminal.
   virtual void Flush() = 0;
 };
@@ -48,12 +51,19 @@ class ScreenPainter {
   // Forgets what the sink shows, so the next Paint draws everything (after
   // a resize or anything else that spoilt the terminal's contents).
   void Invalidate() { valid_ = false; }
+  // True while the last Paint asked for a larger terminal instead of
+  // showing the screen.
+  bool askingToEnlarge() const { return askedWidth_ != 0; }
 
  private:
   CellSink* sink_;
   bool valid_ = false;
   int askedWidth_ = 0;  // size shown in the request to enlarge; 0 none
   int askedHeight_ = 0;
+  // Where the screen's top left cell stands on the terminal; -1 after a
+  // request to enlarge, whose text must go.
+  int originCol_ = 0;
+  int originRow_ = 0;
   uint8_t shown_[kVideoBytes] = {};
   int cursorCol_ = 0;
   int cursorRow_ = 0;

@@ -30,6 +30,12 @@ class MemorySink : public CellSink {
     cursorLook = look;
   }
   void AskToEnlarge(int, int) override { ++asks; }
+  void Clear() override {
+    for (auto& row : cells) {
+      for (Cell& cell : row) cell = Cell();
+    }
+    ++clears;
+  }
   void Flush() override { ++flushes; }
 
   void Resize(int width, int height) {
@@ -37,8 +43,11 @@ class MemorySink : public CellSink {
     height_ = height;
   }
 
-  Cell cells[kScreenRows][kScreenColumns];
+  static constexpr int kMaxRows = 60;
+  static constexpr int kMaxColumns = 200;
+  Cell cells[kMaxRows][kMaxColumns];
   int puts = 0;
+  int clears = 0;
   int flushes = 0;
   int asks = 0;
   int cursorCol = -1;
@@ -147,10 +156,43 @@ TEST_F(ScreenPainterTest, SmallTerminalIsAskedToGrowThenRedrawnWhole) {
   EXPECT_EQ(sink.asks, 2) << "asked again to show the new size";
   sink.Resize(100, 40);
   EXPECT_EQ(Paint(), kScreenColumns * kScreenRows);
-  EXPECT_EQ(sink.cells[0][0].glyph, U'A');
+  EXPECT_EQ(sink.cells[7][10].glyph, U'A');
   sink.Resize(80, 24);
   Paint();
   EXPECT_EQ(sink.asks, 3);
+  // Back at the same size: the request is cleared away, not left around
+  // the screen.
+  sink.cells[0][0] = {U'P', 0x07};
+  sink.Resize(100, 40);
+  Paint();
+  EXPECT_EQ(sink.cells[0][0].glyph, 0u);
+  EXPECT_EQ(sink.cells[7][10].glyph, U'A');
+}
+
+TEST_F(ScreenPainterTest, CentredInALargerTerminal) {
+  Put(1, 1, 'A', 0x07);
+  Put(80, 25, 'Z', 0x07);
+  Paint();
+  EXPECT_EQ(sink.clears, 0) << "an 80 x 25 terminal is drawn as it is";
+
+  sink.Resize(101, 30);  // the odd column goes right, the odd row down
+  EXPECT_EQ(Paint(5, 7, 0x0607), kScreenColumns * kScreenRows);
+  EXPECT_EQ(sink.clears, 1);
+  EXPECT_EQ(sink.cells[2][10].glyph, U'A');
+  EXPECT_EQ(sink.cells[26][89].glyph, U'Z');
+  EXPECT_EQ(sink.cursorCol, 14);
+  EXPECT_EQ(sink.cursorRow, 8);
+
+  sink.puts = 0;
+  Put(2, 1, 'B', 0x07);
+  EXPECT_EQ(Paint(5, 7, 0x0607), 1) << "still only the changed cells";
+  EXPECT_EQ(sink.cells[2][11].glyph, U'B');
+
+  sink.Resize(80, 25);
+  Paint();
+  EXPECT_EQ(sink.clears, 2);
+  EXPECT_EQ(sink.cells[0][0].glyph, U'A');
+  EXPECT_EQ(sink.cells[2][10].glyph, U' ') << "redrawn in its new place";
 }
 
 TEST_F(ScreenPainterTest, InvalidateRedrawsEverything) {

@@ -30,9 +30,10 @@ class SerialLine {
   // Modem control bits; no other line is ever touched.
   static constexpr uint8_t kDtr = 0x01;
   static constexpr uint8_t kRts = 0x02;
-  // What a device that went away reads as: every contact open, so that a
-  // pulled adapter is not taken for a paddle held closed.
-  static constexpr uint8_t kGoneStatus = kRi | kDcd;
+  // What a device that went away reads as: every contact open, on
+  // whichever lines, so that a pulled adapter is not taken for a paddle
+  // held closed.
+  static constexpr uint8_t kGoneStatus = kCts | kDsr | kRi | kDcd;
 
   explicit SerialLine(std::string path);
   ~SerialLine();  // Closes.

@@ -175,13 +175,44 @@ std::string TerminalProblem(const char* problem) {
   return std::string(problem) + " (TERM=" + (term != nullptr ? term : "") + ")";
 }
 
+// Whether terminfo has an entry for type.
+bool Known(const char* type) {
+  TERMINAL* before = cur_term;
+  int status = 0;
+  if (setupterm(type, kOut, &status) != OK) return false;
+  del_curterm(cur_term);
+  set_curterm(before);
+  return true;
+}
+
+// The entry that drives TERM: its own, or xterm-256color for a member of
+// the xterm family this machine has no entry for (kitty's xterm-kitty over
+// SSH), which every such terminal speaks. note says which was taken.
+std::string TerminalType(std::string* note) {
+  const char* term = std::getenv("TERM");
+  std::string type = term != nullptr ? term : "";
+  const char* fallback = "xterm-256color";
+  if (type.rfind("xterm-", 0) == 0 && !Known(type.c_str()) && Known(fallback)) {
+    *note = "terminal: no terminfo entry for TERM=" + type + ", driven as " +
+            fallback;
+    return fallback;
+  }
+  return type;
+}
+
+bool HasCapability(const char* name) {
+  const char* value = tigetstr(name);
+  return value != nullptr && value != reinterpret_cast<const char*>(-1) &&
+         value[0] != '\0';
+}
+
 // A screen needs the cursor placed anywhere: without cursor addressing
 // (TERM=dumb) every row would pile up on the last line. A terminal that
 // terminfo does not know passes here and is refused by newterm.
-bool CanPlaceCursor() {
+bool CanPlaceCursor(const char* type) {
   TERMINAL* before = cur_term;
   int status = 0;
-  if (setupterm(nullptr, kOut, &status) != OK) return true;
+  if (setupterm(type, kOut, &status) != OK) return true;
   const char* cup = tigetstr("cup");
   bool can = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
   del_curterm(cur_term);
@@ -211,6 +242,7 @@ class Terminal::Impl {
 
   bool started = false;
   int startMode = 3;
+  std::string note;
   KeyboardMode mode = KeyboardMode::kTypedLetters;
   LetterKeyer* typed = nullptr;
   KeyboardPaddle keyboard;
@@ -219,6 +251,8 @@ class Terminal::Impl {
  private:
   bool DetectKittyProtocol();
   void Dispatch(std::vector<KeyEvent>* events);
+  // Passes the events held back meanwhile on, once the screen shows.
+  void ReleaseHeld();
   void ReadInput();
 
   SCREEN* screen_ = nullptr;
@@ -228,6 +262,12 @@ class Terminal::Impl {
   KeyParser parser_;
   int wake_[2] = {-1, -1};
   std::thread reader_;
+  // Set by the foreground while the screen asks to be enlarged; the input
+  // thread then keeps the key events in held_ (its own).
+  std::atomic<bool> holdKeys_{false};
+  std::vector<KeyEvent> held_;
+  // Written at the end where the terminal has no alternate screen.
+  RestoreSequence clear_;
 };
 
 bool Terminal::Impl::Start(std::string* error) {
@@ -240,7 +280,9 @@ bool Terminal::Impl::Start(std::string* error) {
     *error = "standard input and output must be a terminal";
     return false;
   }
-  if (!CanPlaceCursor()) {
+  note.clear();
+  std::string type = TerminalType(&note);
+  if (!CanPlaceCursor(type.c_str())) {
     *error = TerminalProblem("this terminal cannot place the cursor");
     return false;
   }
@@ -258,7 +300,7 @@ bool Terminal::Impl::Start(std::string* error) {
   g_state.keyboard.store(&keyboard);
   g_state.termination.store(0);
   InstallHandlers();
-  screen_ = newterm(nullptr, stdout, stdin);
+  screen_ = newterm(type.empty() ? nullptr : type.c_str(), stdout, stdin);
   if (screen_ == nullptr) {
     RemoveHandlers();
     g_state.keyboard.store(nullptr);
@@ -288,6 +330,13 @@ bool Terminal::Impl::Start(std::string* error) {
   plain.AppendCapability("sgr0");
   plain.AppendCapability("cnorm");
   plain.AppendCapability("rmcup");
+  clear_ = RestoreSequence();
+  if (!HasCapability("smcup")) {
+    // The screen is the shell's own: nothing brings back what it showed,
+    // so the trainer's is cleared away, as its own exit does.
+    clear_.AppendCapability("clear");
+    plain.Append(std::string_view(clear_.bytes, clear_.length));
+  }
   g_state.restore_in_use.store(0);
   g_state.restored.store(false);
   g_state.active.store(true);
@@ -336,24 +385,64 @@ bool Terminal::Impl::DetectKittyProtocol() {
   return kitty;
 }
 
+namespace {
+
+// The break key ends the program even while the screen is hidden.
+bool IsBreak(const KeyEvent& event) {
+  if (event.kind == KeyEvent::Kind::kText) return event.code == 0x03;
+  return event.kind == KeyEvent::Kind::kKey &&
+         (event.modifiers & kModControl) != 0 &&
+         (event.code == U'c' || event.code == U'C');
+}
+
+}  // namespace
+
 void Terminal::Impl::Dispatch(std::vector<KeyEvent>* events) {
   int64_t now = NowMs();
-  for (const KeyEvent& event : *events) keyboard.Handle(event, now);
+  // Room for what a user types while looking for the window's corner.
+  constexpr size_t kMaxHeld = 256;
+  bool hold = holdKeys_.load();
+  if (!hold) ReleaseHeld();
+  for (const KeyEvent& event : *events) {
+    bool key = event.kind == KeyEvent::Kind::kText ||
+               event.kind == KeyEvent::Kind::kKey ||
+               event.kind == KeyEvent::Kind::kCursor ||
+               event.kind == KeyEvent::Kind::kOther;
+    if (hold && key && !IsBreak(event)) {
+      if (held_.size() < kMaxHeld) held_.push_back(event);
+      continue;
+    }
+    keyboard.Handle(event, now);
+  }
   events->clear();
+}
+
+void Terminal::Impl::ReleaseHeld() {
+  if (held_.empty() || holdKeys_.load()) return;
+  int64_t now = NowMs();
+  for (const KeyEvent& event : held_) keyboard.Handle(event, now);
+  held_.clear();
 }
 
 void Terminal::Impl::ReadInput() {
   std::vector<KeyEvent> events;
   bool escapePending = false;
+  // While keys are held back, how often to look whether the screen shows.
+  constexpr int kHeldLookMs = 20;
   while (true) {
+    ReleaseHeld();
     pollfd fds[2] = {{kIn, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-    int ready = poll(fds, 2, escapePending ? kEscapeTimeoutMs : -1);
+    int timeout = escapePending    ? kEscapeTimeoutMs
+                  : !held_.empty() ? kHeldLookMs
+                                   : -1;
+    int ready = poll(fds, 2, timeout);
     if (ready < 0) {
       if (errno == EINTR) continue;
       return;
     }
     if (fds[1].revents != 0) return;
     if (ready == 0) {
+      if (!escapePending) continue;
       parser_.Flush(&events);
       Dispatch(&events);
       escapePending = false;
@@ -390,6 +479,7 @@ void Terminal::Impl::Stop() {
       WriteAll(kFocusOff);
     }
     endwin();
+    WriteAll(std::string_view(clear_.bytes, clear_.length));
   }
   delscreen(screen_);
   screen_ = nullptr;
@@ -413,6 +503,7 @@ bool Terminal::Impl::Present(const uint8_t* video, int col, int row,
   }
   if (!pacer_.Due(MonotonicNs() / 1000)) return false;
   painter_->Paint(video, col, row, shape);
+  holdKeys_.store(painter_->askingToEnlarge());
   return true;
 }
 
@@ -434,10 +525,14 @@ bool Terminal::Present(const uint8_t* video, int col, int row, uint16_t shape) {
   return impl_->Present(video, col, row, shape);
 }
 int Terminal::StartMode() const { return impl_->startMode; }
+std::string Terminal::note() const { return impl_->note; }
 KeyboardMode Terminal::keyboard_mode() const { return impl_->mode; }
 bool Terminal::BreakFlag() const { return impl_->keyboard.BreakFlag(); }
 void Terminal::ClearBreakFlag() { impl_->keyboard.ClearBreakFlag(); }
 bool Terminal::KeyPressed() const { return impl_->keyboard.KeyPressed(); }
+void Terminal::DropTypedAhead() {
+  if (impl_->typed != nullptr) impl_->typed->DropTypedAhead();
+}
 int Terminal::TerminationSignal() const { return g_state.termination.load(); }
 bool Terminal::NeedsForeground() const {
   return g_state.termination.load() != 0 || g_state.resized.load();

@@ -38,12 +38,15 @@ class Terminal {
 
   // Takes over the terminal on standard input and output: full screen,
   // raw keyboard, keyboard protocol detected (this waits for the terminal's
-  // answer, half a second at most). Installs handlers for SIGINT (break),
-  // SIGTERM and SIGHUP (see TerminationSignal), SIGWINCH, and the crash
-  // signals, which restore the terminal and then pass the signal on to the
-  // handler installed before. False with a reason when either is not a
-  // terminal, the terminal cannot place the cursor, or ncurses fails;
-  // nothing is changed then.
+  // answer, half a second at most). A terminal of the xterm family whose
+  // entry this machine's terminfo lacks (kitty's, over SSH) is driven as
+  // xterm-256color; one without an alternate screen is cleared at every
+  // end, so that the trainer's screen does not stay under the prompt. Installs
+  // handlers for SIGINT (break), SIGTERM and SIGHUP (see TerminationSignal),
+  // SIGWINCH, and the crash signals, which restore the terminal and then pass
+  // the signal on to the handler installed before. False with a reason when
+  // either is not a terminal, the terminal cannot place the cursor, or ncurses
+  // fails; nothing is changed then.
   bool Start(std::string* error);
   // Gives the terminal back as it was before Start. Idempotent; called at
   // every program end. Not for signal handlers: see RestoreAfterSignal.
@@ -57,13 +60,20 @@ class Terminal {
   // --- Foreground (the platform's waits). ---
 
   // Shows kVideoBytes of screen memory with the cursor at col, row (1-based)
-  // in the BIOS shape (0x0E0E hides it). Redraws only changed cells, at
-  // most about 60 times a second; calls in between are cheap no-ops that
-  // are caught up by the next redraw, and return false: call again within
-  // a sixtieth of a second or the last changes may stay unseen.
+  // in the BIOS shape (0x0E0E hides it), centred in a larger terminal.
+  // While a terminal too small for it asks to be enlarged, the keys typed
+  // are held back, to be taken once the screen shows again. Redraws only
+  // changed cells, at most about 60 times a second; calls in between are cheap
+  // no-ops that are caught up by the next redraw, and return false: call again
+  // within a sixtieth of a second or the last changes may stay unseen.
   bool Present(const uint8_t* video, int col, int row, uint16_t shape);
-  // 7 when the terminal has no colours or NO_COLOR is set, else 3.
+  // 7 when the terminal has no colours, else 3. With NO_COLOR a colour
+  // terminal still gives 3 and shows the screen without colour, so that
+  // the colour choice the user saved stays as it is.
   int StartMode() const;
+  // What the end report should say about the terminal: the terminfo entry
+  // used in place of TERM's missing one; empty when TERM's own is used.
+  std::string note() const;
   KeyboardMode keyboard_mode() const;
 
   // Ctrl-C (and SIGINT) set the break flag; nothing is killed.
@@ -71,6 +81,8 @@ class Terminal {
   void ClearBreakFlag();
   // True once a key other than a paddle key has been pressed.
   bool KeyPressed() const;
+  // Forgets the typed letters not yet begun (see LetterKeyer).
+  void DropTypedAhead();
   // Non-zero after SIGTERM or SIGHUP: the signal number. The platform ends
   // the program through its exit procedures when it sees it; a second such
   // signal restores the terminal and ends the process at once.

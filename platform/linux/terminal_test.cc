@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -27,7 +28,8 @@ int64_t NowMs() { return MonotonicNs() / 1000000; }
 // its queries. The program reports on a pipe of its own.
 class PtyProgram {
  public:
-  explicit PtyProgram(const std::function<void(int report)>& program) {
+  explicit PtyProgram(const std::function<void(int report)>& program,
+                      unsigned short columns = 80, unsigned short rows = 25) {
     termios modes;
     std::memset(&modes, 0, sizeof modes);
     cfmakeraw(&modes);
@@ -38,7 +40,7 @@ class PtyProgram {
     modes.c_cflag |= CS8 | CREAD;
     cfsetspeed(&modes, B38400);
     cooked_ = modes;
-    winsize size = {25, 80, 0, 0};
+    winsize size = {rows, columns, 0, 0};
     int report[2];
     if (pipe(report) != 0) std::abort();
     pid_ = forkpty(&master_, nullptr, &modes, &size);
@@ -104,6 +106,11 @@ class PtyProgram {
     return -1;
   }
   void Signal(int sig) { kill(pid_, sig); }
+  // Gives the terminal a new size; the program hears of it by SIGWINCH.
+  void Resize(unsigned short columns, unsigned short rows) {
+    winsize size = {rows, columns, 0, 0};
+    ioctl(master_, TIOCSWINSZ, &size);
+  }
   termios Modes() const {
     termios modes;
     tcgetattr(master_, &modes);
@@ -152,7 +159,8 @@ void RunScreen(int report, bool crash) {
   }
   Report(report,
          "mode " + std::to_string(static_cast<int>(terminal.keyboard_mode())) +
-             " start " + std::to_string(terminal.StartMode()));
+             " start " + std::to_string(terminal.StartMode()) + " note " +
+             terminal.note() + ".");
   if (crash) raise(SIGSEGV);
   uint8_t video[kVideoBytes];
   for (int i = 0; i < kVideoBytes; i += 2) {
@@ -188,6 +196,20 @@ void ExpectCooked(const PtyProgram& program) {
             program.cooked().c_lflag & (ICANON | ECHO | ISIG));
   EXPECT_EQ(now.c_iflag & (ICRNL | IXON), program.cooked().c_iflag);
   EXPECT_EQ(now.c_oflag & OPOST, static_cast<tcflag_t>(OPOST));
+}
+
+// The terminal's side of the start, for a terminal without kitty's
+// protocol.
+bool AnswerAsPlainTerminal(PtyProgram& program) {
+  if (!program.WaitForScreen(kQuery)) return false;
+  program.Type(kPlainAnswer);
+  return true;
+}
+
+// The break key, and the program's stop.
+bool BreakAndStop(PtyProgram& program) {
+  program.Type("\x03");
+  return program.WaitForReport("stopped");
 }
 
 TEST(TerminalTest, KittyTerminalGivesAKeyPaddleAndIsGivenBack) {
@@ -300,16 +322,129 @@ TEST(TerminalTest, TerminalsThatCannotShowTheScreenAreRefused) {
   }
 }
 
-TEST(TerminalTest, NoColorMeansMonochrome) {
-  PtyProgram program([](int report) {
-    setenv("NO_COLOR", "1", 1);
-    RunScreen(report, false);
-  });
-  ASSERT_TRUE(program.WaitForScreen(kQuery));
-  program.Type(kPlainAnswer);
-  EXPECT_TRUE(program.WaitForReport("start 7"));
-  program.Type("\x03");
-  EXPECT_TRUE(program.WaitForReport("stopped"));
+// Whether the output holds a select graphic rendition (ESC [ ... m) that
+// sets a colour: a parameter 30-48 or 90-107.
+bool SetsAColour(const std::string& screen) {
+  for (size_t at = screen.find("\x1b["); at != std::string::npos;
+       at = screen.find("\x1b[", at + 2)) {
+    size_t end = screen.find_first_not_of("0123456789;", at + 2);
+    if (end == std::string::npos || screen[end] != 'm') continue;
+    std::string params = screen.substr(at + 2, end - at - 2);
+    for (size_t from = 0; from <= params.size();) {
+      size_t semi = params.find(';', from);
+      if (semi == std::string::npos) semi = params.size();
+      int n =
+          semi > from ? std::atoi(params.substr(from, semi - from).c_str()) : 0;
+      if ((n >= 30 && n <= 48) || (n >= 90 && n <= 107)) return true;
+      from = semi + 1;
+    }
+  }
+  return false;
+}
+
+// NO_COLOR: a colour screen (start mode 3, so the trainer keeps the
+// colour choice the user saved) shown without a colour.
+TEST(TerminalTest, NoColorShowsAColourScreenWithoutColour) {
+  for (bool noColor : {false, true}) {
+    PtyProgram program([noColor](int report) {
+      if (noColor) setenv("NO_COLOR", "1", 1);
+      RunScreen(report, false);
+    });
+    ASSERT_TRUE(AnswerAsPlainTerminal(program));
+    EXPECT_TRUE(program.WaitForReport("start 3"));
+    EXPECT_TRUE(program.WaitForScreen("P"));
+    EXPECT_TRUE(BreakAndStop(program));
+    program.Wait();
+    EXPECT_EQ(SetsAColour(program.screen()), !noColor) << noColor;
+  }
+}
+
+// kitty over SSH sets TERM=xterm-kitty on machines that have no entry for
+// it; the xterm family all speak xterm-256color.
+TEST(TerminalTest, AMissingXtermEntryFallsBackToXterm256color) {
+  for (const char* term : {"xterm-kitty", "xterm-no-such-member"}) {
+    if (std::string(term) == "xterm-kitty" &&
+        system("infocmp xterm-kitty >/dev/null 2>&1") == 0) {
+      continue;  // this machine knows kitty
+    }
+    PtyProgram program([term](int report) {
+      setenv("TERM", term, 1);
+      RunScreen(report, false);
+    });
+    ASSERT_TRUE(AnswerAsPlainTerminal(program)) << term;
+    EXPECT_TRUE(program.WaitForReport(
+        std::string("note terminal: no terminfo entry for TERM=") + term +
+        ", driven as xterm-256color."));
+    EXPECT_TRUE(program.WaitForScreen("P"));
+    EXPECT_TRUE(BreakAndStop(program));
+  }
+  PtyProgram own([](int report) { RunScreen(report, false); });
+  ASSERT_TRUE(AnswerAsPlainTerminal(own));
+  EXPECT_TRUE(own.WaitForReport("note ."));
+  EXPECT_TRUE(BreakAndStop(own));
+}
+
+// Without an alternate screen the trainer's screen would stay under the
+// shell's prompt: it is cleared at every end, a crash's included. With
+// one, leaving it brings the shell's screen back, and nothing is cleared.
+TEST(TerminalTest, WithoutAnAlternateScreenTheScreenIsClearedAtTheEnd) {
+  constexpr const char* kClear = "\x1b[H\x1b[J";
+  struct Case {
+    const char* term;
+    bool crash;
+    bool cleared;
+  } cases[] = {
+      {"linux", false, true},
+      {"vt100", false, true},
+      {"linux", true, true},
+      {"xterm-256color", false, false},
+  };
+  for (const Case& c : cases) {
+    PtyProgram program([&c](int report) {
+      setenv("TERM", c.term, 1);
+      RunScreen(report, c.crash);
+    });
+    ASSERT_TRUE(program.WaitForScreen(kQuery)) << c.term;
+    program.Type(kPlainAnswer);
+    ASSERT_TRUE(program.WaitForReport("mode 1")) << c.term;
+    if (!c.crash) {
+      ASSERT_TRUE(program.WaitForScreen("P"));
+      EXPECT_TRUE(BreakAndStop(program));
+    }
+    program.Wait();
+    const std::string& screen = program.screen();
+    size_t clear = screen.rfind(kClear);
+    size_t drawn = screen.rfind("\x1b[?u");  // the start, if nothing since
+    if (screen.rfind('P') != std::string::npos) drawn = screen.rfind('P');
+    bool cleared = clear != std::string::npos && clear > drawn;
+    EXPECT_EQ(cleared, c.cleared) << c.term << " crash " << c.crash;
+    if (cleared) {
+      // At most the modes put back after it, no text.
+      std::string after = screen.substr(clear + 6);
+      EXPECT_LT(after.size(), 16u) << c.term;
+      EXPECT_EQ(after.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+                std::string::npos)
+          << c.term;
+    }
+    ExpectCooked(program);
+  }
+}
+
+// Too small a terminal asks to be enlarged; what is typed meanwhile is
+// held back, and taken once the screen shows again.
+TEST(TerminalTest, KeysWaitWhileTheTerminalAsksToBeEnlarged) {
+  PtyProgram program([](int report) { RunScreen(report, false); }, 60, 20);
+  ASSERT_TRUE(AnswerAsPlainTerminal(program));
+  ASSERT_TRUE(program.WaitForReport("dot 0 dash 0 key 0"));
+  ASSERT_TRUE(program.WaitForScreen("Please enlarge this terminal"));
+  program.Type("e");
+  usleep(200000);
+  program.Resize(100, 30);
+  EXPECT_TRUE(program.WaitForReport("dot 0 dash 0 key 1"));
+  EXPECT_TRUE(program.WaitForScreen("P"));
+  program.Resize(70, 25);
+  ASSERT_TRUE(program.WaitForScreen("(it is 70 x 25 now)"));
+  EXPECT_TRUE(BreakAndStop(program)) << "the break key is never held back";
 }
 
 }  // namespace

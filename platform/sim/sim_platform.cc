@@ -66,10 +66,10 @@ uint8_t SimPlatform::ReadModemStatus(uint16_t portBase) {
   if (absent_ || portBase != paddlePort_) return 0x00;
   // The contacts are supplied from RTS; without it both lines read low.
   if ((PortAt(portBase).control & 0x02) == 0) return 0x00;
-  uint8_t status = 0xC0;
-  if (dotClosed_) status &= ~0x40;
-  if (dashClosed_) status &= ~0x80;
-  return status;
+  uint8_t status = 0;
+  if (!dotClosed_) status |= wired_.dot;
+  if (!dashClosed_) status |= wired_.dash;
+  return StatusForKeyer(status, lines_);
 }
 
 uint8_t SimPlatform::ReadModemControl(uint16_t portBase) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/file_store.h"
+#include "platform/paddle_lines.h"
 #include "platform/platform.h"
 #include "platform/sim/memory_files.h"
 
@@ -51,6 +52,12 @@ class SimPlatform : public Platform {
   // The port the paddle is plugged into (0x300 unless set); the other port
   // reads as one with nothing attached.
   void SetPaddlePort(uint16_t portBase) { paddlePort_ = portBase; }
+  // The lines the paddle's contacts are wired to (RI and DCD unless set);
+  // the lines not wired read low.
+  void WirePaddle(PaddleLines wired) { wired_ = wired; }
+  // The lines the platform takes the contacts from (RI and DCD unless
+  // set), as --lines chooses them on the real machine.
+  void SetPaddleLines(PaddleLines lines) { lines_ = lines; }
   // Called at the start of every tick, before the handler, with the tick
   // number about to pass; a driver sets contacts or checks the screen here.
   void SetOperator(std::function<void(uint64_t tick)> op);
@@ -125,6 +132,8 @@ class SimPlatform : public Platform {
   bool BreakFlag() override { return breakFlag_; }
   void ClearBreakFlag() override { breakFlag_ = false; }
   bool KeyPressed() override { return keyPressed_; }
+  // The simulated operator works the paddle itself: nothing is typed.
+  void DropTypedAhead() override {}
   int StartMode() override { return startMode_; }
   void SetTextMode(int mode) override;
   uint8_t* VideoMemory() override { return video_; }
@@ -162,6 +171,8 @@ class SimPlatform : public Platform {
   bool dotClosed_ = false;
   bool dashClosed_ = false;
   bool absent_ = false;
+  PaddleLines wired_;
+  PaddleLines lines_;
   uint16_t paddlePort_ = 0x300;
   Port first_, second_;
   uint16_t hz_ = 0;

@@ -29,6 +29,7 @@ TEST(ProgramsTest, OptionsHelpAndVersion) {
   const Case cases[] = {
       {{"paxmere", "--version"}, 0, "paxmere 1.4b\n", ""},
       {{"paxmere", "--help"}, 0, "--com1=PATH", ""},
+      {{"paxmere", "-h"}, 0, "--com1=PATH", ""},
       {{"paxmere", "--colour=pink", "TRAIN"}, 2, "", "unknown option --colour"},
       {{"paxmere", "--paddle=foot", "TRAIN"}, 2, "", "--paddle takes"},
       {{"keycheck", "--version"}, 0, "keycheck 1.4b\n", ""},
@@ -47,6 +48,27 @@ TEST(ProgramsTest, OptionsHelpAndVersion) {
     EXPECT_EQ(result.exitCode, c.exitCode) << what;
     EXPECT_TRUE(Contains(result.out, c.out)) << what << ": " << result.out;
     EXPECT_TRUE(Contains(result.err, c.err)) << what << ": " << result.err;
+  }
+}
+
+// A start-up failure is the trainer's own line and nothing else: the
+// sound device, which may have its own say, is not opened yet.
+TEST(ProgramsTest, AStartUpFailureSaysOnlyItsOwnLine) {
+  ScratchDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    const char* line;
+  } cases[] = {
+      {{}, "Configuration file name missing\n"},
+      {{"TRAIN", "3"}, "Illegal port number\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv = {BuiltProgram("paxmere")};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    ProgramResult result = RunProgram(argv, dir.path(), 5000);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, c.line);
+    EXPECT_EQ(result.err, "");
   }
 }
 

@@ -6,6 +6,8 @@
 #include <sys/ioctl.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,44 @@ TEST_F(ProgramsUartTest, KeycheckShowsTheContacts) {
   }
   run.SendKeys("x");
   EXPECT_EQ(run.WaitForExit(5000), 0);
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// The loopback ties DSR to DTR (off) and CTS to RTS (on), so an adapter
+// looks like one with contacts on RI and DCD and CTS merely supplied; with
+// the two contact lines taken the other way round, Dot follows DCD.
+TEST_F(ProgramsUartTest, KeycheckTakesTheLinesChosenAndNamesThoseThereAre) {
+  if (!TmuxProgram::Available()) GTEST_SKIP() << "tmux is not installed";
+  TmuxProgram run;
+  ASSERT_TRUE(
+      run.Start({"sh", "-c",
+                 BuiltProgram("keycheck") + " --verbose --lines=DCD,RI" +
+                     " --com1=" + UartLoopback::kDevice + " 2>err"},
+                dir_.path()));
+  ASSERT_TRUE(run.WaitFor("Hit any key to exit", 5000));
+  // As slow as a hand: the moments after the port opened do not count.
+  SleepUntilNs(MonotonicNs() + 300000000);
+  uart_.SetContacts(true, false);  // the contact on RI
+  EXPECT_TRUE(run.WaitFor("    Dash", 2000));
+  uart_.SetContacts(false, true);
+  EXPECT_TRUE(run.WaitFor("Dot", 2000));
+  uart_.SetContacts(false, false);
+  run.SendKeys("x");
+  EXPECT_EQ(run.WaitForExit(5000), 0);
+  std::ifstream in(dir_.path() + "/err");
+  std::string err((std::istreambuf_iterator<char>(in)),
+                  std::istreambuf_iterator<char>());
+  EXPECT_TRUE(Contains(err, std::string("keycheck: ") + UartLoopback::kDevice +
+                                " with RTS raised: RI high and low, DCD high "
+                                "and low, DSR always low, CTS always high"))
+      << err;
+  EXPECT_TRUE(Contains(err,
+                       "keycheck: lines that can carry the paddle's contacts: "
+                       "RI, DCD, CTS"))
+      << err;
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#include "platform/paddle_lines.h"
+
+namespace paxmere {
+
+namespace {
+
+constexpr uint8_t kLines[] = {kLineRi, kLineDcd, kLineDsr, kLineCts};
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char c = a[i] >= 'a' && a[i] <= 'z' ? a[i] - 'a' + 'A' : a[i];
+    if (c != b[i]) return false;
+  }
+  return true;
+}
+
+// The line named, or 0.
+uint8_t LineNamed(std::string_view name) {
+  for (uint8_t line : kLines) {
+    if (SameIgnoringCase(name, LineName(line))) return line;
+  }
+  return 0;
+}
+
+}  // namespace
+
+const char* LineName(uint8_t line) {
+  switch (line) {
+    case kLineRi:
+      return "RI";
+    case kLineDcd:
+      return "DCD";
+    case kLineDsr:
+      return "DSR";
+    case kLineCts:
+      return "CTS";
+    default:
+      return nullptr;
+  }
+}
+
+bool ParsePaddleLines(std::string_view text, PaddleLines* lines,
+                      std::string* error) {
+  size_t comma = text.find(',');
+  uint8_t dot =
+      comma == std::string_view::npos ? 0 : LineNamed(text.substr(0, comma));
+  uint8_t dash =
+      comma == std::string_view::npos ? 0 : LineNamed(text.substr(comma + 1));
+  if (dot == 0 || dash == 0) {
+    *error =
+        "--lines takes two of RI, DCD, DSR and CTS, the dot's first "
+        "(--lines=RI,DCD), not '" +
+        std::string(text) + "'";
+    return false;
+  }
+  if (dot == dash) {
+    *error = "--lines needs two different lines, not " + std::string(text);
+    return false;
+  }
+  *lines = {dot, dash};
+  return true;
+}
+
+std::string PaddleLinesText(PaddleLines lines) {
+  return std::string(LineName(lines.dot)) + "," + LineName(lines.dash);
+}
+
+uint8_t StatusForKeyer(uint8_t status, PaddleLines lines) {
+  uint8_t shown = status & (kLineDsr | kLineCts);
+  if ((status & lines.dot) != 0) shown |= kLineRi;
+  if ((status & lines.dash) != 0) shown |= kLineDcd;
+  return shown;
+}
+
+}  // namespace paxmere

@@ -1,0 +1,46 @@
+// Which two modem status lines a paddle's contacts are wired to. The
+// keyer reads its dot contact on RI and its dash contact on DCD; adapters
+// that bring out only some lines put the contacts on others, so the
+// platform takes the two lines the user names (--lines=DOT,DASH) and shows
+// them to the keyer in RI's and DCD's places. The Linux platform and the
+// simulated one hold a choice; the programs' options parse it.
+
+#ifndef PAXMERE_PLATFORM_PADDLE_LINES_H_
+#define PAXMERE_PLATFORM_PADDLE_LINES_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace paxmere {
+
+// The modem status register's input lines, each set while asserted.
+inline constexpr uint8_t kLineCts = 0x10;
+inline constexpr uint8_t kLineDsr = 0x20;
+inline constexpr uint8_t kLineRi = 0x40;
+inline constexpr uint8_t kLineDcd = 0x80;
+inline constexpr uint8_t kInputLines = kLineCts | kLineDsr | kLineRi | kLineDcd;
+
+struct PaddleLines {
+  uint8_t dot = kLineRi;
+  uint8_t dash = kLineDcd;
+  bool operator==(const PaddleLines&) const = default;
+};
+
+// "RI", "DCD", "DSR" or "CTS" (the line's bit); nullptr for anything else.
+const char* LineName(uint8_t line);
+
+// Reads "DOT,DASH", two different line names in either case, as
+// --lines=RI,DCD gives them. False with a message for the user otherwise.
+bool ParsePaddleLines(std::string_view text, PaddleLines* lines,
+                      std::string* error);
+// "RI,DCD" for the default choice.
+std::string PaddleLinesText(PaddleLines lines);
+
+// The status register as the keyer reads it: the dot line's state in RI's
+// bit, the dash line's in DCD's; DSR and CTS as they are.
+uint8_t StatusForKeyer(uint8_t status, PaddleLines lines);
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_PLATFORM_PADDLE_LINES_H_
