@@ -252,7 +252,9 @@ void WebPlatform::EndProgram(int code) {
     EM_ASM({ Module.paxmereErrorLine(UTF8ToString($0)); }, line.c_str());
   }
   EM_ASM({ Module.paxmereEnded($0); }, code);
-  emscripten_force_exit(code);
+  // The program stays asleep for good: the page starts it anew by loading
+  // itself again, and nothing is unwound through the browser's callbacks.
+  for (;;) emscripten_sleep(1000000);
 }
 
 // --- Random numbers. ---

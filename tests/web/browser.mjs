@@ -72,13 +72,15 @@ class Browser {
     this.nextId = 1;
     this.pending = new Map();
     this.listeners = [];
-    let buffer = '';
+    // Messages end in a NUL; a chunk may end inside a UTF-8 sequence, so
+    // each message is decoded only once it is whole.
+    let buffer = Buffer.alloc(0);
     child.stdio[4].on('data', (chunk) => {
-      buffer += chunk.toString('utf8');
+      buffer = Buffer.concat([buffer, chunk]);
       let end;
-      while ((end = buffer.indexOf('\0')) >= 0) {
-        const message = JSON.parse(buffer.slice(0, end));
-        buffer = buffer.slice(end + 1);
+      while ((end = buffer.indexOf(0)) >= 0) {
+        const message = JSON.parse(buffer.subarray(0, end).toString('utf8'));
+        buffer = buffer.subarray(end + 1);
         this.dispatch(message);
       }
     });
@@ -131,7 +133,11 @@ class Browser {
     }
     await Promise.race([this.exited, new Promise((r) => setTimeout(r, 3000))]);
     if (this.child.exitCode === null) this.child.kill('SIGKILL');
-    rmSync(this.profile, {recursive: true, force: true});
+    try {
+      rmSync(this.profile, {recursive: true, force: true, maxRetries: 5});
+    } catch {
+      // Chromium's last writes may still be landing; the profile is in /tmp.
+    }
   }
 }
 
