@@ -249,6 +249,7 @@
     if (!Context) return;
     audio = new Context({latencyHint: 'interactive'});
     Module._paxmere_start_sound(audio.sampleRate);
+    Module.paxmereSampleRate = audio.sampleRate;
     const node = audio.createScriptProcessor(256, 0, 1);
     node.onaudioprocess = function(e) {
       const out = e.outputBuffer.getChannelData(0);

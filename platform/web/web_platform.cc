@@ -71,13 +71,51 @@ void WebPlatform::WriteModemControl(uint16_t portBase, uint8_t value) {
 
 // --- Sound. ---
 
+void WebPlatform::ChangeTone(uint16_t hz) {
+  if (changeHead_ - changeTail_ == kToneChanges) {
+    renderHz_ = changes_[changeTail_ % kToneChanges].hz;
+    ++changeTail_;
+  }
+  changes_[changeHead_ % kToneChanges] = {tickTimeMs_, hz};
+  ++changeHead_;
+}
+
 void WebPlatform::StartSound(int sampleRate) {
   if (tone_ == nullptr) tone_ = std::make_unique<ToneGenerator>(sampleRate);
 }
 
 const float* WebPlatform::RenderSound(int n) {
   n = std::clamp(n, 0, kSoundBlock);
-  if (tone_ != nullptr) tone_->Render(toneHz_.load(), sound_, n);
+  if (tone_ == nullptr) return sound_;
+  double sampleMs = 1000.0 / tone_->sampleRate();
+  double blockMs = n * sampleMs;
+  // Audio blocks come at the audio clock's pace, which drifts from the
+  // page's and is sometimes late by a block or two. Far off, the rendering
+  // jumps to where it should stand, in a silence so that no tone is cut;
+  // very far off (the page was hidden), at once.
+  double due = emscripten_get_now() - kSoundDelayMs - blockMs;
+  double off = std::fabs(renderedMs_ - due);
+  if (renderedMs_ < 0 || off > kSoundLostMs ||
+      (off > 4 * blockMs + 20 && tone_->silent() && renderHz_ == 0)) {
+    renderedMs_ = due;
+  }
+  int done = 0;
+  while (done < n) {
+    int until = n;
+    if (changeHead_ != changeTail_) {
+      const ToneChange& next = changes_[changeTail_ % kToneChanges];
+      double at = (next.atMs - renderedMs_) / sampleMs;
+      if (at <= done) {
+        renderHz_ = next.hz;
+        ++changeTail_;
+        continue;
+      }
+      until = std::min(n, static_cast<int>(std::ceil(at)));
+    }
+    tone_->Render(renderHz_, sound_ + done, until - done);
+    done = until;
+  }
+  renderedMs_ += blockMs;
   return sound_;
 }
 
@@ -107,6 +145,7 @@ bool WebPlatform::RunDueTicks(const std::function<bool()>* ready) {
   }
   if (excluded_) return false;
   while (nextTickMs_ <= now) {
+    tickTimeMs_ = nextTickMs_;
     nextTickMs_ += kTickMs;
     Tick();
     if (ready != nullptr && (*ready)()) return true;
@@ -246,7 +285,7 @@ void WebPlatform::EndProgram(int code) {
     exitProcs_.pop_back();
     proc();
   }
-  toneHz_.store(0);
+  ChangeTone(0);
   Present();
   for (const std::string& line : heldErrors_) {
     EM_ASM({ Module.paxmereErrorLine(UTF8ToString($0)); }, line.c_str());

@@ -14,7 +14,6 @@
 #ifndef PAXMERE_PLATFORM_WEB_WEB_PLATFORM_H_
 #define PAXMERE_PLATFORM_WEB_WEB_PLATFORM_H_
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,7 +48,14 @@ class WebPlatform : public Platform {
   // The sidetone: the page calls StartSound once its audio context runs
   // (browsers start sound only after a click or a key), then RenderSound
   // from its audio callback for each block, at most kSoundBlock samples.
+  // Each tone change is stamped with the time of its tick, and the blocks
+  // render the page's clock a little behind the present, so that every
+  // change of a tick that ran late is already known: elements and gaps
+  // come out to the sample as long as the keyer timed them, at a steady
+  // delay of kSoundDelayMs plus a block.
   static constexpr int kSoundBlock = 4096;
+  static constexpr double kSoundDelayMs = 8;
+  static constexpr double kSoundLostMs = 500;
   void StartSound(int sampleRate);
   const float* RenderSound(int n);
 
@@ -57,8 +63,8 @@ class WebPlatform : public Platform {
   uint8_t ReadModemStatus(uint16_t portBase) override;
   uint8_t ReadModemControl(uint16_t portBase) override;
   void WriteModemControl(uint16_t portBase, uint8_t value) override;
-  void ToneOn(uint16_t hz) override { toneHz_.store(hz); }
-  void ToneOff() override { toneHz_.store(0); }
+  void ToneOn(uint16_t hz) override { ChangeTone(hz); }
+  void ToneOff() override { ChangeTone(0); }
   void WaitUntil(const std::function<bool()>& ready) override;
   uint64_t TicksPassed() override { return ticks_; }
   void DelayMs(int ms) override;
@@ -103,6 +109,8 @@ class WebPlatform : public Platform {
   // Sleeps to the event loop until the next tick is due, at most ms.
   void SleepToNextTick(double latestMs);
   void BlankVideo();
+  // Queues a change of the sidetone at the latest tick's time.
+  void ChangeTone(uint16_t hz);
 
   WebConfig config_;
   TickHandler handler_ = &OwnTimerHandler;
@@ -117,8 +125,19 @@ class WebPlatform : public Platform {
   // The contacts the typed-letter operator holds this tick, as the modem
   // status bits they clear.
   uint8_t typedStatus_ = 0;
-  // Written by the tick, read by the sound callback between two ticks.
-  std::atomic<uint16_t> toneHz_{0};
+  // The nominal time of the latest tick: when its tone changes sound.
+  double tickTimeMs_ = 0;
+  // Tone changes the sound has not rendered yet, oldest first; when the
+  // queue is full (no sound yet) the oldest is taken as rendered.
+  struct ToneChange {
+    double atMs;
+    uint16_t hz;
+  };
+  static constexpr uint32_t kToneChanges = 256;
+  ToneChange changes_[kToneChanges] = {};
+  uint32_t changeHead_ = 0, changeTail_ = 0;
+  uint16_t renderHz_ = 0;   // what sounds where the rendering stands
+  double renderedMs_ = -1;  // the page's time rendered up to
   std::unique_ptr<ToneGenerator> tone_;
   float sound_[kSoundBlock] = {};
   uint8_t video_[kVideoBytes];

@@ -2,7 +2,8 @@
 // Chromium, keys it with real key-down and key-up events (the dot lever and
 // typed letters), and checks the grid the page shows against the screens
 // of the simulated machine for the same keys (page_menus.pxs run by
-// paxmere-sim), the end through "Back to DOS", the configuration kept in
+// paxmere-sim) and the sidetone against its tones, the end through "Back
+// to DOS", the configuration kept in
 // the browser's storage across a reload, and the break key.
 //   node tests/web/page_test.mjs SITE_DIR PAXMERE_SIM
 import {execFileSync} from 'node:child_process';
@@ -31,10 +32,21 @@ function simulatedRun() {
     }
     const out = execFileSync(sim, [join(here, 'page_menus.pxs'), 'TRAIN'],
                              {cwd: dir, encoding: 'utf8'});
+    // The tones up to the main menu, a screen, the E's tones, a screen,
+    // the configuration.
     const lines = out.split('\n');
+    const isTone = (line) => /^\d+ (\d+|off)$/.test(line);
+    let at = 0;
+    while (isTone(lines[at])) ++at;
+    const first = lines.slice(at, at + 25);
+    at += 25;
+    const tones = [];
+    while (isTone(lines[at])) tones.push(lines[at++].split(' '));
+    const second = lines.slice(at, at + 25);
     return {
-      screens: [lines.slice(0, 25), lines.slice(25, 50)],
-      config: lines.slice(50).join('\n').trimEnd(),
+      screens: [first, second],
+      tones,
+      config: lines.slice(at + 25).join('\n').trimEnd(),
     };
   } finally {
     rmSync(dir, {recursive: true, force: true});
@@ -58,6 +70,50 @@ function differences(want, got) {
     }
   }
   return lines.join('\n');
+}
+
+// The sidetone of the typed E: one tone at the simulated machine's pitch,
+// as long as its ticks, rising over 5 ms.
+function checkSound({rate, samples}) {
+  const [[onTick, hz], [offTick, off]] = expected.tones;
+  if (expected.tones.length !== 2 || off !== 'off') {
+    check(false, 'the simulated E is one tone', JSON.stringify(expected.tones));
+    return;
+  }
+  const sounding = [];
+  for (let i = 0; i < samples.length; ++i) {
+    if (samples[i] !== 0) sounding.push(i);
+  }
+  if (!rate || sounding.length === 0) {
+    check(false, 'the page plays the sidetone', `rate ${rate}`);
+    return;
+  }
+  const first = sounding[0], last = sounding[sounding.length - 1];
+  // Sound stops 5 ms after the tone's end, once it has fallen. A tick run
+  // later than the sound's delay (a busy machine) shifts its change to the
+  // next block, so the length is held to a few ticks, not to the sample.
+  const markMs = (last + 1 - first) * 1000 / rate - 5;
+  const wantMs = (offTick - onTick) * 3.414;
+  check(Math.abs(markMs - wantMs) < 2.5 * 3.414,
+        `the dot sounds as long as its ${offTick - onTick} ticks`,
+        `${markMs.toFixed(2)} ms, want ${wantMs.toFixed(2)} ms`);
+  let crossings = 0;
+  for (let i = first + 1; i <= last; ++i) {
+    if (samples[i - 1] < 0 && samples[i] >= 0) ++crossings;
+  }
+  const pitch = crossings * rate / (last + 1 - first);
+  check(Math.abs(pitch - Number(hz)) < Number(hz) * 0.03,
+        `at the simulated pitch, ${hz} Hz`, `${pitch.toFixed(1)} Hz`);
+  const peak = (from, to) => {
+    let p = 0;
+    for (let i = from; i < to; ++i) p = Math.max(p, Math.abs(samples[i]));
+    return p;
+  };
+  const ms = Math.round(rate / 1000);
+  const full = peak(first + 6 * ms, last - 6 * ms);
+  check(peak(first, first + ms) < full * 0.2 &&
+            peak(first + 4 * ms, first + 6 * ms) > full * 0.9,
+        'it rises over 5 ms without a click');
 }
 
 const kScreen = 'Module.paxmereScreenRows ? Module.paxmereScreenRows() : null';
@@ -102,9 +158,23 @@ try {
   await page.until(onScreen('Main menu'), 5000, 'the main menu');
   const before = await page.eval('Module.paxmereAttribute(7, 6)');
 
+  // What the page plays from here: every block its audio callback takes.
+  await page.eval(`(() => {
+    const render = Module._paxmere_render_sound;
+    window.recorded = [];
+    Module._paxmere_render_sound = (n) => {
+      const at = render(n);
+      if (at) recorded.push(...HEAPF32.subarray(at >> 2, (at >> 2) + n));
+      return at;
+    };
+    return true;
+  })()`);
   await type(page, 'e');
   await page.until('Module.paxmereAttribute(7, 7) === ' + before, 5000,
                    'the highlight on item 2');
+  await sleep(300);
+  checkSound(await page.eval(
+      '({rate: Module.paxmereSampleRate, samples: Array.from(recorded)})'));
   let rows = await settledScreen(page);
   check(differences(expected.screens[0], rows) === '',
         'the main menu, highlight moved down, as on the simulated machine',
