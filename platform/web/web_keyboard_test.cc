@@ -19,7 +19,7 @@ class RecordingKeyer : public LetterKeyer {
   }
   void Clear() override {}
   bool Busy() const override { return false; }
-  PaddleContacts Tick() override { return {}; }
+  PaddleContacts Tick() override REQUIRES(tickExcluded) { return {}; }
 
   std::string typed;
 };
