@@ -34,9 +34,9 @@ struct Extras {
   int16_t keyerMode = kDefaultKeyerMode;
 };
 
-// Lines 4 to 33, in file order, for the reader and the writer alike. The
-// lines after 32 are trailing ones: a file without them gives their
-// defaults.
+// Lines 4 to 32 and the later ones, in file order, for the reader and the
+// writer alike. The lines after 32 are trailing ones: a file without them
+// gives their defaults.
 template <class Lines>
 void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Integer(s.keyerSpeed);
@@ -64,6 +64,8 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Flag(x.useColours);
   lines.Language(x.language);
   lines.Trailing(x.keyerMode, kDefaultKeyerMode);
+  lines.Trailing(s.readingEffectiveSpeed, 0);
+  lines.Trailing(s.drillEffectiveSpeed, 0);
 }
 
 // Takes values from the file while every one so far could be read; once
@@ -166,6 +168,8 @@ void HoldToEditorRanges(Settings& s) {
   for (auto& category : s.fistMix) {
     for (int16_t& percent : category) Clamp(percent, kPercentRange);
   }
+  Clamp(s.readingEffectiveSpeed, kReadingEffectiveSpeedRange);
+  Clamp(s.drillEffectiveSpeed, kDrillEffectiveSpeedRange);
 }
 
 // Brings the keyer and the catalogue into line with what was read.

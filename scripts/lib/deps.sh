@@ -2,9 +2,12 @@
 # Sourced by scripts/run and scripts/test.
 
 # What the programs need to build.
-paxmere_packages="cmake g++ make pkg-config libncurses-dev portaudio19-dev"
-# What the tests need besides: GoogleTest, and tmux for the terminal tests.
-paxmere_test_packages="libgtest-dev libgmock-dev tmux"
+paxmere_packages="cmake g++ make pkg-config libncurses-dev portaudio19-dev \
+libsndfile1-dev"
+# What the tests need besides: GoogleTest, tmux for the terminal tests, and
+# multimon-ng (with sox, which it reads sound files through) to decode the
+# Morse audio files.
+paxmere_test_packages="libgtest-dev libgmock-dev tmux multimon-ng sox"
 
 # What scripts/bench needs besides: Google Benchmark.
 paxmere_bench_packages="libbenchmark-dev"
