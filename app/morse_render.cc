@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/file_bounds.h"
 #include "base/short_string.h"
 #include "base/tick.h"
 #include "keyer/keyer_port.h"
@@ -104,7 +105,7 @@ bool RenderMorse(FileStore& files, const std::string& textName,
 
   TextFile file;
   IoResult();
-  file.OpenRead(ShortString(textName));
+  file.OpenRead(ShortString(textName), kMaxTextBytes);
   if (IoResult() != 0) {
     return Refuse(error,
                   file.error().empty() ? "cannot be read" : file.error());

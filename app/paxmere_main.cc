@@ -14,6 +14,7 @@
 #include "morse/typed_keying.h"
 #include "platform/directory_files.h"
 #include "platform/linux/linux_platform.h"
+#include "platform/linux/midi_paddle.h"
 #include "platform/linux/program_options.h"
 #include "platform/linux/sound_file.h"
 #include "platform/linux/version.h"
@@ -35,6 +36,10 @@ const char kUsage[] =
     "                   the keyboard is the paddle (the default otherwise):\n"
     "                   Left and Right Ctrl, or [ and ], where the terminal\n"
     "                   reports key releases; else typed letters are keyed\n"
+    "  --paddle=midi[:PORT]\n"
+    "                   the paddle is on the MIDI input PORT (its number or\n"
+    "                   name): note 1 the dot lever, note 2 the dash lever,\n"
+    "                   note 0 a straight key; without PORT, list the inputs\n"
     "  --audio=none     no sidetone\n"
     "  --verbose        at the end, report tick, sound and port figures\n"
     "  --help           show this help and end\n"
@@ -112,10 +117,16 @@ int main(int argc, char** argv) {
     std::printf("paxmere %s\n", paxmere::kVersion);
     return 0;
   }
+  if (options.midiPaddle && options.midiPort.empty()) {
+    paxmere::PrintMidiInputs();
+    return 0;
+  }
   paxmere::LinuxConfig config;
   config.com1 = options.com1;
   config.com2 = options.com2;
   config.keyboardPaddle = options.keyboardPaddle;
+  config.midiPaddle = options.midiPaddle;
+  config.midiPort = options.midiPort;
   config.audio = options.audio;
   config.verbose = options.verbose;
   config.args = options.positional;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/file_bounds.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
 #include "screen/console.h"
@@ -186,7 +187,7 @@ void LoadSettings(bool defaultsOnly) {
   TextFile file;
   bool opened = false;
   if (!defaultsOnly) {
-    file.OpenRead(configFileName);
+    file.OpenRead(configFileName, kMaxConfigurationBytes);
     opened = IoResult() == 0;
   }
   LineReader reader(opened ? &file : nullptr);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/file_bounds.h"
 #include "app/sim_machine_testutil.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
@@ -378,6 +379,18 @@ TEST_F(SettingsTest, MissingFileGivesDefaultsAndKeepsColours) {
   EXPECT_EQ(settings, expected);
   EXPECT_FALSE(KeyerInverted());
   EXPECT_EQ(language, 0);
+}
+
+// Only a runaway file is that large; it is not read at all.
+TEST_F(SettingsTest, AFileBeyondItsBoundIsNotRead) {
+  std::string file = FileOf(DefaultsWith(4, "200"));
+  file.resize(kMaxConfigurationBytes, ' ');
+  WriteConfig(file);
+  LoadSettings(false);
+  EXPECT_EQ(settings.keyerSpeed, 200);
+  WriteConfig(file + ' ');
+  LoadSettings(false);
+  EXPECT_EQ(settings.keyerSpeed, 120);
 }
 
 TEST_F(SettingsTest, DefaultsOnlyLeavesTheFileAloneAndKeepsColours) {

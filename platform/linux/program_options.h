@@ -13,10 +13,11 @@ namespace paxmere {
 
 // The options a program takes, besides --help and --version.
 struct OptionSet {
-  bool com2 = true;     // --com2=PATH
-  bool paddle = true;   // --paddle=serial|keyboard
-  bool audio = true;    // --audio=none|default
-  bool verbose = true;  // --verbose
+  bool com2 = true;      // --com2=PATH
+  bool paddle = true;    // --paddle=serial|keyboard|midi[:PORT]
+  bool keyboard = true;  // of those, --paddle=keyboard
+  bool audio = true;     // --audio=none|default
+  bool verbose = true;   // --verbose
 };
 
 struct ProgramOptions {
@@ -25,6 +26,10 @@ struct ProgramOptions {
   // The paddle is the keyboard unless --paddle=serial or a --com option
   // says otherwise, so that a machine without a serial paddle runs at once.
   bool keyboardPaddle = true;
+  // --paddle=midi[:PORT]: the paddle is on a MIDI input; without a PORT
+  // the program lists the inputs instead of running.
+  bool midiPaddle = false;
+  std::string midiPort;
   bool audio = true;
   bool verbose = false;
   bool help = false;

@@ -1,8 +1,12 @@
 // One serial device as the keyer sees it: the modem status and modem
 // control registers of an 8250 UART. Threads of its own keep the status
 // current and carry control writes to the device, so that the tick, which
-// reads and writes them, never waits on the device. The Linux platform
-// holds one per port and opens it on first use.
+// reads and writes them, never waits on the device. Where reading the
+// lines proves quick (a UART on the machine's own bus, not a USB adapter,
+// whose every read is a transfer), the tick thread takes over the reading:
+// just before each step, so that the step never sees a sample older than
+// itself, even after a long rest. The Linux platform holds one per port
+// and opens it on first use.
 
 #ifndef PAXMERE_PLATFORM_LINUX_SERIAL_LINE_H_
 #define PAXMERE_PLATFORM_LINUX_SERIAL_LINE_H_
@@ -65,8 +69,25 @@ class SerialLine {
   bool modemWaitTrusted() const { return trusted_.load(); }
   uint64_t polls() const { return polls_.load(); }
 
+  // --- Reading before each tick. ---
+
+  // Offers the reading to a thread that calls ReadForTick before each
+  // tick; before Open. Without it, the line's own poller reads.
+  void OfferTickReads() { tickOffered_ = true; }
+  // Reads the lines now, if the poller has handed the reading over. On
+  // the tick thread, before the step; one caller at a time. Hands the
+  // reading back when a read fails or turns slow.
+  void ReadForTick();
+  // Whether ReadForTick does the reading now.
+  bool tickReads() const { return tickReads_.load(); }
+
  private:
   void PollLoop();
+  // One read of the lines into status_; false when the device is gone.
+  bool ReadLines(uint8_t* status);
+  // The poller's part while the tick reads: watches that it goes on.
+  // False when the poller must read again.
+  void WatchTickReads();
   void WaitLoop();
   void WriteLoop(uint8_t applied);
   void Apply(uint8_t from, uint8_t to);
@@ -95,6 +116,10 @@ class SerialLine {
   bool distrusted_ = false;  // poller only
   int confirmations_ = 0;    // poller only
   std::atomic<uint64_t> polls_{0};
+  bool tickOffered_ = false;
+  std::atomic<bool> tickReads_{false};
+  std::atomic<bool> tickReading_{false};  // a read by the tick under way
+  std::atomic<bool> tickGaveUp_{false};   // for good: slow or failed
   std::mutex nudgeMu_;
   std::condition_variable nudge_;
   bool nudged_ = false;

@@ -3,11 +3,13 @@
 
 # What the programs need to build.
 paxmere_packages="cmake g++ make pkg-config libncurses-dev portaudio19-dev \
-libsndfile1-dev"
-# What the tests need besides: GoogleTest, tmux for the terminal tests, and
+libsndfile1-dev librtmidi-dev libasound2-dev libjack-jackd2-dev"
+# What the tests need besides: GoogleTest, tmux for the terminal tests,
 # multimon-ng (with sox, which it reads sound files through) to decode the
-# Morse audio files.
-paxmere_test_packages="libgtest-dev libgmock-dev tmux multimon-ng sox"
+# Morse audio files, and a JACK server (its dummy backend needs no sound
+# card) with the library the tests play and record through.
+paxmere_test_packages="libgtest-dev libgmock-dev tmux multimon-ng sox jackd2 \
+libjack-jackd2-dev"
 
 # What scripts/bench needs besides: Google Benchmark.
 paxmere_bench_packages="libbenchmark-dev"

@@ -15,7 +15,7 @@
 #include "app/settings.h"
 #include "app/sim_machine_testutil.h"
 #include "keyer/keyer_port.h"
-#include "platform/file_store.h"
+#include "platform/sim/forwarding_files_testutil.h"
 #include "screen/messages.h"
 #include "screen/text_file.h"
 #include "tests/fuzz/fuzz_check_testutil.h"
@@ -24,30 +24,17 @@ namespace paxmere {
 namespace {
 
 // Keeps the names of the files the program asks for.
-class AskedFiles : public FileStore {
+class AskedFiles : public ForwardingFiles {
  public:
-  explicit AskedFiles(FileStore* files) : files_(files) {}
+  using ForwardingFiles::ForwardingFiles;
 
-  bool ReadFile(const std::string& name, std::string* contents,
-                std::string* error) override {
+  std::unique_ptr<FileReader> OpenFile(const std::string& name, size_t maxBytes,
+                                       std::string* error) override {
     asked.push_back(name);
-    return files_->ReadFile(name, contents, error);
-  }
-  bool WriteFile(const std::string& name, const std::string& contents,
-                 bool atomic, std::string* error) override {
-    return files_->WriteFile(name, contents, atomic, error);
-  }
-  std::vector<DirEntry> ListDirectory() override {
-    return files_->ListDirectory();
-  }
-  void RemoveLeftovers(const std::string& name) override {
-    files_->RemoveLeftovers(name);
+    return ForwardingFiles::OpenFile(name, maxBytes, error);
   }
 
   std::vector<std::string> asked;
-
- private:
-  FileStore* files_;
 };
 
 bool InWorkingDirectory(const std::string& name, std::string_view extension) {
@@ -66,7 +53,7 @@ void OpenNamedFiles(AskedFiles& files) {
   for (const auto& n : named) {
     files.asked.clear();
     TextFile file;
-    if (OpenSettingFile(n.base, n.extension, &file)) file.Close();
+    if (OpenSettingFile(n.base, n.extension, SIZE_MAX, &file)) file.Close();
     IoResult();
     for (const std::string& name : files.asked) {
       FuzzCheck(InWorkingDirectory(name, n.extension),
