@@ -12,6 +12,7 @@
 #include "base/cp437.h"
 #include "base/tick.h"
 #include "platform/posix_files.h"
+#include "platform/posix_reader.h"
 #include "platform/posix_write.h"
 
 namespace paxmere {
@@ -245,9 +246,10 @@ void WebPlatform::WriteErrorLine(const std::string& text) {
 // --- Files: Emscripten's file system, the working directory kept in the
 // browser's storage. ---
 
-bool WebPlatform::ReadFile(const std::string& name, std::string* contents,
-                           std::string* error) {
-  return PosixReadFile(name, contents, error);
+std::unique_ptr<FileReader> WebPlatform::OpenFile(const std::string& name,
+                                                  size_t maxBytes,
+                                                  std::string* error) {
+  return PosixOpenFile(name, maxBytes, error);
 }
 
 bool WebPlatform::WriteFile(const std::string& name,
