@@ -10,6 +10,7 @@
 
 #include "app/sim_machine_testutil.h"
 #include "keyer/event_queue.h"
+#include "keyer/hand_decoder.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
 #include "platform/sim/sim_platform.h"
@@ -52,6 +53,14 @@ std::array<uint8_t, 1 << 16> RandomHand() {
 // foreground shut out; the exclusion itself is no part of the figure.
 void InterruptStep() NO_THREAD_SAFETY_ANALYSIS { KeyerTick(); }
 
+// The foreground takes the events now and then; rarely enough that its
+// share of the figure stays small.
+void TakeEventsNowAndThen() {
+  if (PendingEvents() >= 90) {
+    while (PendingEvents() > 0) NextEvent();
+  }
+}
+
 // The modes as the figures name them; the trainer's own keeps the name the
 // figure always had.
 struct ModeFigure {
@@ -78,11 +87,77 @@ void KeyerTickCost(benchmark::State& state, KeyerMode mode) {
   for (auto _ : state) {
     machine.status = hand[i++ & (hand.size() - 1)];
     InterruptStep();
-    // The foreground takes the events now and then; rarely enough that
-    // its share of the figure stays small.
-    if (PendingEvents() >= 90) {
-      while (PendingEvents() > 0) NextEvent();
+    TakeEventsNowAndThen();
+  }
+}
+
+// A straight key in a poor hand at 100 characters a minute: letters of one
+// to five elements, every mark and gap stretched or shortened by up to
+// 40 %, now and then a word gap. Key state per tick.
+std::array<bool, 1 << 16> PoorFist() {
+  std::array<bool, 1 << 16> hand{};
+  std::mt19937 rng(11);
+  auto jittered = [&rng](int ticks) {
+    return ticks * (6 + static_cast<int>(rng() % 9)) / 10;
+  };
+  size_t i = 0;
+  auto key = [&](bool down, int ticks) {
+    for (int n = 0; n < ticks && i < hand.size(); ++n) hand[i++] = down;
+  };
+  while (i < hand.size()) {
+    int elements = 1 + static_cast<int>(rng() % 5);
+    for (int e = 0; e < elements; ++e) {
+      key(true, jittered(rng() % 2 == 0 ? 17 : 51));
+      key(false, jittered(e + 1 < elements ? 17 : 51));
     }
+    if (rng() % 5 == 0) key(false, jittered(119));
+  }
+  return hand;
+}
+
+// Posts into the event queue as the tick step would; the loop stands in
+// for the timer interrupt, as for the keyer.
+class QueueSink : public KeyerEventSink {
+ public:
+  void Post(KeyerEvent event) override NO_THREAD_SAFETY_ANALYSIS {
+    PostEvent(event);
+  }
+};
+
+void HandDecoderTickCost(benchmark::State& state) {
+  QuietMachine machine;
+  SimMachine simulation(&machine);
+  InstallKeyer();
+  static const std::array<bool, 1 << 16> hand = PoorFist();
+  QueueSink sink;
+  HandDecoder decoder(&sink, 17);
+  size_t i = 0;
+  for (auto _ : state) {
+    decoder.Tick(hand[i++ & (hand.size() - 1)]);
+    TakeEventsNowAndThen();
+  }
+}
+
+// The dearest tick: the one that ends a mark, where the decoder splits its
+// window of marks again. The mark and the space around it are fed whole,
+// which costs next to nothing.
+void HandDecoderMarkEndCost(benchmark::State& state) {
+  QuietMachine machine;
+  SimMachine simulation(&machine);
+  InstallKeyer();
+  QueueSink sink;
+  HandDecoder decoder(&sink, 17);
+  std::mt19937 rng(5);
+  std::array<uint32_t, 256> marks;
+  for (uint32_t& mark : marks) {
+    mark = (rng() % 2 == 0 ? 17 : 51) * (6 + rng() % 9) / 10;
+  }
+  size_t i = 0;
+  for (auto _ : state) {
+    decoder.Mark(marks[i++ & (marks.size() - 1)]);
+    decoder.Tick(false);
+    decoder.Space(16);
+    TakeEventsNowAndThen();
   }
 }
 
@@ -103,24 +178,42 @@ class MedianReporter : public benchmark::BenchmarkReporter {
 }  // namespace
 
 std::vector<Figure> MeasureKeyerTick() {
+  struct CostFigure {
+    std::string name;
+    double goal;  // ns
+  };
+  std::vector<CostFigure> costs;
+  auto repeated = [](benchmark::internal::Benchmark* benchmark) {
+    benchmark->Repetitions(5)->ReportAggregatesOnly(true)->Unit(
+        benchmark::kNanosecond);
+  };
   for (const ModeFigure& figure : kModeFigures) {
-    benchmark::RegisterBenchmark(figure.name, KeyerTickCost, figure.mode)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true)
-        ->Unit(benchmark::kNanosecond);
+    repeated(
+        benchmark::RegisterBenchmark(figure.name, KeyerTickCost, figure.mode));
+    costs.push_back({figure.name, 200});
   }
+  // The decoder that the straight key's figure includes, alone, and its
+  // dearest tick.
+  const char* decoderTick = "hand decoder tick cost (median)";
+  const char* decoderMarkEnd = "hand decoder mark end cost (median)";
+  repeated(benchmark::RegisterBenchmark(decoderTick, HandDecoderTickCost));
+  costs.push_back({decoderTick, 200});
+  repeated(
+      benchmark::RegisterBenchmark(decoderMarkEnd, HandDecoderMarkEndCost));
+  costs.push_back({decoderMarkEnd, 2000});
+
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::ClearRegisteredBenchmarks();
   std::vector<Figure> figures;
-  for (const ModeFigure& figure : kModeFigures) {
-    auto median = reporter.medians.find(figure.name);
+  for (const CostFigure& cost : costs) {
+    auto median = reporter.medians.find(cost.name);
     if (median == reporter.medians.end()) {
-      figures.push_back(
-          Skipped(figure.name, "ns", Below(200), "the benchmark did not run"));
+      figures.push_back(Skipped(cost.name, "ns", Below(cost.goal),
+                                "the benchmark did not run"));
     } else {
       figures.push_back(
-          Measured(figure.name, median->second, "ns", Below(200)));
+          Measured(cost.name, median->second, "ns", Below(cost.goal)));
     }
   }
   return figures;

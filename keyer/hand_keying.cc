@@ -1,7 +1,7 @@
 #include "keyer/hand_keying.h"
 
+#include "keyer/adaptive_mark_decoder.h"
 #include "keyer/event_queue.h"
-#include "keyer/fixed_mark_decoder.h"
 #include "keyer/keyer_port.h"
 #include "keyer/mark_decoder.h"
 
@@ -9,8 +9,8 @@ namespace paxmere {
 
 namespace {
 
-FixedMarkDecoder fixedDecoder GUARDED_BY(tickExcluded);
-MarkDecoder* decoder GUARDED_BY(tickExcluded) = &fixedDecoder;
+AdaptiveMarkDecoder adaptiveDecoder GUARDED_BY(tickExcluded);
+MarkDecoder* decoder GUARDED_BY(tickExcluded) = &adaptiveDecoder;
 
 void KeyDown(KeyerRecord& keyer) REQUIRES(tickExcluded) {
   Host().ToneOn(keyer.pitch);
@@ -106,7 +106,7 @@ void RestartMarkDecoder(const KeyerRecord& keyer) { decoder->Restart(keyer); }
 
 void SetMarkDecoder(MarkDecoder* next) {
   TickExclusion exclusion;
-  decoder = next ? next : &fixedDecoder;
+  decoder = next ? next : &adaptiveDecoder;
   decoder->Restart(KeyerInTick());
 }
 

@@ -279,6 +279,10 @@ void ApplyKeyerSettings(int16_t speed, int16_t pitch, int16_t dashRatio,
   uint16_t space = TickField(gapRatio * int32_t{dot} / 1000, 2);
   // The tick step reads these fields on the other side of the exclusion.
   TickExclusion exclusion;
+  // A hand-timed mode's decoder starts from the speed set: at start-up,
+  // which applies the settings after installing the keyer, and whenever
+  // the operator sets another.
+  bool newSpeed = dot != record.dotTicks;
   record.pitch = static_cast<uint16_t>(pitch);
   record.dotTicks = dot;
   record.dashTicks = dash;
@@ -286,6 +290,7 @@ void ApplyKeyerSettings(int16_t speed, int16_t pitch, int16_t dashRatio,
   record.halfSpaceTicks = space / 2;
   record.letterWaitTicks = dot;
   record.wordWaitTicks = dash;
+  if (newSpeed && HandTimed(record.mode)) RestartMarkDecoder(record);
 }
 
 void ResetKeyerMachine() {

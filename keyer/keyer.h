@@ -102,7 +102,8 @@ void ResetKeyerMachine() REQUIRES(tickExcluded);
 // taken as 1 so that nothing divides by zero, and every count is at least
 // 1 (the space at least 2) so that none starts at 0 and wraps round when
 // counted down. A running element keeps its countdown; the new counts
-// apply from the next state change, the pitch from the next element.
+// apply from the next state change, the pitch from the next element. In a
+// hand-timed mode a new speed restarts the decoder of the marks from it.
 void ApplyKeyerSettings(int16_t speed, int16_t pitch, int16_t dashRatio,
                         int16_t gapRatio) EXCLUDES(tickExcluded);
 

@@ -3,7 +3,11 @@
 // that a dot started in tick 1 stops in tick 18 and the next element of
 // the letter starts in tick 35; with nothing closed LetterEnd comes 34
 // ticks after the last mark stopped and WordGap 51 ticks after that. In
-// the hand-timed modes Dot and Dash are posted when the mark stops.
+// the hand-timed modes the decoder starts from the same speed: a mark is a
+// dash from its 28th tick (1.6 dots) on, posted in that tick, and a dot
+// when it stops; the silence ends the letter in its 28th tick, counting the
+// one in which the mark stopped, and the word in its 85th, each a little
+// earlier or later once the decoder has learnt from the marks before.
 
 #include <gtest/gtest.h>
 
@@ -102,35 +106,35 @@ TEST(KeyerModesTest, LeversGiveTheElementsOfTheMode) {
       {"bug: the dot lever held gives automatic dots",
        M::Bug,
        {{'.', 1, 40}},
-       {{18, Dot}, {52, Dot}, {86, LetterEnd}, {137, WordGap}}},
+       {{18, Dot}, {52, Dot}, {79, LetterEnd}, {136, WordGap}}},
       {"bug: the dash lever sounds as long as it is held",
        M::Bug,
        {{'-', 1, 60}},
-       {{61, Dash}, {95, LetterEnd}, {146, WordGap}}},
+       {{28, Dash}, {88, LetterEnd}, {146, WordGap}}},
       {"bug: a short touch of the dash lever is a dot",
        M::Bug,
        {{'-', 1, 10}},
-       {{11, Dot}, {45, LetterEnd}, {96, WordGap}}},
+       {{11, Dot}, {37, LetterEnd}, {95, WordGap}}},
       {"bug: the dash lever waits for the automatic dot's space",
        M::Bug,
        {{'.', 1, 1}, {'-', 25, 80}},
-       {{18, Dot}, {81, Dash}, {115, LetterEnd}, {166, WordGap}}},
+       {{18, Dot}, {62, Dash}, {107, LetterEnd}, {165, WordGap}}},
       {"bug: the dot lever waits for the dash lever's mark to stop",
        M::Bug,
        {{'-', 1, 50}, {'.', 40, 60}},
-       {{51, Dash}, {69, Dot}, {103, LetterEnd}, {154, WordGap}}},
+       {{28, Dash}, {69, Dot}, {95, LetterEnd}, {154, WordGap}}},
       {"straight key: the dot line's marks, dot and dash by length",
        M::StraightKey,
        {{'.', 1, 17}, {'.', 35, 85}},
-       {{18, Dot}, {86, Dash}, {120, LetterEnd}, {171, WordGap}}},
-      {"straight key: a silence of more than two dots ends the letter",
+       {{18, Dot}, {62, Dash}, {113, LetterEnd}, {170, WordGap}}},
+      {"straight key: a silence of more than a dot and a half ends the letter",
        M::StraightKey,
        {{'.', 1, 17}, {'.', 60, 76}},
        {{18, Dot},
-        {52, LetterEnd},
+        {45, LetterEnd},
         {77, Dot},
-        {111, LetterEnd},
-        {162, WordGap}}},
+        {103, LetterEnd},
+        {160, WordGap}}},
       {"straight key: the dash line keys nothing",
        M::StraightKey,
        {{'-', 1, 50}},
@@ -144,7 +148,7 @@ TEST(KeyerModesTest, LeversGiveTheElementsOfTheMode) {
 
 TEST(KeyerModesTest, StraightKeyTakesTheLineTheConnectionNames) {
   EXPECT_EQ(Keyed(KeyerMode::StraightKey, {{'-', 1, 17}}, /*inverted=*/true),
-            (std::vector<Posted>{{18, Dot}, {52, LetterEnd}, {103, WordGap}}));
+            (std::vector<Posted>{{18, Dot}, {45, LetterEnd}, {102, WordGap}}));
   EXPECT_EQ(Keyed(KeyerMode::StraightKey, {{'.', 1, 17}}, /*inverted=*/true),
             std::vector<Posted>{});
 }
@@ -181,7 +185,7 @@ TEST(KeyerModesTest, ANewModeIsTakenUpAtRest) {
                                          {52, LetterEnd},
                                          {103, WordGap},
                                          {121, Dot},
-                                         {155, LetterEnd}}));
+                                         {147, LetterEnd}}));
   std::vector<SimPlatform::ToneChange> tones = {
       {1, 800}, {18, 0}, {110, 800}, {121, 0}};
   EXPECT_EQ(bench.sim.tones(), tones);
@@ -206,9 +210,10 @@ TEST(KeyerModesTest, EveryModeFollowsAnyOther) {
       std::vector<Posted> events = bench.Run(500);
       ASSERT_FALSE(events.empty());
       std::vector<Posted> second(events.end() - 3, events.end());
-      EXPECT_EQ(second, (std::vector<Posted>{{handTimed ? 318u : 301u, Dot},
-                                             {352, LetterEnd},
-                                             {403, WordGap}}));
+      EXPECT_EQ(second,
+                (std::vector<Posted>{{handTimed ? 318u : 301u, Dot},
+                                     {handTimed ? 345u : 352u, LetterEnd},
+                                     {handTimed ? 402u : 403u, WordGap}}));
     }
   }
 }

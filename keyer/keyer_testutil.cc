@@ -51,4 +51,10 @@ void KeyerBench::Step(uint64_t tick) {
   if (onTick_) onTick_(tick);
 }
 
+std::string RecordedEvents::Text() const {
+  std::string text;
+  for (KeyerEvent event : events) text += " .-| "[event];
+  return text;
+}
+
 }  // namespace paxmere

@@ -4,7 +4,8 @@
 // keyer: a simulated machine with the keyer installed at 100 characters a
 // minute (dot 17 ticks, dash 51, space 17), a paddle scripted tick by
 // tick, and a log of the events with the tick that posted them. Used by
-// the keyer, Morse and drill tests.
+// the keyer, Morse and drill tests. RecordedEvents keeps what a hand
+// decoder posts.
 
 #ifndef PAXMERE_KEYER_KEYER_TESTUTIL_H_
 #define PAXMERE_KEYER_KEYER_TESTUTIL_H_
@@ -12,8 +13,10 @@
 #include <cstdint>
 #include <functional>
 #include <ostream>
+#include <string>
 #include <vector>
 
+#include "keyer/hand_decoder.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_platform.h"
 
@@ -70,6 +73,17 @@ class KeyerBench {
   ScopedHost host_{&sim};
   std::vector<Press> presses_;
   std::function<void(uint64_t)> onTick_;
+};
+
+// Keeps what a hand decoder posts, for the tests of the decoder.
+class RecordedEvents : public KeyerEventSink {
+ public:
+  void Post(KeyerEvent event) override { events.push_back(event); }
+  // The events in short: "." a dot, "-" a dash, "|" a letter end and " " a
+  // word gap.
+  std::string Text() const;
+
+  std::vector<KeyerEvent> events;
 };
 
 }  // namespace paxmere

@@ -14,6 +14,9 @@ bool LetterOver(KeyerState state) {
   return state == KeyerState::Idle || state == KeyerState::WordWait;
 }
 
+// A letter gap, in dots.
+constexpr uint32_t kLetterGapDots = 3;
+
 bool IsWordGap(std::string_view pattern) {
   return pattern.empty() || pattern == " ";
 }
@@ -69,6 +72,7 @@ PaddleContacts KeyingHand::Step(const KeyerRecord& keyer, PatternQueue& queue) {
         if (IsMark(state)) return {};
         if (++element_ == pattern_.size()) {
           phase_ = Phase::LetterEnd;
+          ticks_ = 0;
           continue;
         }
         // Closing in the space is early enough: the keyer starts the
@@ -82,6 +86,7 @@ PaddleContacts KeyingHand::Step(const KeyerRecord& keyer, PatternQueue& queue) {
         // Let go now: the keyer stops the mark in the coming tick.
         if (++element_ == pattern_.size()) {
           phase_ = Phase::LetterEnd;
+          ticks_ = 0;
           continue;
         }
         phase_ = Phase::Space;
@@ -93,6 +98,14 @@ PaddleContacts KeyingHand::Step(const KeyerRecord& keyer, PatternQueue& queue) {
         phase_ = Phase::Close;
         return Hold(keyer.mode, pattern_[element_]);
       case Phase::LetterEnd:
+        // Where the hand times the marks, the decoder takes its letter end
+        // from the hand's own gaps: a steady hand leaves three dots, not
+        // merely as long as the decoder waits, or it would teach the
+        // decoder ever shorter gaps.
+        if (HandTimed(keyer.mode) &&
+            ticks_++ < kLetterGapDots * keyer.dotTicks) {
+          return {};
+        }
         if (!LetterOver(state)) return {};
         phase_ = Phase::Free;
         continue;

@@ -4,8 +4,9 @@
 // until the mark is over, a mark the hand times (a bug's dash, a straight
 // key's every element) it holds for the element's length at the keyer's
 // speed and follows it with the keyer's space. After a letter's last
-// element it rests until the keyer has ended the letter, so that letters
-// come out whole and apart at the keyer's own speed and timing. The
+// element it rests until the keyer has ended the letter (in the hand-timed
+// modes for a letter gap of three dots as well), so that letters come out
+// whole and apart at the keyer's own speed and timing. The
 // typed-letter operator, the simulation driver's operator and the test
 // helpers step it once per tick, just before the keyer's own step.
 

@@ -143,6 +143,7 @@ TEST(KeyingHandTest, AStraightKeyIsHeldOnItsOneContact) {
   KeyingHand hand;
   Letters letters({"-"});
   KeyerRecord keyer = Seen(S::Idle, KeyerMode::StraightKey);
+  keyer.dotTicks = 1;
   keyer.dashTicks = 3;
   std::string held;
   for (KeyerState state : {S::Idle, S::HandMark, S::HandMark, S::HandMark,
@@ -151,8 +152,12 @@ TEST(KeyingHandTest, AStraightKeyIsHeldOnItsOneContact) {
     PaddleContacts c = hand.Step(keyer, letters);
     held += c.dot ? '.' : c.dash ? '-' : '_';
   }
-  // Closed before the mark and for its three ticks, then let go.
+  // Closed before the mark and for its three ticks, then let go; the
+  // letter is over for the hand after a letter gap of three dots, though
+  // the keyer has ended it before.
   EXPECT_EQ(held, "...___");
+  EXPECT_EQ(hand.phase(), KeyingHand::Phase::LetterEnd);
+  hand.Step(keyer, letters);
   EXPECT_EQ(hand.phase(), KeyingHand::Phase::Free);
 }
 

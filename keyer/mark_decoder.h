@@ -4,8 +4,8 @@
 // It tells a MarkDecoder, once every tick from inside its step, whether the
 // key is down, and posts the events the decoder gives back, the same events
 // the automatic modes post; the keyer's state follows them (LetterEnd leads
-// to WordWait, WordGap to Idle). Until another is set, a decoder at the
-// keyer's own fixed speed (fixed_mark_decoder.h) serves.
+// to WordWait, WordGap to Idle). Until another is set, the decoder that
+// follows the operator's speed (adaptive_mark_decoder.h) serves.
 
 #ifndef PAXMERE_KEYER_MARK_DECODER_H_
 #define PAXMERE_KEYER_MARK_DECODER_H_
@@ -40,7 +40,8 @@ class MarkDecoder {
   // One tick. keyDown: a mark sounds in this tick (the tick in which a mark
   // stops counts as up, so a mark of n ticks is n ticks down). automatic: the
   // mark is a bug's automatic dot, exactly keyer.dotTicks long. Adds what
-  // the tick gives to *events: Dot or Dash for a mark that has ended, then
+  // the tick gives to *events: Dot or Dash for a mark (a Dash may come as
+  // soon as the mark is too long for a dot, a Dot when it has ended), then
   // LetterEnd and WordGap once the silence is long enough, each once after
   // a mark. Called from the tick step: never allocates, locks or blocks.
   virtual void Tick(bool keyDown, bool automatic, const KeyerRecord& keyer,
@@ -48,7 +49,7 @@ class MarkDecoder {
 };
 
 // The decoder of the hand-timed modes from now on; nullptr gives back the
-// fixed-speed one. It must outlive its use; it is restarted at once.
+// adaptive one. It must outlive its use; it is restarted at once.
 void SetMarkDecoder(MarkDecoder* decoder) EXCLUDES(tickExcluded);
 
 }  // namespace paxmere
