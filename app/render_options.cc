@@ -19,7 +19,8 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 }
 
 // A whole decimal number within low..high, nothing before or after it.
-bool ParseNumber(std::string_view text, long low, long high, long* value) {
+bool ParseNumber(std::string_view text, int64_t low, int64_t high,
+                 int64_t* value) {
   const char* end = text.data() + text.size();
   auto [rest, failure] = std::from_chars(text.data(), end, *value);
   return failure == std::errc() && rest == end && *value >= low &&
@@ -29,24 +30,24 @@ bool ParseNumber(std::string_view text, long low, long high, long* value) {
 // A numbered setting of the render, and where it goes.
 struct NumberOption {
   std::string_view name;
-  long low, high;
-  void (*set)(RenderSettings& settings, long value);
+  int64_t low, high;
+  void (*set)(RenderSettings& settings, int64_t value);
 };
 
 constexpr NumberOption kNumberOptions[] = {
     {"--speed=", kReadingSpeedRange.min, kReadingSpeedRange.max,
-     [](RenderSettings& s, long v) { s.speed = static_cast<int16_t>(v); }},
+     [](RenderSettings& s, int64_t v) { s.speed = static_cast<int16_t>(v); }},
     {"--pitch=", kPitchRange.min, kPitchRange.max,
-     [](RenderSettings& s, long v) { s.pitch = static_cast<uint16_t>(v); }},
+     [](RenderSettings& s, int64_t v) { s.pitch = static_cast<uint16_t>(v); }},
     {"--fist=", kFistRange.min, kFistRange.max,
-     [](RenderSettings& s, long v) { s.fist = static_cast<FistStyle>(v); }},
+     [](RenderSettings& s, int64_t v) { s.fist = static_cast<FistStyle>(v); }},
     {"--effective=", kReadingEffectiveSpeedRange.min,
      kReadingEffectiveSpeedRange.max,
-     [](RenderSettings& s, long v) {
+     [](RenderSettings& s, int64_t v) {
        s.effectiveSpeed = static_cast<int16_t>(v);
      }},
     {"--seed=", 0, UINT32_MAX,
-     [](RenderSettings& s, long v) { s.seed = static_cast<uint32_t>(v); }},
+     [](RenderSettings& s, int64_t v) { s.seed = static_cast<uint32_t>(v); }},
 };
 
 // Sets what arg gives when it is one of the numbered options: *found tells
@@ -56,7 +57,7 @@ bool TakeNumber(std::string_view arg, RenderSettings* settings, bool* found,
   for (const NumberOption& option : kNumberOptions) {
     if (!StartsWith(arg, option.name)) continue;
     *found = true;
-    long value = 0;
+    int64_t value = 0;
     if (!ParseNumber(arg.substr(option.name.size()), option.low, option.high,
                      &value)) {
       *error = std::string(arg) + ": a whole number from " +

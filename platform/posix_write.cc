@@ -40,7 +40,8 @@ bool Failed(int code, std::string* error) {
 uint64_t RandomNumber() {
   if (tempRandomHook != nullptr) return tempRandomHook();
   uint64_t value = 0;
-  if (getrandom(&value, sizeof value, 0) == sizeof value) return value;
+  // getentropy rather than getrandom: Emscripten's C library has only it.
+  if (getentropy(&value, sizeof value) == 0) return value;
   // Without the system's source a name is still made exclusively, it is
   // only easier to guess.
   timespec now{};

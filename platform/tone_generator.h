@@ -1,11 +1,12 @@
 // The sidetone's waveform: a sine at the requested pitch whose starts and
 // ends are shaped by a raised cosine, so that no element clicks. The audio
-// callback renders each buffer through one, and so do the Morse audio
-// files; it allocates nothing and takes no lock, and being a plain class it
-// can be checked on a rendered buffer.
+// callback of each real platform (Linux, the browser) renders each buffer
+// through one, and so do the Morse audio files; it allocates nothing and
+// takes no lock, and being a plain class it can be checked on a rendered
+// buffer.
 
-#ifndef PAXMERE_PLATFORM_LINUX_TONE_GENERATOR_H_
-#define PAXMERE_PLATFORM_LINUX_TONE_GENERATOR_H_
+#ifndef PAXMERE_PLATFORM_TONE_GENERATOR_H_
+#define PAXMERE_PLATFORM_TONE_GENERATOR_H_
 
 #include <cstdint>
 #include <vector>
@@ -46,4 +47,4 @@ class ToneGenerator {
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_PLATFORM_LINUX_TONE_GENERATOR_H_
+#endif  // PAXMERE_PLATFORM_TONE_GENERATOR_H_

@@ -17,6 +17,22 @@ paxmere_bench_packages="libbenchmark-dev"
 # besides: clang with its sanitizer runtimes and libFuzzer.
 paxmere_clang_packages="clang libclang-rt-dev"
 
+# What the web build needs (scripts/run --web, the browser pass of
+# scripts/test): Emscripten, Node for its compiler and the browser test,
+# and Chromium to run the page in.
+paxmere_web_packages="emscripten nodejs"
+paxmere_web_test_packages="chromium"
+
+# Configures and builds the static site of the browser in DIR (DIR/site).
+# Debian's Emscripten needs Node to find Debian's own node modules.
+paxmere_build_web() {
+  local dir="$1"
+  export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+  emcmake cmake -S "$paxmere_root" -B "$dir" -DPAXMERE_WEB=ON \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$dir" -j "$(nproc)"
+}
+
 # Compiler flags of the sanitizer build (scripts/test).
 paxmere_sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined \
 -fno-omit-frame-pointer"

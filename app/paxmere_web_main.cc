@@ -1,0 +1,29 @@
+// paxmere in the browser: the page (platform/web/web_page.js) passes the
+// configuration name and its options as the command line; this builds the
+// web platform and runs the trainer on it.
+
+#include <string>
+#include <vector>
+
+#include "app/paxmere.h"
+#include "morse/typed_keying.h"
+#include "platform/web/web_platform.h"
+
+int main(int argc, char** argv) {
+  paxmere::WebConfig config;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--monochrome") {
+      config.monochrome = true;
+    } else {
+      config.args.push_back(arg);
+    }
+  }
+  paxmere::WebPlatform platform(config);
+  // The keyboard's letters are keyed for the user, as on a terminal that
+  // reports no key releases; the levers work beside them.
+  paxmere::TypedKeying typed;
+  platform.SetLetterKeyer(&typed);
+  paxmere::SetHost(&platform);
+  paxmere::PaxmereMain();
+}

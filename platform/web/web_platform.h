@@ -1,0 +1,157 @@
+// The machine in a browser page, compiled with Emscripten: the tick from
+// the page's clock, the screen as a grid of cells in the page, the keyboard
+// as the paddle (levers and typed letters), the sidetone through Web Audio,
+// files in the browser's storage (IndexedDB, mounted by web_page.js as the
+// working directory). The web program builds one, hands it to SetHost and
+// runs the trainer on it.
+//
+// One thread runs everything. The foreground waits by Asyncify: WaitUntil
+// sleeps to the browser's event loop between ticks and runs each tick that
+// the clock has made due when it wakes, so the tick step runs only while
+// the foreground waits, never in the middle of it, which is what the tick
+// exclusion promises anyway.
+
+#ifndef PAXMERE_PLATFORM_WEB_WEB_PLATFORM_H_
+#define PAXMERE_PLATFORM_WEB_WEB_PLATFORM_H_
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/tone_generator.h"
+#include "platform/web/web_keyboard.h"
+
+namespace paxmere {
+
+struct WebConfig {
+  std::vector<std::string> args;  // the positional arguments
+  bool monochrome = false;        // start as on a monochrome adapter
+};
+
+class WebPlatform : public Platform {
+ public:
+  // A backlog of more ticks than this (the page was hidden and its timers
+  // throttled) is dropped rather than run in one burst: the keyer would
+  // sample the paddle a second late anyway.
+  static constexpr uint64_t kMostTicksBehind = 293;
+
+  explicit WebPlatform(WebConfig config);
+  WebPlatform(const WebPlatform&) = delete;
+  WebPlatform& operator=(const WebPlatform&) = delete;
+
+  // The typed-letter operator of the keyboard paddle; before the program.
+  void SetLetterKeyer(LetterKeyer* typed);
+  // The sidetone: the page calls StartSound once its audio context runs
+  // (browsers start sound only after a click or a key), then RenderSound
+  // from its audio callback for each block, at most kSoundBlock samples.
+  // Each tone change is stamped with the time of its tick, and the blocks
+  // render the page's clock a little behind the present, so that every
+  // change of a tick that ran late is already known: elements and gaps
+  // come out to the sample as long as the keyer timed them, at a steady
+  // delay of kSoundDelayMs plus a block.
+  static constexpr int kSoundBlock = 4096;
+  static constexpr double kSoundDelayMs = 8;
+  static constexpr double kSoundLostMs = 500;
+  void StartSound(int sampleRate);
+  const float* RenderSound(int n);
+
+  // --- Platform. ---
+  uint8_t ReadModemStatus(uint16_t portBase) override;
+  uint8_t ReadModemControl(uint16_t portBase) override;
+  void WriteModemControl(uint16_t portBase, uint8_t value) override;
+  void ToneOn(uint16_t hz) override { ChangeTone(hz); }
+  void ToneOff() override { ChangeTone(0); }
+  void WaitUntil(const std::function<bool()>& ready) override;
+  uint64_t TicksPassed() override { return ticks_; }
+  void DelayMs(int ms) override;
+  void SetTimerDivisor(uint16_t) override {}
+  TickHandler GetTimerHandler() override { return handler_; }
+  void SetTimerHandler(TickHandler handler) override;
+  void DisableInterrupts() override ACQUIRE(tickExcluded);
+  void EnableInterrupts() override RELEASE(tickExcluded);
+  void AcknowledgeInterrupt() override {}
+  void ChainToPrevious(TickHandler previous) override REQUIRES(tickExcluded);
+  bool BreakFlag() override { return keyboard_.BreakFlag(); }
+  void ClearBreakFlag() override { keyboard_.ClearBreakFlag(); }
+  bool KeyPressed() override { return keyboard_.KeyPressed(); }
+  int StartMode() override { return config_.monochrome ? 7 : 3; }
+  void SetTextMode(int mode) override;
+  uint8_t* VideoMemory() override { return video_; }
+  void SetCursorPosition(int col, int row) override;
+  void SetCursorShape(uint16_t shape) override { cursorShape_ = shape; }
+  void WriteConsoleLine(const std::string& text) override;
+  void WriteErrorLine(const std::string& text) override;
+  std::unique_ptr<FileReader> OpenFile(const std::string& name, size_t maxBytes,
+                                       std::string* error) override;
+  bool WriteFile(const std::string& name, const std::string& contents,
+                 bool atomic, std::string* error) override;
+  std::vector<DirEntry> ListDirectory() override;
+  void RemoveLeftovers(const std::string& name) override;
+  std::string CommandArg(int n) override;
+  void AddExitProcedure(std::function<void()> proc) override;
+  [[noreturn]] void EndProgram(int code) override;
+  int RandomBelow(int n) override;
+  void SeedRandom() override;
+
+  static void OwnTimerHandler() {}
+
+ private:
+  // Runs the ticks the clock has made due, asking ready (if any) after
+  // each; true as soon as it holds.
+  bool RunDueTicks(const std::function<bool()>* ready);
+  void Tick();
+  // Hands the page what changed on the screen since it last looked.
+  void Present();
+  // Sleeps to the event loop until the next tick is due, at most ms.
+  void SleepToNextTick(double latestMs);
+  void BlankVideo();
+  // Queues a change of the sidetone at the latest tick's time.
+  void ChangeTone(uint16_t hz);
+
+  WebConfig config_;
+  TickHandler handler_ = &OwnTimerHandler;
+  LetterKeyer* typed_ = nullptr;
+  WebKeyboard keyboard_;
+  uint64_t ticks_ = 0;
+  // The foreground excludes the tick: none runs until it allows it again.
+  bool excluded_ = false;
+  uint64_t droppedTicks_ = 0;
+  double nextTickMs_ = 0;        // the page's clock, in ms
+  uint8_t control_[2] = {0, 0};  // DTR and RTS of the two ports
+  // The contacts the typed-letter operator holds this tick, as the modem
+  // status bits they clear.
+  uint8_t typedStatus_ = 0;
+  // The nominal time of the latest tick: when its tone changes sound.
+  double tickTimeMs_ = 0;
+  // Tone changes the sound has not rendered yet, oldest first; when the
+  // queue is full (no sound yet) the oldest is taken as rendered.
+  struct ToneChange {
+    double atMs;
+    uint16_t hz;
+  };
+  static constexpr uint32_t kToneChanges = 256;
+  ToneChange changes_[kToneChanges] = {};
+  uint32_t changeHead_ = 0, changeTail_ = 0;
+  uint16_t renderHz_ = 0;   // what sounds where the rendering stands
+  double renderedMs_ = -1;  // the page's time rendered up to
+  std::unique_ptr<ToneGenerator> tone_;
+  float sound_[kSoundBlock] = {};
+  uint8_t video_[kVideoBytes];
+  uint8_t shown_[kVideoBytes];
+  bool everShown_ = false;
+  int cursorCol_ = 1, cursorRow_ = 1;
+  uint16_t cursorShape_ = 0x0607;
+  int shownCol_ = 0, shownRow_ = 0;
+  uint16_t shownShape_ = 0;
+  std::vector<std::string> heldErrors_;
+  std::vector<std::function<void()>> exitProcs_;
+  std::mt19937 rng_;
+};
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_PLATFORM_WEB_WEB_PLATFORM_H_
