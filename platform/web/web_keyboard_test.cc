@@ -18,6 +18,7 @@ class RecordingKeyer : public LetterKeyer {
     return true;
   }
   void Clear() override {}
+  void DropTypedAhead() override {}
   bool Busy() const override { return false; }
   PaddleContacts Tick() override REQUIRES(tickExcluded) { return {}; }
 
