@@ -3,8 +3,10 @@
 
 # What the programs need to build.
 paxmere_packages="cmake g++ make pkg-config libncurses-dev portaudio19-dev"
-# What the tests need besides: GoogleTest, and tmux for the terminal tests.
-paxmere_test_packages="libgtest-dev libgmock-dev tmux"
+# What the tests need besides: GoogleTest, tmux for the terminal tests, and
+# a JACK server (its dummy backend needs no sound card) with the library
+# the tests record the sidetone through.
+paxmere_test_packages="libgtest-dev libgmock-dev tmux jackd2 libjack-jackd2-dev"
 
 # What scripts/bench needs besides: Google Benchmark.
 paxmere_bench_packages="libbenchmark-dev"
