@@ -28,6 +28,11 @@ const char kUsage[] =
     "                   the keyboard is the paddle (the default otherwise):\n"
     "                   Left and Right Ctrl, or [ and ], where the terminal\n"
     "                   reports key releases; else typed letters are keyed\n"
+    "  --audio=jack     the sidetone through a JACK server (PipeWire's too)\n"
+    "  --audio=alsa     the sidetone on ALSA's default device (where\n"
+    "                   PipeWire and PulseAudio take ALSA's programs)\n"
+    "  --audio=default  JACK where a JACK server runs, else ALSA (the\n"
+    "                   default)\n"
     "  --audio=none     no sidetone\n"
     "  --verbose        at the end, report tick, sound and port figures\n"
     "  --help           show this help and end\n"
@@ -56,6 +61,7 @@ int main(int argc, char** argv) {
   config.com2 = options.com2;
   config.keyboardPaddle = options.keyboardPaddle;
   config.audio = options.audio;
+  config.soundApi = options.soundApi;
   config.verbose = options.verbose;
   config.args = options.positional;
   paxmere::LinuxPlatform platform(config);

@@ -68,7 +68,7 @@ LinuxPlatform::~LinuxPlatform() { Shutdown(); }
 void LinuxPlatform::OwnTimerHandler() {}
 
 void LinuxPlatform::Start() {
-  if (config_.audio && !sidetone_.Open(&soundProblem_)) {
+  if (config_.audio && !sidetone_.Open(config_.soundApi, &soundProblem_)) {
     // Said now, while the console is still the user's; the screen the
     // program sets up next would hide it, and giving the terminal back
     // shows it again.
@@ -318,10 +318,10 @@ std::vector<std::string> LinuxPlatform::Report() const {
   lines.push_back(text);
   if (sidetone_.open()) {
     std::snprintf(text, sizeof text,
-                  "sound: %s, %.0f Hz, %.1f ms output latency, %llu "
-                  "underflows",
-                  sidetone_.deviceName().c_str(), sidetone_.sampleRate(),
-                  sidetone_.outputLatency() * 1000,
+                  "sound: %s, device %s, %.0f Hz, %.1f ms output latency, "
+                  "%llu underflows",
+                  sidetone_.apiName().c_str(), sidetone_.deviceName().c_str(),
+                  sidetone_.sampleRate(), sidetone_.outputLatency() * 1000,
                   static_cast<unsigned long long>(sidetone_.underflows()));
   } else {
     std::snprintf(text, sizeof text, "sound: none%s%s",

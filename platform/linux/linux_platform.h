@@ -30,6 +30,7 @@ struct LinuxConfig {
   // of a serial device; the keying line then goes nowhere.
   bool keyboardPaddle = false;
   bool audio = true;
+  SoundApi soundApi = SoundApi::kAny;
   // At the end, say on stderr what the tick, the serial lines and the
   // sound device did.
   bool verbose = false;

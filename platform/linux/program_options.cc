@@ -34,11 +34,22 @@ struct Parser {
   }
 
   bool Audio(const std::string& value) {
-    if (value != "none" && value != "default") {
-      return Fail("--audio takes none or default, not '" + value + "'");
+    const struct {
+      const char* name;
+      bool audio;
+      SoundApi api;
+    } kChoices[] = {{"default", true, SoundApi::kAny},
+                    {"jack", true, SoundApi::kJack},
+                    {"alsa", true, SoundApi::kAlsa},
+                    {"none", false, SoundApi::kAny}};
+    for (const auto& choice : kChoices) {
+      if (value != choice.name) continue;
+      options->audio = choice.audio;
+      options->soundApi = choice.api;
+      return true;
     }
-    options->audio = value == "default";
-    return true;
+    return Fail("--audio takes jack, alsa, default or none, not '" + value +
+                "'");
   }
 
   // One option, without its leading "--".

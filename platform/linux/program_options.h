@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/sidetone.h"
+
 namespace paxmere {
 
 // The options a program takes, besides --help and --version.
 struct OptionSet {
   bool com2 = true;     // --com2=PATH
   bool paddle = true;   // --paddle=serial|keyboard
-  bool audio = true;    // --audio=none|default
+  bool audio = true;    // --audio=jack|alsa|default|none
   bool verbose = true;  // --verbose
 };
 
@@ -26,6 +28,7 @@ struct ProgramOptions {
   // says otherwise, so that a machine without a serial paddle runs at once.
   bool keyboardPaddle = true;
   bool audio = true;
+  SoundApi soundApi = SoundApi::kAny;
   bool verbose = false;
   bool help = false;
   bool version = false;

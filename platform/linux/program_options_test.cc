@@ -40,6 +40,23 @@ TEST(ProgramOptionsTest, PaddleFollowsComOptionsUnlessNamed) {
   }
 }
 
+TEST(ProgramOptionsTest, AudioNamesTheSoundSystem) {
+  struct Case {
+    const char* arg;
+    bool audio;
+    SoundApi api;
+  } const cases[] = {{"--audio=default", true, SoundApi::kAny},
+                     {"--audio=jack", true, SoundApi::kJack},
+                     {"--audio=alsa", true, SoundApi::kAlsa},
+                     {"--audio=none", false, SoundApi::kAny}};
+  EXPECT_EQ(Parse({"TRAIN"}).soundApi, SoundApi::kAny);
+  for (const Case& c : cases) {
+    ProgramOptions o = Parse({c.arg, "TRAIN"});
+    EXPECT_EQ(o.audio, c.audio) << c.arg;
+    EXPECT_EQ(o.soundApi, c.api) << c.arg;
+  }
+}
+
 TEST(ProgramOptionsTest, PositionalArgumentsPassUntouched) {
   ProgramOptions o =
       Parse({"--com1=/dev/ttyUSB0", "--audio=none", "train", "--com2=x", " 2"});
@@ -67,7 +84,7 @@ TEST(ProgramOptionsTest, BadOptionsAreRefusedWithAReason) {
       {{"--com1"}, "--com1 needs a value"},
       {{"--com1="}, "--com1 needs a device path"},
       {{"--paddle=foot"}, "--paddle takes serial or keyboard"},
-      {{"--audio=loud"}, "--audio takes none or default"},
+      {{"--audio=loud"}, "--audio takes jack, alsa, default or none"},
       {{"--help=me"}, "--help takes no value"},
   };
   for (const Case& c : cases) {
