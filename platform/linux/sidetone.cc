@@ -114,7 +114,8 @@ bool Sidetone::Open(SoundApi api, std::string* error) {
   if (open()) return true;
   callbackThread_.store(0);
   QuietStderr quiet;
-  PaJack_SetClientName(kJackClientName);
+  // PortAudio keeps the pointer; the string lives as long as the stream.
+  PaJack_SetClientName(jackName_.c_str());
   PaError err = Pa_Initialize();
   if (err != paNoError) {
     *error = Pa_GetErrorText(err);

@@ -33,9 +33,10 @@ class Sidetone {
   Sidetone(const Sidetone&) = delete;
   Sidetone& operator=(const Sidetone&) = delete;
 
-  // The name the stream's JACK client asks for; the server may add a
-  // number when another has it.
+  // The name the stream's JACK client asks for, before Open; the server
+  // may add a number when another client has it.
   static constexpr const char* kJackClientName = "paxmere";
+  void SetJackClientName(std::string name) { jackName_ = std::move(name); }
 
   // Opens and starts a low-latency stream on the default output device of
   // api. False with a reason when there is none; the sidetone is silent
@@ -81,6 +82,7 @@ class Sidetone {
   double rate_ = 0;
   std::string device_;
   std::string api_;
+  std::string jackName_ = kJackClientName;
   // The kernel's id of the callback's thread, 0 before the first buffer.
   std::atomic<int> callbackThread_{0};
   std::atomic<uint64_t> buffers_{0};
