@@ -34,6 +34,8 @@ const char kUsage[] =
     "  --audio=default  JACK where a JACK server runs, else ALSA (the\n"
     "                   default)\n"
     "  --audio=none     no sidetone\n"
+    "  --jack-name=NAME the sidetone's client name on a JACK server (default\n"
+    "                   paxmere)\n"
     "  --verbose        at the end, report tick, sound and port figures\n"
     "  --help           show this help and end\n"
     "  --version        show the version and end\n";
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
   config.keyboardPaddle = options.keyboardPaddle;
   config.audio = options.audio;
   config.soundApi = options.soundApi;
+  config.jackName = options.jackName;
   config.verbose = options.verbose;
   config.args = options.positional;
   paxmere::LinuxPlatform platform(config);

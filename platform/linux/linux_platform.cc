@@ -68,6 +68,7 @@ LinuxPlatform::~LinuxPlatform() { Shutdown(); }
 void LinuxPlatform::OwnTimerHandler() {}
 
 void LinuxPlatform::Start() {
+  sidetone_.SetJackClientName(config_.jackName);
   if (config_.audio && !sidetone_.Open(config_.soundApi, &soundProblem_)) {
     // Said now, while the console is still the user's; the screen the
     // program sets up next would hide it, and giving the terminal back

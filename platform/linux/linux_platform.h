@@ -31,6 +31,7 @@ struct LinuxConfig {
   bool keyboardPaddle = false;
   bool audio = true;
   SoundApi soundApi = SoundApi::kAny;
+  std::string jackName = Sidetone::kJackClientName;
   // At the end, say on stderr what the tick, the serial lines and the
   // sound device did.
   bool verbose = false;

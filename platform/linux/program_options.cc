@@ -58,12 +58,13 @@ struct Parser {
     std::string name = text.substr(0, eq);
     bool hasValue = eq != std::string::npos;
     std::string value = hasValue ? text.substr(eq + 1) : "";
-    bool takesValue =
-        name == "com1" || name == "com2" || name == "paddle" || name == "audio";
+    bool takesValue = name == "com1" || name == "com2" || name == "paddle" ||
+                      name == "audio" || name == "jack-name";
     bool known =
         name == "help" || name == "version" || name == "com1" ||
         (name == "com2" && set.com2) || (name == "paddle" && set.paddle) ||
-        (name == "audio" && set.audio) || (name == "verbose" && set.verbose);
+        (name == "audio" && set.audio) || (name == "jack-name" && set.audio) ||
+        (name == "verbose" && set.verbose);
     if (!known) return Fail("unknown option --" + name);
     if (takesValue && !hasValue) {
       return Fail("option --" + name + " needs a value: --" + name + "=...");
@@ -78,6 +79,10 @@ struct Parser {
     if (name == "com2") return Path(name, value, &options->com2);
     if (name == "paddle") return Paddle(value);
     if (name == "audio") return Audio(value);
+    if (name == "jack-name") {
+      if (value.empty()) return Fail("option --jack-name needs a name");
+      options->jackName = value;
+    }
     return true;
   }
 };

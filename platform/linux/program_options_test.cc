@@ -50,6 +50,8 @@ TEST(ProgramOptionsTest, AudioNamesTheSoundSystem) {
                      {"--audio=alsa", true, SoundApi::kAlsa},
                      {"--audio=none", false, SoundApi::kAny}};
   EXPECT_EQ(Parse({"TRAIN"}).soundApi, SoundApi::kAny);
+  EXPECT_EQ(Parse({"TRAIN"}).jackName, "paxmere");
+  EXPECT_EQ(Parse({"--jack-name=desk", "TRAIN"}).jackName, "desk");
   for (const Case& c : cases) {
     ProgramOptions o = Parse({c.arg, "TRAIN"});
     EXPECT_EQ(o.audio, c.audio) << c.arg;
@@ -86,6 +88,7 @@ TEST(ProgramOptionsTest, BadOptionsAreRefusedWithAReason) {
       {{"--paddle=foot"}, "--paddle takes serial or keyboard"},
       {{"--audio=loud"}, "--audio takes jack, alsa, default or none"},
       {{"--help=me"}, "--help takes no value"},
+      {{"--jack-name="}, "--jack-name needs a name"},
   };
   for (const Case& c : cases) {
     ProgramOptions o;
