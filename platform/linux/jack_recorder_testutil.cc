@@ -93,7 +93,7 @@ void JackRecorder::Record(uint32_t n) {
   if (missing > 0) {
     gaps_.fetch_add(1, std::memory_order_relaxed);
     int64_t fill = std::min(missing, room - have);
-    std::fill_n(samples_.data() + have, fill, 0.0f);
+    std::fill_n(samples_.data() + have, fill, kLost);
     have += fill;
   }
   const float* in = static_cast<const float*>(

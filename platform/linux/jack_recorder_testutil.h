@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,12 @@ class JackRecorder {
   // beyond what has been recorded).
   int64_t SampleAt(int64_t ns) const;
 
-  // Periods the server ran without this client keeping up (their frames
-  // are recorded as silence, so the indexes keep to the server's clock).
+  // Periods the server ran without this client keeping up (on a busy
+  // machine its thread may be woken too late). Their frames are recorded
+  // as kLost, so that the indexes keep to the server's clock and a gap is
+  // never taken for silence.
   uint64_t gaps() const { return gaps_.load(); }
+  static constexpr float kLost = std::numeric_limits<float>::quiet_NaN();
 
  private:
   static int Process(uint32_t frames, void* self);

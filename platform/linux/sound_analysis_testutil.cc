@@ -28,8 +28,28 @@ std::vector<RecordedTone> FindTones(const std::vector<float>& samples,
                                     int minGap) {
   std::vector<RecordedTone> tones;
   int64_t n = static_cast<int64_t>(samples.size());
+  auto sounding = [&](int64_t i) {
+    return i >= 0 && i < n && samples[i] != 0.0f && !std::isnan(samples[i]);
+  };
   int64_t zeros = minGap;  // silence before the recording began
   for (int64_t i = 0; i < n; ++i) {
+    if (std::isnan(samples[i])) {
+      // A loss belongs to the tone it interrupts, and to no tone amid
+      // silence.
+      int64_t end = i;
+      while (end < n && std::isnan(samples[end])) ++end;
+      if (sounding(i - 1) || sounding(end)) {
+        if (zeros >= minGap || tones.empty()) {
+          tones.push_back(RecordedTone{i, end});
+        }
+        tones.back().end = end;
+        zeros = 0;
+      } else {
+        zeros += end - i;
+      }
+      i = end - 1;
+      continue;
+    }
     if (samples[i] == 0.0f) {
       ++zeros;
       continue;
@@ -41,6 +61,14 @@ std::vector<RecordedTone> FindTones(const std::vector<float>& samples,
     zeros = 0;
   }
   return tones;
+}
+
+bool HasLostSamples(const std::vector<float>& samples,
+                    const RecordedTone& tone) {
+  for (int64_t i = tone.start; i < tone.end; ++i) {
+    if (std::isnan(samples[i])) return true;
+  }
+  return false;
 }
 
 double MeasurePitch(const std::vector<float>& samples, int64_t from, int64_t to,

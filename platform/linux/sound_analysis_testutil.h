@@ -21,9 +21,15 @@ struct RecordedTone {
 
 // The tones of a recording. The sidetone is exact zeros while silent, and
 // a sounding sine touches zero only in single samples, so a run of at
-// least minGap zeros separates two tones.
+// least minGap zeros separates two tones. Samples the recording lost
+// (NaN) belong to the tone they interrupt: a loss never splits a tone,
+// nor makes one amid silence.
 std::vector<RecordedTone> FindTones(const std::vector<float>& samples,
                                     int minGap);
+// True when some sample of the tone was lost: its shape and length are
+// not known.
+bool HasLostSamples(const std::vector<float>& samples,
+                    const RecordedTone& tone);
 
 // The pitch of samples [from, to) in Hz, from the positive-going zero
 // crossings (interpolated between samples); 0 with fewer than two.
