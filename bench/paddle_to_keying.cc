@@ -103,7 +103,7 @@ std::vector<Figure> MeasurePaddleToKeying(const BenchOptions&) {
     if (KeyerConnected()) {
       InstallKeyer();
       ApplyKeyerSettings(120, 800, 3000, 1000);
-      RequestRealtime();
+      RequestRealtime(kSerialPriority);
       delays = Press(uart, &whyNot);
       RemoveKeyer();
     } else {

@@ -22,6 +22,9 @@ constexpr uint8_t kRestingContacts = SerialLine::kRi | SerialLine::kDcd;
 constexpr uint64_t kRedrawTicks =
     FramePacer::kSixtiethUs * 1000 / TickClock::kPeriodNs + 1;
 
+// How long the start waits for the sound system's first call.
+constexpr int64_t kFirstBufferWaitNs = 200000000;
+
 // What the user can do about a device that could not be used.
 std::string Hint(int err, const std::string& option) {
   switch (err) {
@@ -43,6 +46,12 @@ std::string Hint(int err, const std::string& option) {
     default:
       return "";
   }
+}
+
+std::string CallbackPriorityText(int priority) {
+  if (priority < 0) return "no call yet";
+  if (priority == 0) return "normal priority";
+  return "SCHED_FIFO " + std::to_string(priority);
 }
 
 // A console line on standard output, in the terminal's UTF-8.
@@ -75,6 +84,16 @@ void LinuxPlatform::Start() {
     // shows it again.
     std::fprintf(stderr, "%s: no sidetone: %s\n", config_.programName.c_str(),
                  soundProblem_.c_str());
+  }
+  if (sidetone_.open()) {
+    // The tick goes above the sound system, so its first buffer shows on
+    // which thread and at what priority the sound system calls us; it
+    // comes within a period or two.
+    int64_t giveUp = MonotonicNs() + kFirstBufferWaitNs;
+    while (sidetone_.buffers() == 0 && MonotonicNs() < giveUp) {
+      SleepUntilNs(MonotonicNs() + 1000000);
+    }
+    tick_.SetPriority(TickPriorityAbove(sidetone_.CallbackPriority()));
   }
   tick_.Start();
 }
@@ -308,22 +327,24 @@ std::vector<std::string> LinuxPlatform::Report() const {
   std::vector<std::string> lines;
   char text[200];
   TickClock::Counters c = tick_.counters();
-  std::snprintf(text, sizeof text,
-                "tick: %llu ticks, %llu late, %llu dropped, worst %.3f ms "
-                "late, %s",
-                static_cast<unsigned long long>(c.ticks),
-                static_cast<unsigned long long>(c.late),
-                static_cast<unsigned long long>(c.skipped),
-                c.worstLatenessNs / 1e6,
-                c.realtime ? "SCHED_FIFO" : "normal priority");
+  std::snprintf(
+      text, sizeof text,
+      "tick: %llu ticks, %llu late, %llu dropped, worst %.3f ms "
+      "late, %s",
+      static_cast<unsigned long long>(c.ticks),
+      static_cast<unsigned long long>(c.late),
+      static_cast<unsigned long long>(c.skipped), c.worstLatenessNs / 1e6,
+      c.realtime ? ("SCHED_FIFO " + std::to_string(c.priority)).c_str()
+                 : "normal priority");
   lines.push_back(text);
   if (sidetone_.open()) {
     std::snprintf(text, sizeof text,
                   "sound: %s, device %s, %.0f Hz, %.1f ms output latency, "
-                  "%llu underflows",
+                  "%llu underflows, callback at %s",
                   sidetone_.apiName().c_str(), sidetone_.deviceName().c_str(),
                   sidetone_.sampleRate(), sidetone_.outputLatency() * 1000,
-                  static_cast<unsigned long long>(sidetone_.underflows()));
+                  static_cast<unsigned long long>(sidetone_.underflows()),
+                  CallbackPriorityText(sidetone_.CallbackPriority()).c_str());
   } else {
     std::snprintf(text, sizeof text, "sound: none%s%s",
                   soundProblem_.empty() ? "" : ", ", soundProblem_.c_str());

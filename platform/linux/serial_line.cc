@@ -60,6 +60,8 @@ uint8_t StatusFromLines(int lines) {
   return status;
 }
 
+constexpr int kControlLines = TIOCM_DTR | TIOCM_RTS;
+
 int LinesFromControl(uint8_t control) {
   int lines = 0;
   if (control & SerialLine::kDtr) lines |= TIOCM_DTR;
@@ -180,13 +182,19 @@ void SerialLine::Apply(uint8_t from, uint8_t to) {
 }
 
 void SerialLine::WriteLoop(uint8_t applied) {
-  RequestRealtime();
+  RequestRealtime(kSerialPriority);
   for (;;) {
     // Read the counter before the value: a write after this point moves
     // the counter, and the wait below returns at once.
     uint32_t seen = writes_.load(std::memory_order_acquire);
     if (stop_.load()) return;
     uint8_t wanted = control();
+    if (reassert_.exchange(false)) {
+      // Someone else moved the lines (another program that opened the
+      // port raises DTR, which would key the transmitter): both are put
+      // back as written.
+      applied = static_cast<uint8_t>(~wanted);
+    }
     if (wanted != applied) {
       Apply(applied, wanted);
       applied = wanted;
@@ -242,10 +250,11 @@ int64_t SerialLine::PollInterval(uint8_t status, int64_t sinceChangeNs) const {
 }
 
 void SerialLine::PollLoop() {
-  RequestRealtime();
+  RequestRealtime(kSerialPriority);
   uint8_t status = this->status();
   int64_t lastChange = MonotonicNs();
   uint64_t signalsSeen = signals_.load();
+  uint32_t writesPolled = writes_.load();
   while (!stop_.load()) {
     int64_t interval = PollInterval(status, MonotonicNs() - lastChange);
     {
@@ -263,6 +272,17 @@ void SerialLine::PollLoop() {
       return;
     }
     polls_.fetch_add(1, std::memory_order_relaxed);
+    // The same read shows DTR and RTS: a line that differs from what was
+    // last written (and not just written, for the writer to apply) has
+    // been moved from outside.
+    uint32_t writes = writes_.load(std::memory_order_acquire);
+    int wanted = LinesFromControl(control());
+    if ((lines & kControlLines) != wanted && writes == writesPolled) {
+      reassert_ = true;
+      writes_.fetch_add(1, std::memory_order_release);
+      WakeAll(writes_);
+    }
+    writesPolled = writes;
     uint8_t now = StatusFromLines(lines);
     status_.store(now, std::memory_order_release);
     uint64_t signals = signals_.load();

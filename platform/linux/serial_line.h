@@ -84,6 +84,8 @@ class SerialLine {
   std::atomic<uint8_t> status_{0};
   std::atomic<uint8_t> control_{0};
   std::atomic<uint32_t> writes_{0};  // the writer sleeps on it
+  // The poller saw DTR or RTS other than written: the writer sets both.
+  std::atomic<bool> reassert_{false};
   std::atomic<bool> stop_{false};
   std::atomic<bool> lost_{false};
 

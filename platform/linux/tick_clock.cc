@@ -135,7 +135,8 @@ TickClock::Counters TickClock::counters() const {
   c.late = late_.load();
   c.skipped = skipped_.load();
   c.worstLatenessNs = worst_.load();
-  c.realtime = realtime_.load();
+  c.priority = granted_.load();
+  c.realtime = c.priority > 0;
   return c;
 }
 
@@ -156,7 +157,7 @@ void TickClock::RunStep() {
 
 void TickClock::Run() {
   onTickThread = true;
-  realtime_ = RequestRealtime();
+  granted_ = RequestRealtime(priority_);
   int64_t next = time_->NowNs() + kPeriodNs;
   while (!stop_.load(std::memory_order_relaxed)) {
     time_->SleepUntilNs(next);

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "base/tick.h"
+#include "platform/linux/realtime.h"
 #include "platform/platform.h"
 
 namespace paxmere {
@@ -35,6 +36,7 @@ class TickClock {
     uint64_t skipped = 0;  // deadlines dropped beyond kCatchUpLimit
     int64_t worstLatenessNs = 0;
     bool realtime = false;  // the thread runs under SCHED_FIFO
+    int priority = 0;       // at this priority
   };
 
   // Where the clock reads the time and sleeps until a deadline.
@@ -55,6 +57,9 @@ class TickClock {
   TickClock(const TickClock&) = delete;
   TickClock& operator=(const TickClock&) = delete;
 
+  // The real-time priority the tick thread asks for when it starts; by
+  // default kTickPriority.
+  void SetPriority(int priority) { priority_ = priority; }
   void Start();
   // Joins the tick thread; a waiting foreground is released.
   void Stop();
@@ -112,7 +117,8 @@ class TickClock {
   std::atomic<uint64_t> skipped_{0};
   std::atomic<int64_t> worst_{0};
   std::atomic<int64_t> deadline_{0};
-  std::atomic<bool> realtime_{false};
+  int priority_ = kTickPriority;  // read by the thread it starts
+  std::atomic<int> granted_{0};
   std::thread thread_;
 };
 
