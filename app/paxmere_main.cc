@@ -36,6 +36,8 @@ const char kUsage[] =
     "  --audio=none     no sidetone\n"
     "  --jack-name=NAME the sidetone's client name on a JACK server (default\n"
     "                   paxmere)\n"
+    "  --lamp           a lamp in the bottom right corner lights while a tone\n"
+    "                   sounds: the sidetone to see, for use without sound\n"
     "  --verbose        at the end, report tick, sound and port figures\n"
     "  --help           show this help and end\n"
     "  --version        show the version and end\n";
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
   config.audio = options.audio;
   config.soundApi = options.soundApi;
   config.jackName = options.jackName;
+  config.lamp = options.lamp;
   config.verbose = options.verbose;
   config.args = options.positional;
   paxmere::LinuxPlatform platform(config);

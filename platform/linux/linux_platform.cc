@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/cp437.h"
 #include "platform/linux/realtime.h"
@@ -21,6 +22,9 @@ constexpr uint8_t kRestingContacts = SerialLine::kRi | SerialLine::kDcd;
 // ticks.
 constexpr uint64_t kRedrawTicks =
     FramePacer::kSixtiethUs * 1000 / TickClock::kPeriodNs + 1;
+
+// The lamp of the visual sidetone: a black square (code page 437).
+constexpr uint8_t kLampGlyph = 0xFE;
 
 // How long the start waits for the sound system's first call.
 constexpr int64_t kFirstBufferWaitNs = 200000000;
@@ -158,9 +162,21 @@ void LinuxPlatform::ToneOff() { sidetone_.ToneOff(); }
 
 // --- Time and the timer interrupt. ---
 
+const uint8_t* LinuxPlatform::ShownVideo() {
+  if (!config_.lamp) return video_;
+  bool lit = LampLit();
+  lampShown_.store(lit);
+  std::memcpy(shown_, video_, kVideoBytes);
+  // The last cell of the status row, which no text of the trainer's
+  // reaches; its attribute stays the row's.
+  if (lit) shown_[kVideoBytes - 2] = kLampGlyph;
+  return shown_;
+}
+
 bool LinuxPlatform::Housekeeping() {
   if (!screenStarted_) return true;
-  bool shown = terminal_.Present(video_, cursorCol_, cursorRow_, cursorShape_);
+  bool shown =
+      terminal_.Present(ShownVideo(), cursorCol_, cursorRow_, cursorShape_);
   int signal = terminal_.TerminationSignal();
   if (signal != 0) EndProgram(128 + signal);
   return shown;
@@ -175,7 +191,7 @@ void LinuxPlatform::WaitUntil(const std::function<bool()>& ready) {
         Housekeeping() ? UINT64_MAX : TicksPassed() + kRedrawTicks;
     tick_.WaitUntil([&] {
       return ready() || terminal_.NeedsForeground() ||
-             TicksPassed() >= redrawAt;
+             TicksPassed() >= redrawAt || LampLit() != lampShown_.load();
     });
   }
 }

@@ -64,7 +64,7 @@ struct Parser {
         name == "help" || name == "version" || name == "com1" ||
         (name == "com2" && set.com2) || (name == "paddle" && set.paddle) ||
         (name == "audio" && set.audio) || (name == "jack-name" && set.audio) ||
-        (name == "verbose" && set.verbose);
+        (name == "lamp" && set.audio) || (name == "verbose" && set.verbose);
     if (!known) return Fail("unknown option --" + name);
     if (takesValue && !hasValue) {
       return Fail("option --" + name + " needs a value: --" + name + "=...");
@@ -75,6 +75,7 @@ struct Parser {
     if (name == "help") options->help = true;
     if (name == "version") options->version = true;
     if (name == "verbose") options->verbose = true;
+    if (name == "lamp") options->lamp = true;
     if (name == "com1") return Path(name, value, &options->com1);
     if (name == "com2") return Path(name, value, &options->com2);
     if (name == "paddle") return Paddle(value);

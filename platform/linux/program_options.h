@@ -17,7 +17,7 @@ namespace paxmere {
 struct OptionSet {
   bool com2 = true;     // --com2=PATH
   bool paddle = true;   // --paddle=serial|keyboard
-  bool audio = true;    // --audio=jack|alsa|default|none, --jack-name
+  bool audio = true;    // --audio=jack|alsa|default|none, --jack-name, --lamp
   bool verbose = true;  // --verbose
 };
 
@@ -30,6 +30,7 @@ struct ProgramOptions {
   bool audio = true;
   SoundApi soundApi = SoundApi::kAny;
   std::string jackName = Sidetone::kJackClientName;  // --jack-name=NAME
+  bool lamp = false;                                 // --lamp
   bool verbose = false;
   bool help = false;
   bool version = false;

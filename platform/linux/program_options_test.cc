@@ -52,6 +52,8 @@ TEST(ProgramOptionsTest, AudioNamesTheSoundSystem) {
   EXPECT_EQ(Parse({"TRAIN"}).soundApi, SoundApi::kAny);
   EXPECT_EQ(Parse({"TRAIN"}).jackName, "paxmere");
   EXPECT_EQ(Parse({"--jack-name=desk", "TRAIN"}).jackName, "desk");
+  EXPECT_FALSE(Parse({"TRAIN"}).lamp);
+  EXPECT_TRUE(Parse({"--lamp", "TRAIN"}).lamp);
   for (const Case& c : cases) {
     ProgramOptions o = Parse({c.arg, "TRAIN"});
     EXPECT_EQ(o.audio, c.audio) << c.arg;
@@ -89,6 +91,7 @@ TEST(ProgramOptionsTest, BadOptionsAreRefusedWithAReason) {
       {{"--audio=loud"}, "--audio takes jack, alsa, default or none"},
       {{"--help=me"}, "--help takes no value"},
       {{"--jack-name="}, "--jack-name needs a name"},
+      {{"--lamp=on"}, "--lamp takes no value"},
   };
   for (const Case& c : cases) {
     ProgramOptions o;
