@@ -99,6 +99,9 @@ void PaxmereMain() {
     Refuse(Message(msgKeyerNotConnected) + " (port " + portArgument + ")");
   }
 
+  // A save cut short by a crash or a kill in an earlier run left its
+  // temporary file; the configuration itself is whole either way.
+  Host().RemoveLeftovers(configFileName.str());
   LoadSettings(false);
   InitVideo();
   InstallKeyer();

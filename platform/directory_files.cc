@@ -1,6 +1,7 @@
 #include "platform/directory_files.h"
 
 #include "platform/posix_files.h"
+#include "platform/posix_write.h"
 
 namespace paxmere {
 
@@ -17,6 +18,10 @@ bool DirectoryFiles::WriteFile(const std::string& name,
 
 std::vector<DirEntry> DirectoryFiles::ListDirectory() {
   return PosixListDirectory();
+}
+
+void DirectoryFiles::RemoveLeftovers(const std::string& name) {
+  PosixRemoveLeftovers(name);
 }
 
 }  // namespace paxmere

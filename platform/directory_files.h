@@ -19,6 +19,7 @@ class DirectoryFiles : public FileStore {
   bool WriteFile(const std::string& name, const std::string& contents,
                  bool atomic, std::string* error) override;
   std::vector<DirEntry> ListDirectory() override;
+  void RemoveLeftovers(const std::string& name) override;
 };
 
 }  // namespace paxmere

@@ -22,6 +22,7 @@ class FileStore {
   virtual bool WriteFile(const std::string& name, const std::string& contents,
                          bool atomic, std::string* error) = 0;
   virtual std::vector<DirEntry> ListDirectory() = 0;
+  virtual void RemoveLeftovers(const std::string& name) = 0;
 };
 
 }  // namespace paxmere

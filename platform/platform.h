@@ -161,13 +161,19 @@ class Platform {
   // Reads a whole file; false with a system reason when it cannot.
   virtual bool ReadFile(const std::string& name, std::string* contents,
                         std::string* error) = 0;
-  // Replaces a file with contents. With atomic, a new file is written
-  // beside it and renamed over it, so that a failure never leaves a
-  // truncated file. False with a system reason when anything fails.
+  // Replaces a file with contents: a new file is written beside it and
+  // renamed over it, so that a failure never leaves a truncated file; a
+  // link is followed to the file it leads to; a file nobody may write is
+  // refused. With atomic, the new file is on the disk before it takes the
+  // old one's place. False with a system reason when anything fails.
   virtual bool WriteFile(const std::string& name, const std::string& contents,
                          bool atomic, std::string* error) = 0;
   // The entries of the current directory, in no particular order.
   virtual std::vector<DirEntry> ListDirectory() = 0;
+  // Removes what writes ended by a crash or a kill left behind, in the
+  // current directory and beside the file name (the configuration); once,
+  // at start-up, before any write.
+  virtual void RemoveLeftovers(const std::string& name) = 0;
 
   // --- Program. ---
 

@@ -13,23 +13,7 @@ namespace paxmere {
 
 bool PosixReadFile(const std::string& name, std::string* contents,
                    std::string* error);
-// With atomic: written to a temporary file beside it, flushed to disk and
-// renamed over the old one.
-bool PosixWriteFile(const std::string& name, const std::string& contents,
-                    bool atomic, std::string* error);
 std::vector<DirEntry> PosixListDirectory();
-
-// The moments of a write at which a test may end the program, to show
-// what it leaves behind. The rename points come only in an atomic write.
-enum class WritePoint {
-  kBeforeWrite,  // the file opened empty, nothing written yet
-  kAfterWrite,   // the bytes written, not yet flushed or closed
-  kBeforeRename,
-  kAfterRename,
-};
-// For tests only: hook runs at each point of every write from then on;
-// nullptr (the default) takes it away.
-void SetWritePointHook(void (*hook)(WritePoint point));
 
 }  // namespace paxmere
 

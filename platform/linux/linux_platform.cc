@@ -12,6 +12,7 @@
 #include "platform/linux/realtime.h"
 #include "platform/linux/screen_painter.h"
 #include "platform/posix_files.h"
+#include "platform/posix_write.h"
 
 namespace paxmere {
 
@@ -309,6 +310,10 @@ bool LinuxPlatform::WriteFile(const std::string& name,
 
 std::vector<DirEntry> LinuxPlatform::ListDirectory() {
   return PosixListDirectory();
+}
+
+void LinuxPlatform::RemoveLeftovers(const std::string& name) {
+  PosixRemoveLeftovers(name);
 }
 
 // --- Program. ---

@@ -100,6 +100,7 @@ class LinuxPlatform : public Platform {
   bool WriteFile(const std::string& name, const std::string& contents,
                  bool atomic, std::string* error) override;
   std::vector<DirEntry> ListDirectory() override;
+  void RemoveLeftovers(const std::string& name) override;
   std::string CommandArg(int n) override;
   void AddExitProcedure(std::function<void()> proc) override;
   [[noreturn]] void EndProgram(int code) override;

@@ -31,4 +31,8 @@ std::vector<DirEntry> FailingFiles::ListDirectory() {
   return files_->ListDirectory();
 }
 
+void FailingFiles::RemoveLeftovers(const std::string& name) {
+  files_->RemoveLeftovers(name);
+}
+
 }  // namespace paxmere

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/temp_names.h"
+
 namespace paxmere {
 
 namespace {
@@ -56,14 +58,25 @@ bool MemoryFiles::WriteFile(const std::string& name,
                             std::string* error) {
   // Written at once and whole, so an atomic write is no different.
   auto it = Nameable(name) ? entries_.find(name) : entries_.end();
-  bool directory = IsDirectoryName(name) ||
-                   (it != entries_.end() && it->second.isDirectory);
+  bool directory =
+      IsDirectoryName(name) || (it != entries_.end() && it->second.isDirectory);
   if (!Nameable(name) || directory) {
     if (error) *error = std::strerror(directory ? EISDIR : ENOENT);
     return false;
   }
+  if (name.size() > kMaxFileNameBytes) {
+    if (error) *error = std::strerror(ENAMETOOLONG);
+    return false;
+  }
   Put(name, contents);
   return true;
+}
+
+void MemoryFiles::RemoveLeftovers(const std::string&) {
+  // One directory, without links: the leftovers are all here.
+  std::erase_if(entries_, [](const auto& entry) {
+    return !entry.second.isDirectory && IsTempName(entry.first);
+  });
 }
 
 std::vector<DirEntry> MemoryFiles::ListDirectory() {

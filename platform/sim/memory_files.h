@@ -34,6 +34,7 @@ class MemoryFiles : public FileStore {
   bool WriteFile(const std::string& name, const std::string& contents,
                  bool atomic, std::string* error) override;
   std::vector<DirEntry> ListDirectory() override;
+  void RemoveLeftovers(const std::string& name) override;
 
  private:
   struct Entry {

@@ -19,7 +19,7 @@ namespace {
 
 // One call on a file store (or a directory made beside its files).
 struct Step {
-  enum Kind { Read, Write, WriteAtomic, MakeDirectory } kind;
+  enum Kind { Read, Write, WriteAtomic, MakeDirectory, RemoveLeftovers } kind;
   const char* name;
   const char* contents = "";
 };
@@ -63,6 +63,10 @@ std::string Transcript(FileStore& files,
         makeDirectory(step.name);
         text += " made";
         break;
+      case Step::RemoveLeftovers:
+        files.RemoveLeftovers(step.name);
+        text += " cleaned up";
+        break;
     }
     text += "; " + Listing(files) + "\n";
   }
@@ -72,6 +76,9 @@ std::string Transcript(FileStore& files,
 // Whatever the program does to its files, memory answers as the real
 // directory does, refusals and their reasons included.
 TEST(MemoryFilesTest, AnswersAsTheRealDirectoryDoes) {
+  // The longest name a directory takes, and one more.
+  const std::string longest = std::string(251, 'L') + ".CFG";
+  const std::string tooLong = "L" + longest;
   const std::vector<Step> steps = {
       {Step::Read, "TRAIN.CFG"},
       {Step::Write, "TRAIN.CFG", "one\r\n"},
@@ -91,6 +98,14 @@ TEST(MemoryFilesTest, AnswersAsTheRealDirectoryDoes) {
       {Step::WriteAtomic, "", "x"},
       {Step::Write, "NONE/X.TXT", "x"},
       {Step::Read, "NONE/X.TXT"},
+      {Step::WriteAtomic, longest.c_str(), "x"},
+      {Step::WriteAtomic, tooLong.c_str(), "x"},
+      // What a save cut short leaves, and names only like it.
+      {Step::Write, ".TRAIN.CFG.Ab3dEf7h.paxtmp", "cut"},
+      {Step::Write, ".TRAIN.CFG.Ab3dEf7.paxtmp", "user's"},
+      {Step::Write, "TRAIN.CFG.new", "user's"},
+      {Step::MakeDirectory, ".D.Ab3dEf7h.paxtmp"},
+      {Step::RemoveLeftovers, "TRAIN.CFG"},
   };
   std::string real;
   {

@@ -180,6 +180,10 @@ std::vector<DirEntry> SimPlatform::ListDirectory() {
   return files_->ListDirectory();
 }
 
+void SimPlatform::RemoveLeftovers(const std::string& name) {
+  files_->RemoveLeftovers(name);
+}
+
 std::string SimPlatform::CommandArg(int n) {
   if (n < 1 || n > static_cast<int>(args_.size())) return "";
   return args_[n - 1];

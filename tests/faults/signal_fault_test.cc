@@ -2,7 +2,7 @@
 // point of the save, by a fault point at the file seam, and once by a real
 // termination signal to the running trainer. Whatever the moment, the
 // configuration is either the old file or the whole new one, the next
-// save is not hindered by anything left beside it, and the terminal is
+// start leaves nothing of the cut save beside it, and the terminal is
 // given back.
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -21,7 +22,7 @@
 #include "app/settings.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/trainer_session_testutil.h"
-#include "platform/posix_files.h"
+#include "platform/posix_write.h"
 #include "platform/scratch_dir_testutil.h"
 
 namespace paxmere {
@@ -98,9 +99,9 @@ void EndHere(WritePoint point) {
   if (point == endAt) raise(SIGKILL);
 }
 
-// Saves settings with colours on, on the real platform, in a child working
-// in dir, which ends at the point given; its wait status.
-int SaveInChild(const fs::path& dir, std::optional<WritePoint> end) {
+// A child on the real platform, working in dir, that runs then ends; its
+// wait status.
+int InChild(const fs::path& dir, const std::function<int(Platform&)>& run) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(2);
@@ -109,17 +110,32 @@ int SaveInChild(const fs::path& dir, std::optional<WritePoint> end) {
     config.audio = false;
     LinuxPlatform platform(config);
     SetHost(&platform);
+    _exit(run(platform));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+// Saves settings with colours on, ending at the point given.
+int SaveInChild(const fs::path& dir, std::optional<WritePoint> end) {
+  return InChild(dir, [end](Platform&) {
     configFileName = "TRAIN.CFG";
     settings.useColours = true;
     if (end) {
       endAt = *end;
       SetWritePointHook(&EndHere);
     }
-    _exit(SaveSettings() ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
+    return SaveSettings() ? 0 : 1;
+  });
+}
+
+// What the trainer's next start does before it reads its settings.
+int CleanUpInChild(const fs::path& dir) {
+  return InChild(dir, [](Platform& platform) {
+    platform.RemoveLeftovers("TRAIN.CFG");
+    return 0;
+  });
 }
 
 bool Saved(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
@@ -149,6 +165,12 @@ TEST(SignalFaultTest, AnEndAtEachPointOfTheSaveLeavesAWholeConfiguration) {
     int status = SaveInChild(dir, c.point);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the save did not reach the point: " << status;
+    EXPECT_EQ(FileText(dir + "/TRAIN.CFG"), c.replaced ? saved : old);
+    // Until the rename the new file lies beside the old one, until the
+    // next start takes it away.
+    EXPECT_EQ(Entries(dir).size(), c.replaced ? 1u : 2u);
+    ASSERT_TRUE(Saved(CleanUpInChild(dir)));
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"TRAIN.CFG"});
     EXPECT_EQ(FileText(dir + "/TRAIN.CFG"), c.replaced ? saved : old);
     ASSERT_TRUE(Saved(SaveInChild(dir, std::nullopt)));
     EXPECT_EQ(FileText(dir + "/TRAIN.CFG"), saved);

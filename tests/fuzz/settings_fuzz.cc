@@ -39,6 +39,9 @@ class AskedFiles : public FileStore {
   std::vector<DirEntry> ListDirectory() override {
     return files_->ListDirectory();
   }
+  void RemoveLeftovers(const std::string& name) override {
+    files_->RemoveLeftovers(name);
+  }
 
   std::vector<std::string> asked;
 

@@ -1,0 +1,260 @@
+#include "platform/posix_write.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/temp_names.h"
+
+namespace paxmere {
+
+namespace {
+
+// As many links as the kernel itself follows in one lookup.
+constexpr int kMaxLinks = 40;
+// Fresh names a write tries before it gives up: every one taken means
+// someone is filling the directory on purpose.
+constexpr int kNameTries = 100;
+
+void (*writePointHook)(WritePoint) = nullptr;
+uint64_t (*tempRandomHook)() = nullptr;
+
+void Reached(WritePoint point) {
+  if (writePointHook != nullptr) writePointHook(point);
+}
+
+// False, with code as the reason.
+bool Failed(int code, std::string* error) {
+  if (error) *error = std::strerror(code);
+  return false;
+}
+
+uint64_t RandomNumber() {
+  if (tempRandomHook != nullptr) return tempRandomHook();
+  uint64_t value = 0;
+  if (getrandom(&value, sizeof value, 0) == sizeof value) return value;
+  // Without the system's source a name is still made exclusively, it is
+  // only easier to guess.
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return (static_cast<uint64_t>(now.tv_sec) << 30) ^
+         static_cast<uint64_t>(now.tv_nsec) ^
+         (static_cast<uint64_t>(getpid()) << 40);
+}
+
+bool WriteAll(int fd, const std::string& contents) {
+  size_t done = 0;
+  while (done < contents.size()) {
+    ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// A path as its directory and its last name.
+struct Place {
+  std::string dir;
+  std::string base;
+};
+
+Place Split(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// The file that name leads to through its symbolic links, which need not
+// exist. False with the reason when a link cannot be read or they loop.
+bool FollowLinks(const std::string& name, std::string* path, int* code) {
+  *path = name;
+  for (int hops = 0;; ++hops) {
+    struct stat st;
+    if (::lstat(path->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    if (hops == kMaxLinks) {
+      *code = ELOOP;
+      return false;
+    }
+    char target[PATH_MAX];
+    ssize_t n = ::readlink(path->c_str(), target, sizeof target);
+    if (n <= 0 || n == static_cast<ssize_t>(sizeof target)) {
+      *code = n < 0 ? errno : n == 0 ? ENOENT : ENAMETOOLONG;
+      return false;
+    }
+    std::string next(target, static_cast<size_t>(n));
+    Place place = Split(*path);
+    if (next[0] != '/' && place.dir != ".") next = place.dir + "/" + next;
+    *path = next;
+  }
+}
+
+// Whether the file base in dir, as it stands, may be replaced; the reason
+// why not in code. A missing file may.
+bool Replaceable(int dir, const std::string& base, struct stat* old,
+                 bool* exists, int* code) {
+  *exists = ::fstatat(dir, base.c_str(), old, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!*exists) {
+    *code = errno;
+    return errno == ENOENT;
+  }
+  if (!S_ISREG(old->st_mode)) {
+    *code = S_ISDIR(old->st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
+  // Root may write any file, but a file with no write bit at all is one
+  // its owner meant to keep: editors refuse to replace it as well.
+  if (::faccessat(dir, base.c_str(), W_OK, AT_EACCESS) != 0) {
+    *code = errno;
+    return false;
+  }
+  if ((old->st_mode & 0222) == 0) {
+    *code = EACCES;
+    return false;
+  }
+  return true;
+}
+
+// Makes a temporary file for base in dir: its descriptor, or -1 with the
+// reason in code.
+int MakeTemp(int dir, const std::string& base, std::string* temp, int* code) {
+  for (int tries = 0; tries < kNameTries; ++tries) {
+    *temp = TempNameFor(base, RandomNumber());
+    // O_EXCL refuses any name that exists, a planted link included, and
+    // O_NOFOLLOW says so once more.
+    int fd =
+        ::openat(dir, temp->c_str(),
+                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  *code = errno;
+  return -1;
+}
+
+bool Replace(int dir, const std::string& base, const std::string& contents,
+             bool durable, std::string* error) {
+  struct stat old;
+  bool exists = false;
+  int code = 0;
+  if (!Replaceable(dir, base, &old, &exists, &code)) {
+    return Failed(code, error);
+  }
+  std::string temp;
+  int fd = MakeTemp(dir, base, &temp, &code);
+  if (fd < 0) return Failed(code, error);
+  // Each failure keeps the reason of the call that failed first.
+  bool ok = true;
+  if (exists) {
+    // The new file is the old one's: its owner where that can be given
+    // (root can), and its permissions before a byte of it is written.
+    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // Not allowed: the new file stays the writer's, as editors leave it.
+    }
+    if (::fchmod(fd, old.st_mode & 0777) != 0) ok = Failed(errno, error);
+  }
+  Reached(WritePoint::kBeforeWrite);
+  if (ok && !WriteAll(fd, contents)) ok = Failed(errno, error);
+  Reached(WritePoint::kAfterWrite);
+  if (ok && durable && ::fsync(fd) != 0) ok = Failed(errno, error);
+  if (::close(fd) != 0 && ok) ok = Failed(errno, error);
+  if (ok) {
+    Reached(WritePoint::kBeforeRename);
+    if (::renameat(dir, temp.c_str(), dir, base.c_str()) != 0) {
+      ok = Failed(errno, error);
+    }
+  }
+  if (!ok) {
+    ::unlinkat(dir, temp.c_str(), 0);
+    return false;
+  }
+  Reached(WritePoint::kAfterRename);
+  // The rename itself lasts only once the directory is on the disk. A
+  // file system that cannot flush a directory says EINVAL: nothing to do.
+  if (durable && ::fsync(dir) != 0 && errno != EINVAL) {
+    return Failed(errno, error);
+  }
+  return true;
+}
+
+// The directory a file lies in, opened; -1 when it cannot be.
+int OpenDirectoryOf(const Place& place) {
+  return ::open(place.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+void RemoveLeftoversIn(int dir) {
+  int listed = ::dup(dir);
+  if (listed < 0) return;
+  DIR* entries = ::fdopendir(listed);
+  if (entries == nullptr) {
+    ::close(listed);
+    return;
+  }
+  std::vector<std::string> leftovers;
+  while (struct dirent* e = ::readdir(entries)) {
+    if (IsTempName(e->d_name)) leftovers.push_back(e->d_name);
+  }
+  ::closedir(entries);
+  for (const std::string& name : leftovers) {
+    struct stat st;
+    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode)) {
+      ::unlinkat(dir, name.c_str(), 0);
+    }
+  }
+}
+
+}  // namespace
+
+bool PosixWriteFile(const std::string& name, const std::string& contents,
+                    bool durable, std::string* error) {
+  if (name.empty()) return Failed(ENOENT, error);
+  std::string path;
+  int code = 0;
+  if (!FollowLinks(name, &path, &code)) return Failed(code, error);
+  Place place = Split(path);
+  if (place.base.empty() || place.base == "." || place.base == "..") {
+    return Failed(EISDIR, error);
+  }
+  int dir = OpenDirectoryOf(place);
+  if (dir < 0) return Failed(errno, error);
+  bool ok = Replace(dir, place.base, contents, durable, error);
+  ::close(dir);
+  return ok;
+}
+
+void PosixRemoveLeftovers(const std::string& name) {
+  int here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (here < 0) return;
+  RemoveLeftoversIn(here);
+  std::string path;
+  int code = 0;
+  int there =
+      FollowLinks(name, &path, &code) ? OpenDirectoryOf(Split(path)) : -1;
+  struct stat a, b;
+  if (there >= 0 && ::fstat(here, &a) == 0 && ::fstat(there, &b) == 0 &&
+      (a.st_dev != b.st_dev || a.st_ino != b.st_ino)) {
+    RemoveLeftoversIn(there);
+  }
+  if (there >= 0) ::close(there);
+  ::close(here);
+}
+
+void SetWritePointHook(void (*hook)(WritePoint point)) {
+  writePointHook = hook;
+}
+
+void SetTempRandomHook(uint64_t (*random)()) { tempRandomHook = random; }
+
+}  // namespace paxmere

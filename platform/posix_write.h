@@ -1,0 +1,52 @@
+// Replacing a file through POSIX calls, for the simulated and the Linux
+// platform alike: the write goes to a fresh temporary file beside the
+// target, which then takes the target's place in one rename, so that the
+// target is at every moment either the old file or the whole new one;
+// and, at start-up, the removal of what a write cut short left behind.
+
+#ifndef PAXMERE_PLATFORM_POSIX_WRITE_H_
+#define PAXMERE_PLATFORM_POSIX_WRITE_H_
+
+#include <cstdint>
+#include <string>
+
+namespace paxmere {
+
+// Replaces the file name (made if missing) with contents. A name that is
+// a symbolic link replaces the file the link leads to; the link stays.
+// The temporary file (platform/temp_names.h) is made in the target's
+// directory under a name nobody can guess, exclusively and never through
+// a link, and removed again on every failure. The new file keeps the old
+// one's permissions. A file the user may not write, or nobody may (no
+// write bit in its mode, which even root is held to), is not replaced:
+// the write fails with EACCES, as editors refuse. So is anything but a
+// regular file. With durable, the file and then its directory are
+// flushed to disk before it returns true. False with the system's reason
+// when anything fails.
+bool PosixWriteFile(const std::string& name, const std::string& contents,
+                    bool durable, std::string* error);
+
+// Removes the temporary files that writes ended by a crash or a kill left
+// in the current directory and in the directory that name (through its
+// links) lies in: regular files of the temporary pattern only.
+void PosixRemoveLeftovers(const std::string& name);
+
+// The moments of a write at which a test may end the program, to show
+// what it leaves behind.
+enum class WritePoint {
+  kBeforeWrite,  // the temporary file made empty, nothing written yet
+  kAfterWrite,   // the bytes written, not yet flushed or closed
+  kBeforeRename,
+  kAfterRename,  // the new file in place, its directory not yet flushed
+};
+// For tests only: hook runs at each point of every write from then on;
+// nullptr (the default) takes it away.
+void SetWritePointHook(void (*hook)(WritePoint point));
+// For tests only: where the temporary names draw their randomness from
+// from then on, to plant files at the names a write will try; nullptr
+// (the default) gives back the system's random source.
+void SetTempRandomHook(uint64_t (*random)());
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_PLATFORM_POSIX_WRITE_H_

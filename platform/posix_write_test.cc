@@ -1,0 +1,272 @@
+#include "platform/posix_write.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/scratch_dir_testutil.h"
+#include "platform/temp_names.h"
+
+namespace paxmere {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The names in dir, sorted, directories marked with a '/' and links with
+// an '@'.
+std::vector<std::string> Entries(const std::string& dir = ".") {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::string name = entry.path().filename();
+    if (entry.is_symlink()) {
+      name += "@";
+    } else if (entry.is_directory()) {
+      name += "/";
+    }
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+mode_t Mode(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+std::string Write(const std::string& name, const std::string& contents) {
+  std::string error;
+  return PosixWriteFile(name, contents, true, &error) ? "saved" : error;
+}
+
+// The names the writes try, one after the other, from a list a test sets.
+std::vector<uint64_t> draws;
+size_t nextDraw = 0;
+uint64_t Drawn() { return draws[std::min(nextDraw++, draws.size() - 1)]; }
+
+class PosixWriteTest : public testing::Test {
+ protected:
+  void TearDown() override {
+    SetTempRandomHook(nullptr);
+    SetWritePointHook(nullptr);
+  }
+  // The writes draw values in that order (the last one again and again).
+  void Draw(std::vector<uint64_t> values) {
+    draws = std::move(values);
+    nextDraw = 0;
+    SetTempRandomHook(&Drawn);
+  }
+  InScratchDir here_;
+};
+
+// Whoever may write the directory can plant a link where the save might
+// write: at the fixed name of earlier versions, or at the very names the
+// save draws. None of them leads the save anywhere.
+TEST_F(PosixWriteTest, APlantedLinkLeadsTheSaveNowhere) {
+  ASSERT_EQ(::mkdir("elsewhere", 0755), 0);
+  InScratchDir::Put("elsewhere/victim", "precious");
+  ASSERT_EQ(::chmod("elsewhere/victim", 0600), 0);
+  InScratchDir::Put("TRAIN.CFG", "old");
+  const std::string first = TempNameFor("TRAIN.CFG", 1);
+  const std::string second = TempNameFor("TRAIN.CFG", 2);
+  fs::create_symlink("elsewhere/victim", "TRAIN.CFG.new");
+  fs::create_symlink("elsewhere/victim", first);
+  fs::create_symlink("elsewhere/missing", second);  // dangling, as made
+
+  Draw({1, 2, 3});
+  EXPECT_EQ(Write("TRAIN.CFG", "new"), "saved");
+  EXPECT_EQ(Text("TRAIN.CFG"), "new");
+  EXPECT_EQ(Text("elsewhere/victim"), "precious");
+  EXPECT_FALSE(fs::exists("elsewhere/missing"));
+  EXPECT_EQ(Entries(),
+            (std::vector<std::string>{first + "@", second + "@", "TRAIN.CFG",
+                                      "TRAIN.CFG.new@", "elsewhere/"}));
+
+  // Every name taken: the save gives up rather than write through one.
+  Draw({1});
+  EXPECT_EQ(Write("TRAIN.CFG", "newer"), "File exists");
+  EXPECT_EQ(Text("TRAIN.CFG"), "new");
+  EXPECT_EQ(Text("elsewhere/victim"), "precious");
+}
+
+std::vector<std::string> seenTemps;
+void SeeTemp(WritePoint point) {
+  if (point != WritePoint::kBeforeWrite) return;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    std::string name = entry.path().filename();
+    if (IsTempName(name)) seenTemps.push_back(name);
+  }
+}
+
+// Nobody can plant a link at the next name in advance: each save draws
+// one of its own.
+TEST_F(PosixWriteTest, EachSaveDrawsAFreshName) {
+  seenTemps.clear();
+  SetWritePointHook(&SeeTemp);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(Write("TRAIN.CFG", "x"), "saved");
+  ASSERT_EQ(seenTemps.size(), 3u);
+  std::sort(seenTemps.begin(), seenTemps.end());
+  EXPECT_EQ(std::unique(seenTemps.begin(), seenTemps.end()), seenTemps.end());
+  EXPECT_EQ(Entries(), std::vector<std::string>{"TRAIN.CFG"});
+}
+
+// The temporary name fits beside a target of any length a directory takes.
+TEST_F(PosixWriteTest, ANameOfAnyLengthIsSaved) {
+  seenTemps.clear();
+  SetWritePointHook(&SeeTemp);
+  for (size_t length : {5, 237, 238, 239, 248, 250, 255}) {
+    SCOPED_TRACE(length);
+    std::string name(length - 4, 'N');
+    name += ".CFG";
+    ASSERT_EQ(Write(name, "old"), "saved");
+    ASSERT_EQ(Write(name, "new"), "saved");
+    EXPECT_EQ(Text(name), "new");
+    EXPECT_EQ(Entries(), std::vector<std::string>{name});
+    fs::remove(name);
+  }
+  for (const std::string& temp : seenTemps) {
+    EXPECT_LE(temp.size(), kMaxFileNameBytes);
+    EXPECT_TRUE(IsTempName(temp)) << temp;
+  }
+}
+
+// A configuration kept elsewhere and linked into the directory: the save
+// goes to the file the links lead to, its own directory takes the
+// temporary file, and the links stay.
+TEST_F(PosixWriteTest, ALinkedFileIsSavedWhereTheLinkLeads) {
+  ASSERT_EQ(::mkdir("conf", 0755), 0);
+  ASSERT_EQ(::mkdir("conf/real", 0755), 0);
+  InScratchDir::Put("conf/real/TRAIN.CFG", "old");
+  // A chain: relative to the link's own directory, then absolute.
+  fs::create_symlink(fs::current_path() / "conf/real/TRAIN.CFG",
+                     "conf/LINK.CFG");
+  fs::create_symlink("conf/LINK.CFG", "TRAIN.CFG");
+  fs::create_symlink("conf/real/NEW.CFG", "NEW.CFG");  // not made yet
+
+  EXPECT_EQ(Write("TRAIN.CFG", "new"), "saved");
+  EXPECT_EQ(Write("NEW.CFG", "made"), "saved");
+  EXPECT_EQ(Text("conf/real/TRAIN.CFG"), "new");
+  EXPECT_EQ(Text("conf/real/NEW.CFG"), "made");
+  EXPECT_EQ(Entries(),
+            (std::vector<std::string>{"NEW.CFG@", "TRAIN.CFG@", "conf/"}));
+  EXPECT_EQ(Entries("conf"), (std::vector<std::string>{"LINK.CFG@", "real/"}));
+  EXPECT_EQ(Entries("conf/real"),
+            (std::vector<std::string>{"NEW.CFG", "TRAIN.CFG"}));
+
+  fs::create_symlink("LOOP.CFG", "LOOP.CFG");
+  EXPECT_EQ(Write("LOOP.CFG", "x"), "Too many levels of symbolic links");
+}
+
+// What the save will not replace, and why; each stays as it was.
+TEST_F(PosixWriteTest, WhatIsNotAWritableFileStaysAsItWas) {
+  InScratchDir::Put("READONLY.CFG", "kept");
+  ASSERT_EQ(::chmod("READONLY.CFG", 0444), 0);
+  ASSERT_EQ(::mkfifo("FIFO.CFG", 0644), 0);
+  // Where a link to a device leads the save, the device stays.
+  fs::create_symlink("FIFO.CFG", "LINKED.CFG");
+  ASSERT_EQ(::mkdir("DIR.CFG", 0755), 0);
+
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      // Even for root, who may write it: nobody is meant to.
+      {"READONLY.CFG", "Permission denied"},
+      {"FIFO.CFG", "Invalid argument"},
+      {"LINKED.CFG", "Invalid argument"},
+      {"DIR.CFG", "Is a directory"},
+      {"NONE/X.CFG", "No such file or directory"},
+  };
+  const std::vector<std::string> before = Entries();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Write(c.name, "new"), c.reason);
+  }
+  EXPECT_EQ(Entries(), before);
+  EXPECT_EQ(Text("READONLY.CFG"), "kept");
+  EXPECT_EQ(Mode("READONLY.CFG"), 0444u);
+  struct stat fifo;
+  ASSERT_EQ(::lstat("FIFO.CFG", &fifo), 0);
+  EXPECT_TRUE(S_ISFIFO(fifo.st_mode));
+}
+
+// An ordinary user's save of a file others may read but only its owner
+// write: refused, the file kept, nothing left in the directory.
+TEST_F(PosixWriteTest, AUserCannotReplaceAFileOnlyAnotherMayWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+  InScratchDir::Put("1.LOG", "root's");
+  ASSERT_EQ(::chmod("1.LOG", 0644), 0);
+  ASSERT_EQ(::chmod(".", 0777), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    _exit(Write("1.LOG", "mine") == "Permission denied" ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(Text("1.LOG"), "root's");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"1.LOG"});
+}
+
+// The new file is the old one's: a private configuration stays private.
+TEST_F(PosixWriteTest, TheNewFileKeepsTheOldOnesPermissions) {
+  InScratchDir::Put("TRAIN.CFG", "old");
+  ASSERT_EQ(::chmod("TRAIN.CFG", 0600), 0);
+  ASSERT_EQ(Write("TRAIN.CFG", "new"), "saved");
+  EXPECT_EQ(Mode("TRAIN.CFG"), 0600u);
+}
+
+// The start after a crash removes the temporary files, in the directory
+// and where the configuration's link leads, and nothing else.
+TEST_F(PosixWriteTest, TheStartRemovesOnlyLeftoverTemporaryFiles) {
+  ASSERT_EQ(::mkdir("conf", 0755), 0);
+  InScratchDir::Put("conf/TRAIN.CFG", "settings");
+  fs::create_symlink("conf/TRAIN.CFG", "TRAIN.CFG");
+  const std::string leftover = TempNameFor("TRAIN.CFG", 12345);
+  const std::string logLeftover = TempNameFor("1.LOG", 678);
+  const std::string longLeftover = TempNameFor(std::string(250, 'L'), 9);
+  InScratchDir::Put(leftover, "cut short");
+  InScratchDir::Put(logLeftover, "");
+  InScratchDir::Put(longLeftover, "");
+  InScratchDir::Put("conf/" + leftover, "cut short there");
+  const std::vector<std::string> kept = {
+      "TRAIN.CFG.new",                // an earlier version's: not ours
+      ".TRAIN.CFG.ABC1234.paxtmp",    // seven random characters
+      ".TRAIN.CFG.ABC12345.paxtmp~",  // a backup of one
+      ".TRAIN.CFG.ABC_1234.paxtmp",   // a character never drawn
+      "..ABCD1234.paxtmp",            // no name of a target
+      "TRAIN.CFG.ABCD1234.paxtmp",    // not hidden
+  };
+  for (const std::string& name : kept) InScratchDir::Put(name, "user's");
+  const std::string linked = TempNameFor("X", 1);
+  fs::create_symlink("conf/TRAIN.CFG", linked);
+  ASSERT_EQ(::mkdir(TempNameFor("D", 2).c_str(), 0755), 0);
+
+  PosixRemoveLeftovers("TRAIN.CFG");
+  std::vector<std::string> expected = kept;
+  expected.push_back(linked + "@");
+  expected.push_back(TempNameFor("D", 2) + "/");
+  expected.push_back("TRAIN.CFG@");
+  expected.push_back("conf/");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(), expected);
+  EXPECT_EQ(Entries("conf"), std::vector<std::string>{"TRAIN.CFG"});
+  EXPECT_EQ(Text("conf/TRAIN.CFG"), "settings");
+}
+
+}  // namespace
+}  // namespace paxmere
