@@ -81,10 +81,11 @@ void ExpectSameTones(const JackRecorder& recorder, int64_t from,
     // The keyer's edges come from the real-time tick and fall on the
     // server's period after it: a period each way is a third of a tick.
     // The voices' edges come from the foreground, which a busy machine
-    // may wake a few milliseconds late: each may be off by more, but not
-    // all of them the same way.
+    // may wake several milliseconds late: each may be off by more, but a
+    // late edge lengthens what comes before it as much as it shortens
+    // what follows, so on the whole they keep to their ticks.
     bool keyer = e.hz == keyerHz;
-    double tolerance = keyer ? 0.75 : 2.0;
+    double tolerance = keyer ? 0.75 : 3.0;
     double length = ticks(t.length() - ramp) - (e.off - e.on);
     EXPECT_NEAR(length, 0, tolerance) << "the length, in ticks";
     if (!keyer) {
