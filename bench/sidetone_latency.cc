@@ -2,7 +2,9 @@
 
 #include <sys/ioctl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -21,6 +23,7 @@ namespace paxmere {
 
 namespace {
 
+// Presses in a full run; --seconds shortens it in proportion.
 constexpr int kPresses = 300;
 constexpr int64_t kMs = 1000000;
 constexpr int64_t kTimeoutNs = 1000 * kMs;
@@ -85,13 +88,13 @@ int64_t FirstSilence(const JackRecorder& recorder, int64_t from,
   return -1;
 }
 
-// Presses the dot contact kPresses times at random phases of the tick.
-Delays Press(UartLoopback& uart, const JackRecorder& recorder,
+// Presses the dot contact at random phases of the tick.
+Delays Press(UartLoopback& uart, const JackRecorder& recorder, int presses,
              std::string* whyNot) {
   std::mt19937 rng(3414);
   std::uniform_int_distribution<int64_t> phase(0, kTickMicroseconds * 1000);
   Delays delays;
-  for (int i = 0; i < kPresses; ++i) {
+  for (int i = 0; i < presses; ++i) {
     SleepUntilNs(MonotonicNs() + 60 * kMs + phase(rng));
     int64_t pressed = MonotonicNs();
     uart.SetContacts(true, false);
@@ -144,7 +147,7 @@ std::vector<Figure> AllPressFigures() {
   return figures;
 }
 
-std::vector<Figure> MeasurePresses(JackRecorder& recorder) {
+std::vector<Figure> MeasurePresses(JackRecorder& recorder, int presses) {
   UartLoopback uart;
   std::string whyNot;
   if (!uart.Open(&whyNot)) return SkippedAll(AllPressFigures(), whyNot);
@@ -178,9 +181,10 @@ std::vector<Figure> MeasurePresses(JackRecorder& recorder) {
       {
         std::unique_ptr<CpuLoad> busy;
         if (*load != '\0') busy = std::make_unique<CpuLoad>();
-        delays = Press(uart, recorder, &whyNot);
+        delays = Press(uart, recorder, presses, &whyNot);
       }
       if (delays.press.empty()) {
+        std::cerr << "  sidetone presses" << load << ": " << whyNot << "\n";
         for (Figure& f : SkippedAll(PressFigures(load), whyNot)) {
           figures.push_back(f);
         }
@@ -231,7 +235,9 @@ std::vector<Figure> MeasureSidetoneLatency(const BenchOptions& options) {
   if (!recorder.Open(&whyNot)) {
     figures = SkippedAll(AllPressFigures(), whyNot);
   } else {
-    figures = MeasurePresses(recorder);
+    int presses = static_cast<int>(
+        std::clamp(kPresses * options.seconds / 30, 10.0, 1.0 * kPresses));
+    figures = MeasurePresses(recorder, presses);
     recorder.Close();
   }
   for (Figure& f : MeasureTickBesideServer(options)) figures.push_back(f);
