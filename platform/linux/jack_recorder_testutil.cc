@@ -115,7 +115,15 @@ bool JackRecorder::ConnectClient(const std::string& owner, int limitMs) {
     bool connected = ports != nullptr && ports[0] != nullptr &&
                      jack_connect(client, ports[0], mine.c_str()) == 0;
     if (ports != nullptr) jack_free(ports);
-    if (connected) return true;
+    if (connected) {
+      // The server takes a new connection into its graph at a period's
+      // start: a few periods on, every sample is the client's.
+      int64_t after = frames() + 3 * period_;
+      while (frames() < after && MonotonicNs() < giveUp) {
+        SleepUntilNs(MonotonicNs() + 1000000);
+      }
+      return frames() >= after;
+    }
     if (MonotonicNs() >= giveUp) return false;
     SleepUntilNs(MonotonicNs() + 10000000);
   }

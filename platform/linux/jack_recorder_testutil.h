@@ -31,7 +31,8 @@ class JackRecorder {
 
   // Connects the first audio output of the JACK client named client
   // (waiting up to limitMs for it to appear); from then on the recording
-  // holds what it plays. False if none appeared.
+  // holds what it plays. False if none appeared, or the server did not
+  // run the connection within limitMs.
   bool ConnectClient(const std::string& client, int limitMs);
 
   int sampleRate() const { return rate_; }

@@ -45,8 +45,6 @@ class SidetoneJackTest : public testing::Test {
     sidetone_.SetJackClientName(client);
     ASSERT_TRUE(sidetone_.Open(SoundApi::kJack, &why)) << why;
     ASSERT_TRUE(recorder_.ConnectClient(client, 5000));
-    // Whatever came before the connection is no part of the test.
-    SleepMs(20);
   }
 
   // Sounds hz for ms, returns the monotonic times of the request and of
@@ -94,7 +92,8 @@ TEST_F(SidetoneJackTest, TonesHaveTheirPitchShapeAndTime) {
   // Silence between the elements is exact: a gap of even half a
   // millisecond of zeros ends a tone.
   std::vector<RecordedTone> tones = FindTones(rec, rate / 2000);
-  ASSERT_EQ(tones.size(), std::size(elements));
+  ASSERT_EQ(tones.size(), std::size(elements))
+      << "lost periods: " << recorder_.gaps();
   for (size_t k = 0; k < tones.size(); ++k) {
     const Element& e = elements[k];
     const RecordedTone& t = tones[k];
