@@ -53,7 +53,9 @@ std::string Hint(int err, const std::string& option) {
   }
 }
 
-std::string CallbackPriorityText(int priority) {
+// A thread's scheduling as the verbose report gives it; -1 for a thread
+// not known yet.
+std::string PriorityText(int priority) {
   if (priority < 0) return "no call yet";
   if (priority == 0) return "normal priority";
   return "SCHED_FIFO " + std::to_string(priority);
@@ -348,15 +350,13 @@ std::vector<std::string> LinuxPlatform::Report() const {
   std::vector<std::string> lines;
   char text[200];
   TickClock::Counters c = tick_.counters();
-  std::snprintf(
-      text, sizeof text,
-      "tick: %llu ticks, %llu late, %llu dropped, worst %.3f ms "
-      "late, %s",
-      static_cast<unsigned long long>(c.ticks),
-      static_cast<unsigned long long>(c.late),
-      static_cast<unsigned long long>(c.skipped), c.worstLatenessNs / 1e6,
-      c.realtime ? ("SCHED_FIFO " + std::to_string(c.priority)).c_str()
-                 : "normal priority");
+  std::snprintf(text, sizeof text,
+                "tick: %llu ticks, %llu late, %llu dropped, worst %.3f ms "
+                "late, %s",
+                static_cast<unsigned long long>(c.ticks),
+                static_cast<unsigned long long>(c.late),
+                static_cast<unsigned long long>(c.skipped),
+                c.worstLatenessNs / 1e6, PriorityText(c.priority).c_str());
   lines.push_back(text);
   if (sidetone_.open()) {
     std::snprintf(text, sizeof text,
@@ -365,7 +365,7 @@ std::vector<std::string> LinuxPlatform::Report() const {
                   sidetone_.apiName().c_str(), sidetone_.deviceName().c_str(),
                   sidetone_.sampleRate(), sidetone_.outputLatency() * 1000,
                   static_cast<unsigned long long>(sidetone_.underflows()),
-                  CallbackPriorityText(sidetone_.CallbackPriority()).c_str());
+                  PriorityText(sidetone_.CallbackPriority()).c_str());
   } else {
     std::snprintf(text, sizeof text, "sound: none%s%s",
                   soundProblem_.empty() ? "" : ", ", soundProblem_.c_str());
