@@ -94,7 +94,16 @@ Delays Press(UartLoopback& uart, const JackRecorder& recorder, int presses,
   std::mt19937 rng(3414);
   std::uniform_int_distribution<int64_t> phase(0, kTickMicroseconds * 1000);
   Delays delays;
+  // A press takes a tenth of a second; a run that takes far longer says
+  // so rather than hold the bench.
+  int64_t start = MonotonicNs();
+  int64_t giveUp = start + presses * 500 * kMs;
   for (int i = 0; i < presses; ++i) {
+    if (MonotonicNs() > giveUp) {
+      *whyNot = "only " + std::to_string(i) + " presses in " +
+                std::to_string((MonotonicNs() - start) / 1000000000) + " s";
+      return {};
+    }
     SleepUntilNs(MonotonicNs() + 60 * kMs + phase(rng));
     int64_t pressed = MonotonicNs();
     uart.SetContacts(true, false);
