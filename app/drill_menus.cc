@@ -120,7 +120,7 @@ void Choose(const DrillItem& item, ScreenPoint point) {
 // otherwise 0.
 char VisitDrillMenu(DrillItems items, int width, const MenuPlace& place,
                     int16_t* highlight) {
-  char key = VisitSettingsMenu(ItemList(items, width), place, highlight,
+  char key = VisitSettingsMenu(ItemList(items, width).view(), place, highlight,
                                [items](char key, ScreenPoint point) {
                                  const DrillItem* item = Find(items, key);
                                  if (item != nullptr) Choose(*item, point);
@@ -244,11 +244,12 @@ void DrillPaddleMenu(ScreenPoint point) {
   int16_t item = 1;
   char key;
   do {
-    key = VisitSettingsMenu(PaddleSettingItems('1'), place, &item,
-                            [](char key, ScreenPoint editorPoint) {
-                              ChangePaddleSetting(key - '1', editorPoint);
-                              ApplyPaddleSettings();
-                            });
+    key = VisitSettingsMenu(
+        PaddleSettingItems('1').str() + KeyerModeItem('7').str(), place, &item,
+        [](char key, ScreenPoint editorPoint) {
+          ChangePaddleSetting(key - '1', editorPoint);
+          ApplyPaddleSettings();
+        });
   } while (key != 'I');
 }
 
@@ -267,7 +268,7 @@ void CategoryMenu(int category, ScreenPoint point) {
   int16_t item = 1;
   bool done = false;
   while (!done) {
-    VisitSettingsMenu(CategoryItems(mix), place, &item,
+    VisitSettingsMenu(CategoryItems(mix).view(), place, &item,
                       [mix, &done](char key, ScreenPoint editorPoint) {
                         if (key >= '1' && key <= '4') {
                           int style = key - '1';

@@ -1,5 +1,5 @@
 // Everything the configuration file keeps, as the program holds it: the
-// settings, the keyer's connection and memory, and the language. The fuzz
+// settings, the keyer's connection, memory and mode, and the language. The fuzz
 // target of the configuration reader and the operator soak compare what
 // was written with what reads back.
 
@@ -18,11 +18,13 @@ struct KeptSettings {
   Settings values;
   bool inverted, memory;
   uint8_t language;
+  KeyerMode mode;
   bool operator==(const KeptSettings&) const = default;
 };
 
 inline KeptSettings CurrentKeptSettings() {
-  return {settings, KeyerInverted(), KeyerMemory(), language};
+  return {settings, KeyerInverted(), KeyerMemory(), language,
+          KeyerModeSetting()};
 }
 
 }  // namespace paxmere

@@ -1,5 +1,7 @@
 #include "app/keying_practice.h"
 
+#include <string>
+
 #include "app/exercise_window.h"
 #include "app/paddle_settings.h"
 #include "app/settings_menu.h"
@@ -18,12 +20,25 @@ namespace {
 constexpr char kBeginKey = '1';
 constexpr char kFirstPaddleKey = '2';
 constexpr char kMainMenuKey = '8';
+// After the items the menu always had, so that their keys stay.
+constexpr char kKeyerModeKey = '9';
 
-ShortString PaddleMenuItems() {
-  ShortString items = MenuItem(kBeginKey, Message(msgBegin));
-  items += PaddleSettingItems(kFirstPaddleKey);
-  items += MenuItem(kMainMenuKey, Message(msgMainMenuItem));
+// Longer than a ShortString holds.
+std::string PaddleMenuItems() {
+  std::string items = MenuItem(kBeginKey, Message(msgBegin)).str();
+  items += PaddleSettingItems(kFirstPaddleKey).view();
+  items += MenuItem(kMainMenuKey, Message(msgMainMenuItem)).view();
+  items += KeyerModeItem(kKeyerModeKey).view();
   return items;
+}
+
+// The paddle setting a key of the menu names; -1 for none.
+int PaddleSettingOf(char key) {
+  if (key == kKeyerModeKey) return kKeyerModeSetting;
+  if (key >= kFirstPaddleKey && key < kFirstPaddleKey + kPaddleSettings) {
+    return key - kFirstPaddleKey;
+  }
+  return -1;
 }
 
 // Writes what is keyed at the cursor until SK.
@@ -45,14 +60,15 @@ void KeyFreely() {
 
 char PaddleSettingsMenu(int16_t* paddleMenuItem) {
   MenuPlace place;
+  // A row above the practice window's footer, which it leaves in sight.
   place.col = 7;
-  place.row = 7;
+  place.row = 6;
   place.anchorKind = AnchorKind::TopRight;
   for (;;) {
     char key =
         VisitSettingsMenu(PaddleMenuItems(), place, paddleMenuItem,
                           [](char key, ScreenPoint point) {
-                            ChangePaddleSetting(key - kFirstPaddleKey, point);
+                            ChangePaddleSetting(PaddleSettingOf(key), point);
                             ApplyPaddleSettings();
                           });
     if (key == kBeginKey) return 'K';

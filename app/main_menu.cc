@@ -131,7 +131,7 @@ void BuildMainMenu() {
   items += MenuItem('5', Message(offerMono ? msgBlackAndWhite : msgColors));
   items += LanguageItem(language);
   items += MenuItem('7', Message(msgBackToDos));
-  mainMenu.itemList = items;
+  mainMenu.itemList = items.str();
   mainMenu.window.frameKind = frameDouble;
   mainMenu.window.title = Message(msgMainMenuTitle);
   BuildMenu(&mainMenu, 5, 5);

@@ -27,6 +27,12 @@ constexpr PaddleValue kPaddleValues[] = {
 };
 constexpr int kPaddleValueCount = 4;
 
+// The modes' names, in the order of their numbers.
+constexpr MessageId kModeNames[kKeyerModes] = {
+    msgStandardKeyer, msgIambicA, msgIambicB,
+    msgUltimatic,     msgBugKey,  msgStraightKey,
+};
+
 ShortString Item(char key, MessageId label, const ShortString& value) {
   return ValueItem(key, Message(label), value, kPaddleItemWidth);
 }
@@ -46,6 +52,11 @@ ShortString PaddleSettingItems(char firstKey) {
   return items;
 }
 
+ShortString KeyerModeItem(char key) {
+  int mode = static_cast<int>(KeyerModeSetting());
+  return Item(key, msgKeyerMode, Message(kModeNames[mode]));
+}
+
 void ChangePaddleSetting(int index, ScreenPoint point) {
   if (index >= 0 && index < kPaddleValueCount) {
     const PaddleValue& v = kPaddleValues[index];
@@ -56,6 +67,9 @@ void ChangePaddleSetting(int index, ScreenPoint point) {
     ToggleInverted();
   } else if (index == kPaddleValueCount + 1) {
     ToggleMemory();
+  } else if (index == kKeyerModeSetting) {
+    int next = (static_cast<int>(KeyerModeSetting()) + 1) % kKeyerModes;
+    SetKeyerMode(KeyerModeFromNumber(next));
   }
 }
 

@@ -82,7 +82,7 @@ char ReadingMenu(bool paused) {
   place.anchorKind = AnchorKind::BottomRight;
   int16_t item = 1;
   for (;;) {
-    char key = VisitSettingsMenu(ReadingMenuItems(paused), place, &item,
+    char key = VisitSettingsMenu(ReadingMenuItems(paused).view(), place, &item,
                                  [paused](char key, ScreenPoint point) {
                                    ChangeReadingSetting(key, paused, point);
                                  });

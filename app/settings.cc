@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
@@ -30,9 +31,12 @@ struct Extras {
   bool memory = kDefaultMemory;
   bool useColours = false;
   int16_t language = kDefaultLanguage;
+  int16_t keyerMode = kDefaultKeyerMode;
 };
 
-// Lines 4 to 32, in file order, for the reader and the writer alike.
+// Lines 4 to 33, in file order, for the reader and the writer alike. The
+// lines after 32 are trailing ones: a file without them gives their
+// defaults.
 template <class Lines>
 void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Integer(s.keyerSpeed);
@@ -59,6 +63,7 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Text(s.qsoFile);
   lines.Flag(x.useColours);
   lines.Language(x.language);
+  lines.Trailing(x.keyerMode, kDefaultKeyerMode);
 }
 
 // Takes values from the file while every one so far could be read; once
@@ -80,6 +85,7 @@ class LineReader {
     value = number == 1;
   }
   void Language(int16_t& value) { Number(value, 0, 255); }
+  void Trailing(int16_t& value, int16_t) { Integer(value); }
 
  private:
   void Fail() { good_ = false; }
@@ -110,6 +116,18 @@ class LineWriter {
   void Integer(int16_t& value) { Write(value); }
   void Flag(bool& value) { Write(value ? 1 : 0); }
   void Language(int16_t& value) { Write(value); }
+  // A trailing line that holds its default is written only when a later
+  // one is not at its default, so that a file with nothing but the values
+  // of lines 4 to 32 keeps its 32 lines, as the trainer always wrote it.
+  void Trailing(int16_t& value, int16_t fallback) {
+    if (value == fallback) {
+      held_.push_back(value);
+      return;
+    }
+    for (int16_t earlier : held_) Write(earlier);
+    held_.clear();
+    Write(value);
+  }
 
  private:
   void Write(long value) {
@@ -118,6 +136,7 @@ class LineWriter {
   }
 
   TextFile& file_;
+  std::vector<int16_t> held_;
 };
 
 void Clamp(int16_t& value, int16_t min, int16_t max) {
@@ -153,6 +172,7 @@ void HoldToEditorRanges(Settings& s) {
 void ApplyExtras(const Extras& extras) {
   if (extras.inverted != KeyerInverted()) ToggleInverted();
   if (extras.memory != KeyerMemory()) ToggleMemory();
+  SetKeyerMode(KeyerModeFromNumber(extras.keyerMode));
   SelectLanguage(static_cast<uint8_t>(extras.language));
 }
 
@@ -194,7 +214,8 @@ bool SaveSettings(std::string* reason) {
     file.EndLine();
   }
   Settings saved = settings;
-  Extras extras{KeyerInverted(), KeyerMemory(), settings.useColours, language};
+  Extras extras{KeyerInverted(), KeyerMemory(), settings.useColours, language,
+                static_cast<int16_t>(KeyerModeSetting())};
   LineWriter writer(file);
   VisitValues(saved, extras, writer);
   file.Close();

@@ -2,8 +2,8 @@
 // values, file names and the colour choice, read from the configuration
 // file at start-up and written back whole when the user leaves through the
 // main menu. The menus of the exercises change them in place; the keyer
-// keeps `inverted` and `memory` and the message catalogue `language`, which
-// the file carries too.
+// keeps `inverted`, `memory` and its mode and the message catalogue
+// `language`, which the file carries too.
 
 #ifndef PAXMERE_APP_SETTINGS_H_
 #define PAXMERE_APP_SETTINGS_H_
@@ -74,6 +74,8 @@ struct Settings {
 inline constexpr bool kDefaultInverted = false;
 inline constexpr bool kDefaultMemory = true;
 inline constexpr uint8_t kDefaultLanguage = 0;
+// The keyer mode's number (KeyerMode): the trainer's own keyer.
+inline constexpr int16_t kDefaultKeyerMode = 0;
 
 // The settings of this run.
 extern Settings settings;
@@ -90,11 +92,14 @@ extern ShortString configFileName;
 // (the category menu asks for their sum of 100 when it is left).
 // useColours is then true only for a 1 on a colour screen. With defaultsOnly
 // true (or when the file cannot be opened) every value takes its default,
-// useColours excepted, which keeps its value. Either way the keyer's connection
-// and memory are brought into line and the messages of the language are loaded.
+// useColours excepted, which keeps its value. Either way the keyer's
+// connection, memory and mode (line 33; a number that names no mode gives
+// the trainer's own keyer) are brought into line and the messages of the
+// language are loaded.
 void LoadSettings(bool defaultsOnly);
 
-// Writes the 32 lines of configFileName. The old file is replaced only
+// Writes configFileName: 32 lines, and line 33 (the keyer mode's number)
+// when the mode is not the trainer's own keyer. The old file is replaced only
 // once the new one is whole; false when it could not be written, in which
 // case the old file stands as it was and *reason (when given) holds the
 // system's reason.

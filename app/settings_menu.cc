@@ -4,7 +4,7 @@
 
 namespace paxmere {
 
-char VisitSettingsMenu(const ShortString& itemList, const MenuPlace& place,
+char VisitSettingsMenu(std::string_view itemList, const MenuPlace& place,
                        int16_t* item, const MenuAction& act) {
   Menu menu;
   menu.window.frameKind = frameDouble;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "base/short_string.h"
 #include "dialogs/menu.h"
@@ -31,7 +32,7 @@ using MenuAction = std::function<void(char key, ScreenPoint point)>;
 // highlighted, runs it, calls act with the key (also with 'I') while the
 // menu is open, then keeps the highlight in *item, closes the menu and
 // returns the key.
-char VisitSettingsMenu(const ShortString& itemList, const MenuPlace& place,
+char VisitSettingsMenu(std::string_view itemList, const MenuPlace& place,
                        int16_t* item, const MenuAction& act);
 
 }  // namespace paxmere

@@ -288,6 +288,50 @@ TEST_F(SettingsTest, UnknownLanguageKeepsTextsAndIsWrittenBack) {
   EXPECT_EQ(text.substr(text.size() - 6), "0\r\n7\r\n");
 }
 
+// Line 33, the keyer mode, after the 32 lines the trainer always had:
+// files without it read as before, and numbers that name no mode give the
+// trainer's own keyer.
+TEST_F(SettingsTest, KeyerModeComesFromLine33) {
+  struct Case {
+    std::vector<std::string> line33;  // none, or the line
+    KeyerMode mode;
+  };
+  const Case cases[] = {
+      {{}, KeyerMode::Standard},       {{"0"}, KeyerMode::Standard},
+      {{"2"}, KeyerMode::IambicB},     {{"3"}, KeyerMode::Ultimatic},
+      {{"5"}, KeyerMode::StraightKey}, {{"6"}, KeyerMode::Standard},
+      {{"-1"}, KeyerMode::Standard},   {{"99999"}, KeyerMode::Standard},
+      {{"abc"}, KeyerMode::Standard},  {{""}, KeyerMode::Standard},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line33.empty() ? "no line 33" : c.line33[0]);
+    std::vector<std::string> values = DefaultsWith(kLanguageLine, "2");
+    values.insert(values.end(), c.line33.begin(), c.line33.end());
+    WriteConfig(FileOf(values));
+    SetKeyerMode(KeyerMode::Bug);
+    LoadSettings(false);
+    EXPECT_EQ(KeyerModeSetting(), c.mode);
+    EXPECT_EQ(language, 2) << "line 32 is read as before";
+  }
+  SelectLanguage(0);
+}
+
+// The mode is written on line 33 when it is not the trainer's own keyer;
+// the 32 lines before it are what they were.
+TEST_F(SettingsTest, KeyerModeIsSavedOnLine33) {
+  ASSERT_TRUE(SaveSettings());
+  std::string without = ReadConfig();
+  for (int number = 1; number < kKeyerModes; ++number) {
+    SCOPED_TRACE(number);
+    SetKeyerMode(KeyerModeFromNumber(number));
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(ReadConfig(), without + std::to_string(number) + "\r\n");
+    SetKeyerMode(KeyerMode::Standard);
+    LoadSettings(false);
+    EXPECT_EQ(KeyerModeSetting(), KeyerModeFromNumber(number));
+  }
+}
+
 TEST_F(SettingsTest, MissingFileGivesDefaultsAndKeepsColours) {
   settings.keyerSpeed = 0;
   settings.useColours = true;
@@ -307,12 +351,14 @@ TEST_F(SettingsTest, DefaultsOnlyLeavesTheFileAloneAndKeepsColours) {
   settings.drillMinutes = 20;
   settings.useColours = true;
   ToggleMemory();
+  SetKeyerMode(KeyerMode::Bug);
   SelectLanguage(1);
   LoadSettings(true);
   Settings expected;
   expected.useColours = true;
   EXPECT_EQ(settings, expected);
   EXPECT_TRUE(KeyerMemory());
+  EXPECT_EQ(KeyerModeSetting(), KeyerMode::Standard);
   EXPECT_EQ(language, 0);
   EXPECT_EQ(Message(msgBegin), "Begin");
   EXPECT_EQ(ReadConfig(), file);

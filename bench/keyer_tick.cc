@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <random>
+#include <string>
 
 #include "app/sim_machine_testutil.h"
 #include "keyer/event_queue.h"
@@ -50,9 +52,25 @@ std::array<uint8_t, 1 << 16> RandomHand() {
 // foreground shut out; the exclusion itself is no part of the figure.
 void InterruptStep() NO_THREAD_SAFETY_ANALYSIS { KeyerTick(); }
 
-void KeyerTickCost(benchmark::State& state) {
+// The modes as the figures name them; the trainer's own keeps the name the
+// figure always had.
+struct ModeFigure {
+  KeyerMode mode;
+  const char* name;
+};
+constexpr ModeFigure kModeFigures[] = {
+    {KeyerMode::Standard, "keyer tick cost (median)"},
+    {KeyerMode::IambicA, "keyer tick cost, iambic A (median)"},
+    {KeyerMode::IambicB, "keyer tick cost, iambic B (median)"},
+    {KeyerMode::Ultimatic, "keyer tick cost, Ultimatic (median)"},
+    {KeyerMode::Bug, "keyer tick cost, bug (median)"},
+    {KeyerMode::StraightKey, "keyer tick cost, straight key (median)"},
+};
+
+void KeyerTickCost(benchmark::State& state, KeyerMode mode) {
   QuietMachine machine;
   SimMachine simulation(&machine);
+  SetKeyerMode(mode);
   InstallKeyer();
   ApplyKeyerSettings(100, 800, 3000, 1000);
   static const std::array<uint8_t, 1 << 16> hand = RandomHand();
@@ -68,35 +86,44 @@ void KeyerTickCost(benchmark::State& state) {
   }
 }
 
-// Keeps the median of the repetitions, in nanoseconds.
+// Keeps the median of each benchmark's repetitions, in nanoseconds.
 class MedianReporter : public benchmark::BenchmarkReporter {
  public:
   bool ReportContext(const Context&) override { return true; }
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        median = run.GetAdjustedCPUTime();
+        medians[run.run_name.function_name] = run.GetAdjustedCPUTime();
       }
     }
   }
-  double median = -1;
+  std::map<std::string, double> medians;
 };
 
 }  // namespace
 
 std::vector<Figure> MeasureKeyerTick() {
-  benchmark::RegisterBenchmark("KeyerTick", KeyerTickCost)
-      ->Repetitions(5)
-      ->ReportAggregatesOnly(true)
-      ->Unit(benchmark::kNanosecond);
+  for (const ModeFigure& figure : kModeFigures) {
+    benchmark::RegisterBenchmark(figure.name, KeyerTickCost, figure.mode)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kNanosecond);
+  }
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::ClearRegisteredBenchmarks();
-  const char* name = "keyer tick cost (median)";
-  if (reporter.median < 0) {
-    return {Skipped(name, "ns", Below(200), "the benchmark did not run")};
+  std::vector<Figure> figures;
+  for (const ModeFigure& figure : kModeFigures) {
+    auto median = reporter.medians.find(figure.name);
+    if (median == reporter.medians.end()) {
+      figures.push_back(
+          Skipped(figure.name, "ns", Below(200), "the benchmark did not run"));
+    } else {
+      figures.push_back(
+          Measured(figure.name, median->second, "ns", Below(200)));
+    }
   }
-  return {Measured(name, reporter.median, "ns", Below(200))};
+  return figures;
 }
 
 }  // namespace paxmere

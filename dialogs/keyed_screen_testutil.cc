@@ -77,7 +77,7 @@ void KeyedScreen::Step() {
   if (hand_.phase() == KeyingHand::Phase::Free && !RestsAndLooks()) return;
   Letters letters(this);
   PaddleContacts wired =
-      WiredContacts(hand_.Step(CurrentKeyerState(), letters), KeyerInverted());
+      WiredContacts(hand_.Step(KeyerSnapshot(), letters), KeyerInverted());
   sim.SetContacts(wired.dot, wired.dash);
 }
 

@@ -12,9 +12,9 @@ namespace {
 
 // The rest of the list from p (0-based) up to the next "/": the list ends
 // its last item with "/" too, and one that does not is taken to its end.
-int ItemLength(const ShortString& list, int p) {
-  size_t slash = list.view().find('/', p);
-  if (slash == std::string_view::npos) return list.size() - p;
+int ItemLength(std::string_view list, int p) {
+  size_t slash = list.find('/', p);
+  if (slash == std::string_view::npos) return static_cast<int>(list.size()) - p;
   return static_cast<int>(slash) - p;
 }
 
@@ -59,17 +59,17 @@ void BuildMenu(Menu* menu, int col, int row) {
   menu->current = 1;
   menu->previous = 1;
   menu->itemWidth = 1;
-  const ShortString& list = menu->itemList;
+  std::string_view list = menu->itemList;
   int p = 0;  // 0-based start of the next item
   do {
     if (menu->count < kMenuItems) ++menu->count;
     int length = ItemLength(list, p);
     BoundedString<kMenuItemLength>& item = menu->items[menu->count];
-    item = list.Sub(p, length);
+    item = list.substr(std::min<size_t>(p, list.size()), length);
     menu->keys[menu->count] = UpperCase(item.empty() ? ' ' : item[0]);
     if (item.size() > menu->itemWidth) menu->itemWidth = item.size();
     p += length + 1;
-  } while (list.size() > p + 1);
+  } while (static_cast<int>(list.size()) > p + 1);
 
   ShortString footer(Message(msgSelectItem));
   if (footer.size() > menu->itemWidth) menu->itemWidth = footer.size();

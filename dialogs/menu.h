@@ -9,6 +9,7 @@
 #define PAXMERE_DIALOGS_MENU_H_
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/short_string.h"
@@ -38,7 +39,8 @@ struct Menu {
   // Common width of the items once padded with blanks.
   int16_t itemWidth = 1;
   // Every item followed by "/", the last one included, e.g. "1 Speed/2 Pitch/".
-  ShortString itemList;
+  // Longer than a ShortString holds, for menus of many items with values.
+  std::string itemList;
   Window window;
 };
 

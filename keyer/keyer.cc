@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "keyer/event_queue.h"
+#include "keyer/hand_keying.h"
 #include "keyer/keyer_port.h"
 #include "platform/platform.h"
 
@@ -15,6 +16,7 @@ KeyerRecord record GUARDED_BY(tickExcluded);
 // Single flags the foreground stores and reads without the exclusion.
 std::atomic<bool> inverted{false};
 std::atomic<bool> memory{true};
+std::atomic<KeyerMode> chosenMode{KeyerMode::Standard};
 
 // The counts live in 16-bit fields; every count is at least 1 so that no
 // state that counts down starts at 0 and wraps round.
@@ -77,6 +79,11 @@ void StepMark() REQUIRES(tickExcluded) {
   record.state = KeyerState::ElementSpace;
 }
 
+void EnterLetterWait() REQUIRES(tickExcluded) {
+  record.state = KeyerState::LetterWait;
+  record.countdown = record.letterWaitTicks;
+}
+
 void StepSpace() REQUIRES(tickExcluded) {
   uint16_t left = CountDown();
   if (left < record.halfSpaceTicks || !KeyerMemory()) {
@@ -89,14 +96,17 @@ void StepSpace() REQUIRES(tickExcluded) {
   if (record.lastElement == KeyerElement::Dot && record.dashPending) {
     StartDash();
   } else if (!StartPending()) {
-    record.state = KeyerState::LetterWait;
-    record.countdown = record.letterWaitTicks;
+    EnterLetterWait();
   }
 }
 
-void StepLetterWait() REQUIRES(tickExcluded) {
+// What starts an element where a new one may begin: the letter's and the
+// word's silence, and Idle.
+using StartFn = bool (*)();
+
+void StepLetterWait(StartFn start) REQUIRES(tickExcluded) {
   if (CountDown() > 0) {
-    StartPending();
+    start();
     return;
   }
   record.countdown = record.wordWaitTicks;
@@ -104,41 +114,158 @@ void StepLetterWait() REQUIRES(tickExcluded) {
   PostEvent(LetterEnd);
 }
 
-void StepWordWait() REQUIRES(tickExcluded) {
+void StepWordWait(StartFn start) REQUIRES(tickExcluded) {
   if (CountDown() > 0) {
-    StartPending();
+    start();
     return;
   }
   record.state = KeyerState::Idle;
   PostEvent(WordGap);
 }
 
-}  // namespace
-
-void KeyerTick() {
-  AdvanceClocks();
-  if (!record.dotPending && record.dotSampling) {
-    record.dotPending = DotClosed();
-  }
-  if (!record.dashPending && record.dashSampling) {
-    record.dashPending = DashClosed();
-  }
+// One step of the automatic modes' states; where an element may begin
+// afresh and the end of an element's space are the mode's.
+void StepStates(StartFn start, void (*stepSpace)()) REQUIRES(tickExcluded) {
   switch (record.state) {
     case KeyerState::Idle:
-      StartPending();
+      start();
       break;
     case KeyerState::DotMark:
     case KeyerState::DashMark:
       StepMark();
       break;
     case KeyerState::ElementSpace:
-      StepSpace();
+      stepSpace();
       break;
     case KeyerState::LetterWait:
-      StepLetterWait();
+      StepLetterWait(start);
       break;
     case KeyerState::WordWait:
-      StepWordWait();
+      StepWordWait(start);
+      break;
+    case KeyerState::HandMark:  // only the hand-timed modes enter it
+      break;
+  }
+}
+
+// The trainer's own keyer: contacts latched while they are sampled.
+void StandardTick() REQUIRES(tickExcluded) {
+  if (!record.dotPending && record.dotSampling) {
+    record.dotPending = DotClosed();
+  }
+  if (!record.dashPending && record.dashSampling) {
+    record.dashPending = DashClosed();
+  }
+  StepStates(&StartPending, &StepSpace);
+}
+
+// The element of a lever: the iambic modes and Ultimatic.
+bool StartLever(KeyerElement element) REQUIRES(tickExcluded) {
+  StartElement(element == KeyerElement::Dot);
+  // A squeeze under way as the element starts belongs to it.
+  record.squeezed = record.dotClosed && record.dashClosed;
+  return true;
+}
+
+// Where an element may begin afresh: a lever closed alone gives its
+// element; both give a dot in the iambic modes (as in the trainer's own),
+// the one closed last in Ultimatic.
+bool StartFresh() REQUIRES(tickExcluded) {
+  if (record.dotClosed && record.dashClosed) {
+    return StartLever(record.mode == KeyerMode::Ultimatic ? record.lastClosed
+                                                          : KeyerElement::Dot);
+  }
+  if (record.dotClosed) return StartLever(KeyerElement::Dot);
+  if (record.dashClosed) return StartLever(KeyerElement::Dash);
+  return false;
+}
+
+KeyerElement Opposite(KeyerElement element) {
+  return element == KeyerElement::Dot ? KeyerElement::Dash : KeyerElement::Dot;
+}
+
+// At the end of an element's space, from the levers as they are now.
+bool StartAfterElement() REQUIRES(tickExcluded) {
+  bool both = record.dotClosed && record.dashClosed;
+  if (record.mode != KeyerMode::Ultimatic &&
+      (both || (record.mode == KeyerMode::IambicB && record.squeezed))) {
+    return StartLever(Opposite(record.lastElement));
+  }
+  return StartFresh();
+}
+
+void StepLeverSpace() REQUIRES(tickExcluded) {
+  if (CountDown() > 0) return;
+  if (!StartAfterElement()) EnterLetterWait();
+}
+
+// Iambic A and B, Ultimatic: the same timing as the trainer's own keyer,
+// the levers read as they are in every tick.
+void LeverTick() REQUIRES(tickExcluded) {
+  bool dot = DotClosed();
+  bool dash = DashClosed();
+  bool dotNew = dot && !record.dotClosed;
+  if (dotNew) {
+    record.lastClosed = KeyerElement::Dot;
+  } else if (dash && !record.dashClosed) {
+    record.lastClosed = KeyerElement::Dash;
+  }
+  record.dotClosed = dot;
+  record.dashClosed = dash;
+  if (dot && dash) record.squeezed = true;
+  StepStates(&StartFresh, &StepLeverSpace);
+}
+
+// What a mode keeps of the paddle between ticks, as at rest: both
+// contacts sampled and open, nothing pending, no squeeze.
+void ForgetThePaddle() REQUIRES(tickExcluded) {
+  record.dotSampling = true;
+  record.dashSampling = true;
+  record.dotPending = false;
+  record.dashPending = false;
+  record.dotClosed = false;
+  record.dashClosed = false;
+  record.squeezed = false;
+  record.lastClosed = KeyerElement::Dot;
+}
+
+// A mode chosen is taken up at rest, never in the middle of a letter, and
+// starts from nothing the one before left (the lever modes leave the
+// sampling of the trainer's own keyer off).
+void TakeUpChosenMode() REQUIRES(tickExcluded) {
+  KeyerMode chosen = KeyerModeSetting();
+  if (record.state != KeyerState::Idle || chosen == record.mode) return;
+  record.mode = chosen;
+  ForgetThePaddle();
+  if (HandTimed(chosen)) RestartMarkDecoder(record);
+}
+
+}  // namespace
+
+KeyerMode KeyerModeFromNumber(int number) {
+  if (number < 0 || number >= kKeyerModes) return KeyerMode::Standard;
+  return static_cast<KeyerMode>(number);
+}
+
+bool HandTimed(KeyerMode mode) {
+  return mode == KeyerMode::Bug || mode == KeyerMode::StraightKey;
+}
+
+void KeyerTick() {
+  AdvanceClocks();
+  TakeUpChosenMode();
+  switch (record.mode) {
+    case KeyerMode::Standard:
+      StandardTick();
+      break;
+    case KeyerMode::IambicA:
+    case KeyerMode::IambicB:
+    case KeyerMode::Ultimatic:
+      LeverTick();
+      break;
+    case KeyerMode::Bug:
+    case KeyerMode::StraightKey:
+      HandKeyingTick(record, DotClosed(), DashClosed());
       break;
   }
 }
@@ -163,10 +290,9 @@ void ApplyKeyerSettings(int16_t speed, int16_t pitch, int16_t dashRatio,
 
 void ResetKeyerMachine() {
   record.state = KeyerState::Idle;
-  record.dotSampling = true;
-  record.dashSampling = true;
-  record.dotPending = false;
-  record.dashPending = false;
+  ForgetThePaddle();
+  record.mode = KeyerModeSetting();
+  if (HandTimed(record.mode)) RestartMarkDecoder(record);
 }
 
 KeyerState CurrentKeyerState() {
@@ -174,12 +300,12 @@ KeyerState CurrentKeyerState() {
   return record.state;
 }
 
-KeyerState KeyerStateInTick() { return record.state; }
-
 KeyerRecord KeyerSnapshot() {
   TickExclusion exclusion;
   return record;
 }
+
+const KeyerRecord& KeyerInTick() { return record; }
 
 bool KeyerInverted() { return inverted.load(std::memory_order_relaxed); }
 
@@ -190,5 +316,13 @@ void SetKeyerInverted(bool on) {
 }
 
 void SetKeyerMemory(bool on) { memory.store(on, std::memory_order_relaxed); }
+
+KeyerMode KeyerModeSetting() {
+  return chosenMode.load(std::memory_order_relaxed);
+}
+
+void SetKeyerMode(KeyerMode mode) {
+  chosenMode.store(mode, std::memory_order_relaxed);
+}
 
 }  // namespace paxmere

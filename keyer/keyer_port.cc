@@ -52,6 +52,7 @@ uint16_t KeyerPort() {
 void SetKeyerDefaults() {
   SetKeyerInverted(false);
   SetKeyerMemory(true);
+  SetKeyerMode(KeyerMode::Standard);
   SetKeyerPort(kFirstPort);
 }
 

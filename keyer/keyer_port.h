@@ -24,7 +24,7 @@ void SetKeyingLine(bool on) REQUIRES(tickExcluded);
 
 void SetKeyerPort(uint16_t base) EXCLUDES(tickExcluded);
 uint16_t KeyerPort() EXCLUDES(tickExcluded);
-// Connection normal, memory enabled, first port.
+// Connection normal, memory enabled, the trainer's own keyer, first port.
 void SetKeyerDefaults() EXCLUDES(tickExcluded);
 // The two wiring options the foreground toggles.
 enum class KeyerOption : uint8_t { Inverted = 0, Memory = 1 };

@@ -5,7 +5,8 @@ namespace paxmere {
 namespace {
 
 bool IsMark(KeyerState state) {
-  return state == KeyerState::DotMark || state == KeyerState::DashMark;
+  return state == KeyerState::DotMark || state == KeyerState::DashMark ||
+         state == KeyerState::HandMark;
 }
 
 // The keyer has posted LetterEnd (or never began a letter).
@@ -17,14 +18,23 @@ bool IsWordGap(std::string_view pattern) {
   return pattern.empty() || pattern == " ";
 }
 
-}  // namespace
+// The state in which the keyer sounds element in mode.
+KeyerState MarkOf(KeyerMode mode, char element) {
+  if (mode == KeyerMode::StraightKey) return KeyerState::HandMark;
+  if (element == '.') return KeyerState::DotMark;
+  return mode == KeyerMode::Bug ? KeyerState::HandMark : KeyerState::DashMark;
+}
 
-PaddleContacts KeyingHand::Hold(char element) const {
-  bool dot = element == '.';
+// The contact that keys element: a straight key has only the dot line.
+PaddleContacts Hold(KeyerMode mode, char element) {
+  bool dot = mode == KeyerMode::StraightKey || element == '.';
   return {dot, !dot};
 }
 
-PaddleContacts KeyingHand::Step(KeyerState state, PatternQueue& queue) {
+}  // namespace
+
+PaddleContacts KeyingHand::Step(const KeyerRecord& keyer, PatternQueue& queue) {
+  KeyerState state = keyer.state;
   for (;;) {
     switch (phase_) {
       case Phase::Free:
@@ -38,15 +48,20 @@ PaddleContacts KeyingHand::Step(KeyerState state, PatternQueue& queue) {
         element_ = 0;
         wrongElement_ = false;
         phase_ = Phase::Close;
-        return Hold(pattern_[0]);
+        return Hold(keyer.mode, pattern_[0]);
       case Phase::Close: {
-        KeyerState wanted = pattern_[element_] == '.' ? KeyerState::DotMark
-                                                      : KeyerState::DashMark;
+        KeyerState wanted = MarkOf(keyer.mode, pattern_[element_]);
         if (state != wanted) {
           wrongElement_ = IsMark(state);
-          return Hold(pattern_[element_]);
+          return Hold(keyer.mode, pattern_[element_]);
         }
         wrongElement_ = false;
+        if (wanted == KeyerState::HandMark) {
+          // The mark began in the tick just gone.
+          phase_ = Phase::HoldMark;
+          ticks_ = 0;
+          continue;
+        }
         phase_ = Phase::MarkEnd;
         return {};
       }
@@ -56,10 +71,27 @@ PaddleContacts KeyingHand::Step(KeyerState state, PatternQueue& queue) {
           phase_ = Phase::LetterEnd;
           continue;
         }
-        // Closing in the space is early enough: the keyer samples during
-        // the space and starts the element when the space ends.
+        // Closing in the space is early enough: the keyer starts the
+        // element when the space ends.
         phase_ = Phase::Close;
-        return Hold(pattern_[element_]);
+        return Hold(keyer.mode, pattern_[element_]);
+      case Phase::HoldMark: {
+        uint32_t length =
+            pattern_[element_] == '.' ? keyer.dotTicks : keyer.dashTicks;
+        if (++ticks_ < length) return Hold(keyer.mode, pattern_[element_]);
+        // Let go now: the keyer stops the mark in the coming tick.
+        if (++element_ == pattern_.size()) {
+          phase_ = Phase::LetterEnd;
+          continue;
+        }
+        phase_ = Phase::Space;
+        ticks_ = 0;
+        return {};
+      }
+      case Phase::Space:
+        if (++ticks_ < keyer.spaceTicks) return {};
+        phase_ = Phase::Close;
+        return Hold(keyer.mode, pattern_[element_]);
       case Phase::LetterEnd:
         if (!LetterOver(state)) return {};
         phase_ = Phase::Free;

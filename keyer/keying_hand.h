@@ -1,7 +1,10 @@
-// A hand on the paddle that keys Morse patterns by watching the keyer: it
-// holds the contact of each element until the keyer has started that
-// element, lets go until the element's mark is over, and after a letter's
-// last element rests until the keyer has ended the letter, so that letters
+// A hand on the paddle that keys Morse patterns by watching the keyer, in
+// whatever mode it is: it holds the contact of each element until the keyer
+// has started that element; an element the keyer times it then lets go
+// until the mark is over, a mark the hand times (a bug's dash, a straight
+// key's every element) it holds for the element's length at the keyer's
+// speed and follows it with the keyer's space. After a letter's last
+// element it rests until the keyer has ended the letter, so that letters
 // come out whole and apart at the keyer's own speed and timing. The
 // typed-letter operator, the simulation driver's operator and the test
 // helpers step it once per tick, just before the keyer's own step.
@@ -10,6 +13,7 @@
 #define PAXMERE_KEYER_KEYING_HAND_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "keyer/keyer.h"
@@ -32,13 +36,16 @@ class KeyingHand {
     Free,       // takes the next letter once the keyer has ended the last
     Close,      // holds the element's contact until the keyer starts it
     MarkEnd,    // lets go until the element's mark is over
+    HoldMark,   // holds a hand-timed mark for the element's length
+    Space,      // lets go for the space after a hand-timed mark
     LetterEnd,  // rests until the keyer has ended the letter
     WordGap,    // a word gap: rests until the keyer has ended the word
   };
 
-  // One tick: the elements to hold now, as the keyer should read them
-  // (WiredContacts turns them into contacts).
-  PaddleContacts Step(KeyerState state, PatternQueue& queue);
+  // One tick, with the keyer as it stands after the last tick (its state,
+  // mode and timing): the elements to hold now, as the keyer should read
+  // them (WiredContacts turns them into contacts).
+  PaddleContacts Step(const KeyerRecord& keyer, PatternQueue& queue);
   // Lets go of the letter under way; the next Step takes a new one.
   void Drop() { phase_ = Phase::Free; }
 
@@ -51,12 +58,11 @@ class KeyingHand {
   bool wrongElement() const { return wrongElement_; }
 
  private:
-  PaddleContacts Hold(char element) const;
-
   Phase phase_ = Phase::Free;
   std::string_view pattern_;
   size_t element_ = 0;
   bool wrongElement_ = false;
+  uint32_t ticks_ = 0;  // of the hand-timed mark or space under way
 };
 
 // The contacts that make the keyer read the elements wanted: with the

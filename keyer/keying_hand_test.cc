@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "keyer/event_queue.h"
+#include "keyer/keyer_port.h"
+#include "keyer/keyer_testutil.h"
+
 namespace paxmere {
 namespace {
 
@@ -28,13 +32,21 @@ class Letters : public PatternQueue {
   std::string current_;
 };
 
+// The keyer in state, in the trainer's own mode unless said.
+KeyerRecord Seen(KeyerState state, KeyerMode mode = KeyerMode::Standard) {
+  KeyerRecord keyer;
+  keyer.state = state;
+  keyer.mode = mode;
+  return keyer;
+}
+
 // What the hand holds on each of a run of keyer states: "." the dot, "-"
 // the dash, "_" nothing.
 std::string Held(KeyingHand& hand, Letters& letters,
                  const std::vector<KeyerState>& states) {
   std::string held;
   for (KeyerState state : states) {
-    PaddleContacts c = hand.Step(state, letters);
+    PaddleContacts c = hand.Step(Seen(state), letters);
     held += c.dot ? '.' : c.dash ? '-' : '_';
     EXPECT_FALSE(c.dot && c.dash);
   }
@@ -73,13 +85,75 @@ TEST(KeyingHandTest, LettersAndWordGapsWaitForTheKeyersEnds) {
 TEST(KeyingHandTest, NoticesTheOtherElementAndDrops) {
   KeyingHand hand;
   Letters letters({"."});
-  hand.Step(S::Idle, letters);
-  hand.Step(S::DashMark, letters);
+  hand.Step(Seen(S::Idle), letters);
+  hand.Step(Seen(S::DashMark), letters);
   EXPECT_TRUE(hand.wrongElement());
   EXPECT_EQ(hand.phase(), KeyingHand::Phase::Close);
   EXPECT_EQ(hand.element(), 0u);
   hand.Drop();
   EXPECT_EQ(Held(hand, letters, {S::Idle}), "_") << "nothing left to key";
+}
+
+// The letters keyed by the hand on a running keyer, as the events read:
+// "." and "-", "|" for LetterEnd, "/" for WordGap.
+std::string Decoded(const std::vector<KeyerBench::Posted>& posted) {
+  std::string text;
+  for (const KeyerBench::Posted& p : posted) {
+    text += p.event == Dot         ? '.'
+            : p.event == Dash      ? '-'
+            : p.event == LetterEnd ? '|'
+                                   : '/';
+  }
+  return text;
+}
+
+// Whatever the mode, the hand keys the letters whole and apart, every mark
+// a dot (17 ticks) or a dash (51) and every space within a letter 17.
+TEST(KeyingHandTest, KeysTheSameLettersInEveryMode) {
+  for (int number = 0; number < kKeyerModes; ++number) {
+    for (bool inverted : {false, true}) {
+      KeyerMode mode = KeyerModeFromNumber(number);
+      SCOPED_TRACE(testing::Message()
+                   << "mode " << number << " inverted " << inverted);
+      KeyerBench bench;
+      SetKeyerMode(mode);
+      if (inverted) ToggleInverted();
+      KeyingHand hand;
+      Letters letters({".--.", ".-", "", ".-.", "..", "..."});
+      bench.OnTick([&](uint64_t) {
+        PaddleContacts wired =
+            WiredContacts(hand.Step(KeyerSnapshot(), letters), inverted);
+        bench.sim.SetContacts(wired.dot, wired.dash);
+      });
+      EXPECT_EQ(Decoded(bench.Run(1500)), ".--.|.-|/.-.|..|...|/");
+      const auto& tones = bench.sim.tones();
+      ASSERT_EQ(tones.size() % 2, 0u);
+      for (size_t i = 0; i < tones.size(); i += 2) {
+        uint64_t mark = tones[i + 1].tick - tones[i].tick;
+        EXPECT_TRUE(mark == 17 || mark == 51) << "mark at " << tones[i].tick;
+        if (i == 0) continue;
+        uint64_t space = tones[i].tick - tones[i - 1].tick;
+        EXPECT_TRUE(space == 17 || space > 34) << "space at " << tones[i].tick;
+      }
+    }
+  }
+}
+
+TEST(KeyingHandTest, AStraightKeyIsHeldOnItsOneContact) {
+  KeyingHand hand;
+  Letters letters({"-"});
+  KeyerRecord keyer = Seen(S::Idle, KeyerMode::StraightKey);
+  keyer.dashTicks = 3;
+  std::string held;
+  for (KeyerState state : {S::Idle, S::HandMark, S::HandMark, S::HandMark,
+                           S::LetterWait, S::WordWait}) {
+    keyer.state = state;
+    PaddleContacts c = hand.Step(keyer, letters);
+    held += c.dot ? '.' : c.dash ? '-' : '_';
+  }
+  // Closed before the mark and for its three ticks, then let go.
+  EXPECT_EQ(held, "...___");
+  EXPECT_EQ(hand.phase(), KeyingHand::Phase::Free);
 }
 
 TEST(KeyingHandTest, WiredContactsSwapWhenInverted) {

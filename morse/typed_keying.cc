@@ -54,7 +54,7 @@ PaddleContacts TypedKeying::Tick() {
                 std::memory_order_release);
     hand_.Drop();
   }
-  PaddleContacts wanted = hand_.Step(KeyerStateInTick(), *this);
+  PaddleContacts wanted = hand_.Step(KeyerInTick(), *this);
   keying_.store(hand_.phase() != KeyingHand::Phase::Free);
   return WiredContacts(wanted, KeyerInverted());
 }

@@ -181,6 +181,13 @@ constexpr Row kRows[] = {
      "Settings not saved in ",
      "Réglages pas sauvés dans ",
      "Einstellungen nicht gespeichert in "},
+    {msgKeyerMode, "Keyer mode", "Manipulation", "Keyer-Modus"},
+    {msgStandardKeyer, "Standard", "Standard", "Standard"},
+    {msgIambicA, "Iambic A", "Iambique A", "Iambic A"},
+    {msgIambicB, "Iambic B", "Iambique B", "Iambic B"},
+    {msgUltimatic, "Ultimatic", "Ultimatic", "Ultimatic"},
+    {msgBugKey, "Bug", "Semi-automatique", "Halbautomat"},
+    {msgStraightKey, "Straight key", "Pioche", "Handtaste"},
 };
 // clang-format on
 

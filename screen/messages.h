@@ -86,9 +86,16 @@ enum MessageId : uint8_t {
   msgDisabled,
   msgNotSavedIn,
   msgSettingsNotSavedIn,
+  msgKeyerMode,
+  msgStandardKeyer,
+  msgIambicA,
+  msgIambicB,
+  msgUltimatic,
+  msgBugKey,
+  msgStraightKey,
 };
 
-inline constexpr int kMessageCount = msgSettingsNotSavedIn + 1;
+inline constexpr int kMessageCount = msgStraightKey + 1;
 inline constexpr int kMessageCapacity = 70;
 using MessageText = BoundedString<kMessageCapacity>;
 

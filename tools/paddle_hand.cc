@@ -28,17 +28,17 @@ const KeyedLetter& PaddleHand::Current() const {
   return letters_[free ? taken_ : taken_ - 1];
 }
 
-PaddleHand::Progress PaddleHand::Step(KeyerState state, uint64_t now) {
+PaddleHand::Progress PaddleHand::Step(const KeyerRecord& keyer, uint64_t now) {
   Phase before = hand_.phase();
   size_t taken = taken_;
-  wanted_ = hand_.Step(state, *this);
+  wanted_ = hand_.Step(keyer, *this);
   Phase after = hand_.phase();
   if (after == Phase::Free && taken_ == letters_.size()) return Progress::Done;
   if (hand_.wrongElement()) {
     stuck_ = std::string("the keyer started a ") +
-             ElementName(state == KeyerState::DotMark ? '.' : '-') + " for a " +
-             ElementName(hand_.pattern()[hand_.element()]) + " of \"" +
-             Current().label + "\"";
+             ElementName(keyer.state == KeyerState::DotMark ? '.' : '-') +
+             " for a " + ElementName(hand_.pattern()[hand_.element()]) +
+             " of \"" + Current().label + "\"";
     return Progress::Stuck;
   }
   // Patience runs from the last step forward: a letter taken or ended, an
@@ -65,6 +65,7 @@ std::string PaddleHand::StuckReason() const {
                  : "come to rest before \"" + letter.label + "\"";
       break;
     case Phase::MarkEnd:
+    case Phase::HoldMark:
       if (element + 1 == letter.pattern.size()) {
         what = "end the letter \"" + letter.label + "\"";
         break;
@@ -72,6 +73,7 @@ std::string PaddleHand::StuckReason() const {
       ++element;
       [[fallthrough]];
     case Phase::Close:
+    case Phase::Space:
       what = std::string("start the ") + ElementName(letter.pattern[element]) +
              " (element " + std::to_string(element + 1) + ") of \"" +
              letter.label + "\"";
@@ -89,8 +91,9 @@ std::string PaddleHand::StuckReason() const {
 
 bool PaddleHand::AllStarted() const {
   Phase phase = hand_.phase();
-  if (phase == Phase::Close) return false;
-  if (phase == Phase::MarkEnd && hand_.element() + 1 < hand_.pattern().size()) {
+  if (phase == Phase::Close || phase == Phase::Space) return false;
+  if ((phase == Phase::MarkEnd || phase == Phase::HoldMark) &&
+      hand_.element() + 1 < hand_.pattern().size()) {
     return false;
   }
   for (size_t i = taken_; i < letters_.size(); ++i) {

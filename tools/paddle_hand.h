@@ -28,8 +28,9 @@ class PaddleHand : private PatternQueue {
 
   PaddleHand(std::vector<KeyedLetter> letters, uint64_t now);
 
-  // One tick boundary, before the keyer's step of that tick.
-  Progress Step(KeyerState state, uint64_t now);
+  // One tick boundary, before the keyer's step of that tick, with the
+  // keyer as the last tick left it.
+  Progress Step(const KeyerRecord& keyer, uint64_t now);
 
   // The elements wanted from now on, as the keyer should read them
   // (before any swap of the wiring).

@@ -78,8 +78,8 @@ class ScriptRunner {
       if (line.command == Command::Seed) sim_.SetSeed(line.seed);
       if (line.command == Command::Paddle) {
         sim_.SetPaddleAbsent(line.contact == Contact::None);
-        sim_.SetContacts(line.contact == Contact::Dot,
-                         line.contact == Contact::Dash);
+        initial_ = Contacts(line.contact);
+        ApplyContacts();
       }
     }
   }
@@ -142,12 +142,17 @@ class ScriptRunner {
     }
     start_ = now_;
     seenVersion_.reset();
+    if (line.command == Command::Key || line.command == Command::Morse ||
+        line.command == Command::Hold) {
+      // The first line that works the paddle ends the `paddle` line's hold.
+      initial_ = {};
+      ApplyContacts();
+    }
     if (line.command == Command::Key || line.command == Command::Morse) {
       hand_.emplace(line.letters, now_);
     } else if (line.command == Command::Hold) {
-      sim_.SetContacts(
-          line.contact == Contact::Dot || line.contact == Contact::Both,
-          line.contact == Contact::Dash || line.contact == Contact::Both);
+      held_ = Contacts(line.contact);
+      ApplyContacts();
     }
     started_ = true;
     return Continue(line);
@@ -161,7 +166,8 @@ class ScriptRunner {
         return Keying();
       case Command::Hold:
         if (elapsed < TicksForMs(line.ms)) return Outcome::Pending;
-        sim_.SetContacts(false, false);
+        held_ = {};
+        ApplyContacts();
         return Outcome::Done;
       case Command::Wait:
         return elapsed < TicksForMs(line.ms) ? Outcome::Pending : Outcome::Done;
@@ -189,8 +195,13 @@ class ScriptRunner {
   }
 
   Outcome Keying() {
-    PaddleHand::Progress progress = hand_->Step(CurrentKeyerState(), now_);
-    ApplyHandContacts(&*hand_, sim_);
+    PaddleHand::Progress progress = hand_->Step(KeyerSnapshot(), now_);
+    // The operator keys the element asked for whichever way the paddle is
+    // wired.
+    keyed_ = progress == PaddleHand::Progress::Busy
+                 ? WiredContacts(hand_->wanted(), KeyerInverted())
+                 : PaddleContacts{};
+    ApplyContacts();
     switch (progress) {
       case PaddleHand::Progress::Busy:
         return Outcome::Pending;
@@ -257,12 +268,39 @@ class ScriptRunner {
       case Command::Break:
         sim_.PressBreak();
         return Outcome::Done;
+      case Command::Press:
+      case Command::Release:
+        Lever(line);
+        return Outcome::Done;
       case Command::File:
       case Command::NoFile:
         return File(line);
       default:  // seed and paddle took effect before the start
         return Outcome::Done;
     }
+  }
+
+  static PaddleContacts Contacts(Contact contact) {
+    return {contact == Contact::Dot || contact == Contact::Both,
+            contact == Contact::Dash || contact == Contact::Both};
+  }
+
+  // The paddle as every line that works it holds it now.
+  void ApplyContacts() {
+    sim_.SetContacts(
+        initial_.dot || pressed_.dot || held_.dot || keyed_.dot,
+        initial_.dash || pressed_.dash || held_.dash || keyed_.dash);
+  }
+
+  // `press` closes a lever until its `release`; a release also opens the
+  // lever the `paddle` line holds closed.
+  void Lever(const ScriptLine& line) {
+    bool closed = line.command == Command::Press;
+    bool& lever = line.contact == Contact::Dot ? pressed_.dot : pressed_.dash;
+    bool& initial = line.contact == Contact::Dot ? initial_.dot : initial_.dash;
+    lever = closed;
+    if (!closed) initial = false;
+    ApplyContacts();
   }
 
   Outcome At(const ScriptLine& line) {
@@ -328,6 +366,12 @@ class ScriptRunner {
   uint64_t now_ = 0;      // the tick about to pass
   uint64_t start_ = 0;    // when the line under way began
   std::optional<PaddleHand> hand_;
+  // The contacts as wired: the `paddle` line's until the first line that
+  // works the paddle, the levers pressed, the `hold` line's, the hand's.
+  PaddleContacts initial_;
+  PaddleContacts pressed_;
+  PaddleContacts held_;
+  PaddleContacts keyed_;
   std::optional<uint64_t> seenVersion_;
   size_t tonesShown_ = 0;
   size_t keyingShown_ = 0;

@@ -25,8 +25,9 @@ bool HasArg(const std::string& wanted) {
 // A stand-in for the trainer: installs the keyer at speed 100 and shows
 // every letter keyed to it on the top row in attribute 1F (a word gap as a
 // blank) until SK ends it. Arguments: "check" tests the paddle first,
-// "inverted" and "nomemory" set the wiring, "beep" sounds 600 Hz for the
-// first second, "file" writes OUT.TXT, "random" shows a random number.
+// "inverted" and "nomemory" set the wiring, "mode=N" the keyer mode,
+// "beep" sounds 600 Hz for the first second, "file" writes OUT.TXT,
+// "random" shows a random number.
 void EchoProgram() {
   SetKeyerDefaults();
   BuildMorseTree();
@@ -40,6 +41,11 @@ void EchoProgram() {
   if (HasArg("file")) Host().WriteFile("OUT.TXT", "A\r\nB\x84", false, nullptr);
   if (HasArg("inverted")) ToggleInverted();
   if (HasArg("nomemory")) ToggleMemory();
+  for (int mode = 0; mode < kKeyerModes; ++mode) {
+    if (HasArg("mode=" + std::to_string(mode))) {
+      SetKeyerMode(KeyerModeFromNumber(mode));
+    }
+  }
   InstallKeyer();
   ApplyKeyerSettings(100, 800, 3000, 1000);
   Host().AddExitProcedure([] {
@@ -175,6 +181,47 @@ const Case kCases[] = {
      "hold both 100\nwait 500\ntones\nexpect A\n",
      0,
      "1 800\n18 off\n35 800\n86 off\n",
+     ""},
+    // The dash from tick 1, the dot pressed as well at 31, both released at
+    // 46 within the dash: iambic B adds the dot, iambic A does not.
+    {"PressAndReleaseOverlapTheLevers",
+     EchoProgram,
+     {"mode=2"},
+     "press dash\nwait 100\npress dot\nwait 50\nrelease dash\n"
+     "release dot\nwait 1000\ntones\nexpect N\n",
+     0,
+     "1 800\n52 off\n69 800\n86 off\n",
+     ""},
+    {"PressAndReleaseInIambicA",
+     EchoProgram,
+     {"mode=1"},
+     "press dash\nwait 100\npress dot\nwait 50\nrelease dash\n"
+     "release dot\nwait 1000\ntones\nexpect T\nabsent N\n",
+     0,
+     "1 800\n52 off\n",
+     ""},
+    {"ReleaseOpensThePaddleLinesContact",
+     EchoProgram,
+     {},
+     "paddle dash\nwait 100\nrelease dash\nwait 1000\ntones\nexpect T\n",
+     0,
+     "1 800\n52 off\n",
+     ""},
+    // A straight key is held for each element's time: dot 17 ticks, space
+    // 17, dash 51.
+    {"KeyedOnAStraightKey",
+     EchoProgram,
+     {"mode=5"},
+     "key A\ntones\nkey \"PARIS 73\"\nexpect APARIS 73\n",
+     0,
+     "1 800\n18 off\n35 800\n86 off\n",
+     ""},
+    {"KeyedOnABug",
+     EchoProgram,
+     {"mode=4", "inverted"},
+     "key \"PARIS 73\"\nexpect \"PARIS 73\"\n",
+     0,
+     "",
      ""},
     {"SilenceIsCountedFromTheLineStart",
      EchoProgram,

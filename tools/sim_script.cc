@@ -1,7 +1,9 @@
 #include "tools/sim_script.h"
 
 #include <charconv>
+#include <initializer_list>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "base/cp437.h"
@@ -177,7 +179,8 @@ struct CommandName {
 constexpr CommandName kCommands[] = {
     {"seed", Command::Seed},       {"paddle", Command::Paddle},
     {"key", Command::Key},         {"morse", Command::Morse},
-    {"hold", Command::Hold},       {"wait", Command::Wait},
+    {"hold", Command::Hold},       {"press", Command::Press},
+    {"release", Command::Release}, {"wait", Command::Wait},
     {"silence", Command::Silence}, {"until", Command::Until},
     {"expect", Command::Expect},   {"absent", Command::Absent},
     {"at", Command::At},           {"attr", Command::Attr},
@@ -205,6 +208,9 @@ class ArgumentParser {
         return MorseLetters(words_, &line_->letters, error_);
       case Command::Hold:
         return Hold();
+      case Command::Press:
+      case Command::Release:
+        return Lever();
       case Command::Wait:
         return Ms(&line_->ms, "milliseconds") && End();
       case Command::Silence:
@@ -283,29 +289,41 @@ class ArgumentParser {
   }
 
   bool Paddle() {
-    return ContactWord("absent", Contact::None, "dot", Contact::Dot, "dash",
-                       Contact::Dash) &&
+    return ContactWord({{"absent", Contact::None},
+                        {"dot", Contact::Dot},
+                        {"dash", Contact::Dash}}) &&
            End();
   }
 
   bool Hold() {
-    return ContactWord("dot", Contact::Dot, "dash", Contact::Dash, "both",
-                       Contact::Both) &&
+    return ContactWord({{"dot", Contact::Dot},
+                        {"dash", Contact::Dash},
+                        {"both", Contact::Both}}) &&
            Ms(&line_->ms, "milliseconds") && End();
   }
 
-  // One of three words, each naming a contact setting.
-  bool ContactWord(const char* a, Contact ca, const char* b, Contact cb,
-                   const char* c, Contact cc) {
+  // `press` and `release`: one lever.
+  bool Lever() {
+    return ContactWord({{"dot", Contact::Dot}, {"dash", Contact::Dash}}) &&
+           End();
+  }
+
+  // One of the words, each naming a contact setting.
+  bool ContactWord(
+      std::initializer_list<std::pair<std::string_view, Contact>> choices) {
     std::string_view word = words_.Word();
-    for (auto [name, contact] : {std::pair{a, ca}, {b, cb}, {c, cc}}) {
+    std::string expected;
+    size_t i = 0;
+    for (auto [name, contact] : choices) {
       if (word == name) {
         line_->contact = contact;
         return true;
       }
+      if (i > 0) expected += i + 1 == choices.size() ? " or " : ", ";
+      expected += "\"" + std::string(name) + "\"";
+      ++i;
     }
-    return Fail("\"" + std::string(a) + "\", \"" + b + "\" or \"" + c +
-                "\" expected");
+    return Fail(expected + " expected");
   }
 
   bool Cell() {

@@ -22,6 +22,8 @@ enum class Command {
   Key,
   Morse,
   Hold,
+  Press,
+  Release,
   Wait,
   Silence,
   Until,
@@ -38,7 +40,8 @@ enum class Command {
   NoFile,
 };
 
-// For `paddle`: what is attached at start-up. For `hold`: which contacts.
+// For `paddle`: what is attached at start-up. For `hold`, `press` and
+// `release`: which contacts.
 enum class Contact { None, Dot, Dash, Both };
 
 // One letter the operator keys: its pattern of "." and "-", and how a
@@ -53,7 +56,7 @@ struct ScriptLine {
   Command command = Command::Screen;
   std::string text;  // code page 437: the screen text or file name
   std::vector<KeyedLetter> letters;
-  Contact contact = Contact::None;  // `paddle` (None: absent) and `hold`
+  Contact contact = Contact::None;  // `paddle` (None: absent), the levers
   int64_t ms = 0;                   // duration, or the limit of `until`
   int64_t limit = 0;                // limit of `silence`
   int col = 0;                      // 1-based, for `at` and `attr`

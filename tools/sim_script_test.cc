@@ -82,6 +82,14 @@ TEST(SimScriptTest, NumbersAndChoices) {
   EXPECT_EQ(hold.ms, 120);
   EXPECT_EQ(ParseOne("paddle absent").contact, Contact::None);
   EXPECT_EQ(ParseOne("paddle dash").contact, Contact::Dash);
+  ScriptLine press = ParseOne("press dot");
+  EXPECT_EQ(press.command, Command::Press);
+  EXPECT_EQ(press.contact, Contact::Dot);
+  ScriptLine release = ParseOne("release dash");
+  EXPECT_EQ(release.command, Command::Release);
+  EXPECT_EQ(release.contact, Contact::Dash);
+  EXPECT_FALSE(TakesTime(Command::Press));
+  EXPECT_FALSE(TakesTime(Command::Release));
 
   ScriptLine at = ParseOne("at 71 25 \"ten chars \"");
   EXPECT_EQ(at.col, 71);
@@ -148,6 +156,9 @@ TEST(SimScriptTest, FaultsNameTheLine) {
       {"silence 10 x", "line 1: milliseconds expected"},
       {"hold left 10", "line 1: \"dot\", \"dash\" or \"both\" expected"},
       {"paddle both", "line 1: \"absent\", \"dot\" or \"dash\" expected"},
+      {"press both", "line 1: \"dot\" or \"dash\" expected"},
+      {"release", "line 1: \"dot\" or \"dash\" expected"},
+      {"press dot 10", "line 1: unexpected text at the end"},
       {"seed x", "line 1: seed expected (0 to 4294967295)"},
       {"seed 4294967296", "line 1: seed expected (0 to 4294967295)"},
       {"at 0 1 x", "line 1: column 1 to 80 and row 1 to 25 expected"},

@@ -1,6 +1,7 @@
 // Fuzz target: the configuration reader on an arbitrary file. Whatever it
 // takes from the file, the settings it then writes must read back the
-// same, and the file it writes must be the 32 lines it promises.
+// same, and the file it writes must be the 32 lines it promises, and a
+// 33rd for a keyer mode other than the trainer's own.
 
 #include <algorithm>
 #include <cstddef>
@@ -87,8 +88,9 @@ void RoundTrip(const uint8_t* data, size_t size) {
 
   FuzzCheck(SaveSettings(), "the settings are written");
   const std::string written = machine.files().Get("FUZZ.CFG");
-  FuzzCheck(std::count(written.begin(), written.end(), '\n') == 32,
-            "the file has 32 lines");
+  int lines = KeyerModeSetting() == KeyerMode::Standard ? 32 : 33;
+  FuzzCheck(std::count(written.begin(), written.end(), '\n') == lines,
+            "the file has 32 lines, 33 with a keyer mode");
   settings = Settings();
   SetKeyerDefaults();
   LoadSettings(false);

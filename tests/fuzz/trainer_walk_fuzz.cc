@@ -66,7 +66,7 @@ void Walk(const uint8_t* data, size_t size) {
   uint64_t idleSince = 0;
   machine.SetOperator([&](uint64_t now) {
     if (hand) {
-      if (hand->Step(CurrentKeyerState(), now) != PaddleHand::Progress::Busy) {
+      if (hand->Step(KeyerSnapshot(), now) != PaddleHand::Progress::Busy) {
         hand.reset();
         idleSince = now;
       }

@@ -68,7 +68,7 @@ class RandomOperator {
   // One tick boundary: the contacts for the keyer, as wired.
   void Step(SimPlatform& sim, uint64_t now) {
     if (hand_) {
-      PaddleHand::Progress progress = hand_->Step(CurrentKeyerState(), now);
+      PaddleHand::Progress progress = hand_->Step(KeyerSnapshot(), now);
       if (progress != PaddleHand::Progress::Busy) {
         if (progress == PaddleHand::Progress::Done) ++letters_;
         hand_.reset();

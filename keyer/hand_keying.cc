@@ -1,0 +1,113 @@
+#include "keyer/hand_keying.h"
+
+#include "keyer/event_queue.h"
+#include "keyer/fixed_mark_decoder.h"
+#include "keyer/keyer_port.h"
+#include "keyer/mark_decoder.h"
+
+namespace paxmere {
+
+namespace {
+
+FixedMarkDecoder fixedDecoder GUARDED_BY(tickExcluded);
+MarkDecoder* decoder GUARDED_BY(tickExcluded) = &fixedDecoder;
+
+void KeyDown(KeyerRecord& keyer) REQUIRES(tickExcluded) {
+  Host().ToneOn(keyer.pitch);
+  SetKeyingLine(true);
+}
+
+void KeyUp() REQUIRES(tickExcluded) {
+  Host().ToneOff();
+  SetKeyingLine(false);
+}
+
+void StartHandMark(KeyerRecord& keyer) REQUIRES(tickExcluded) {
+  KeyDown(keyer);
+  keyer.state = KeyerState::HandMark;
+  keyer.lastElement = KeyerElement::Dash;
+}
+
+void StartAutomaticDot(KeyerRecord& keyer) REQUIRES(tickExcluded) {
+  KeyDown(keyer);
+  keyer.countdown = keyer.dotTicks;
+  keyer.state = KeyerState::DotMark;
+  keyer.lastElement = KeyerElement::Dot;
+}
+
+// Where a mark may begin: the hand's contact first, since it sounds at
+// once, else the bug's dot lever. False if neither is closed.
+bool StartMark(KeyerRecord& keyer, bool hand, bool dotLever)
+    REQUIRES(tickExcluded) {
+  if (hand) {
+    StartHandMark(keyer);
+  } else if (dotLever) {
+    StartAutomaticDot(keyer);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The silence within a letter and after it follows the decoder.
+void TakeEvent(KeyerRecord& keyer, uint8_t code) REQUIRES(tickExcluded) {
+  PostEvent(code);
+  if (code == LetterEnd && keyer.state == KeyerState::LetterWait) {
+    keyer.state = KeyerState::WordWait;
+  } else if (code == WordGap && (keyer.state == KeyerState::LetterWait ||
+                                 keyer.state == KeyerState::WordWait)) {
+    keyer.state = KeyerState::Idle;
+  }
+}
+
+}  // namespace
+
+void HandKeyingTick(KeyerRecord& keyer, bool dot, bool dash) {
+  bool straight = keyer.mode == KeyerMode::StraightKey;
+  bool hand = straight ? dot : dash;
+  bool dotLever = !straight && dot;
+  switch (keyer.state) {
+    case KeyerState::Idle:
+    case KeyerState::LetterWait:
+    case KeyerState::WordWait:
+      StartMark(keyer, hand, dotLever);
+      break;
+    case KeyerState::HandMark:
+      if (hand) break;
+      KeyUp();
+      keyer.state = KeyerState::LetterWait;
+      break;
+    case KeyerState::DotMark:
+      if (keyer.countdown > 0) --keyer.countdown;
+      if (keyer.countdown > 0) break;
+      KeyUp();
+      keyer.countdown = keyer.spaceTicks;
+      keyer.state = KeyerState::ElementSpace;
+      break;
+    case KeyerState::ElementSpace:
+      // An automatic dot's space is the keyer's; the levers wait for it.
+      if (keyer.countdown > 0) --keyer.countdown;
+      if (keyer.countdown > 0) break;
+      if (!StartMark(keyer, hand, dotLever)) {
+        keyer.state = KeyerState::LetterWait;
+      }
+      break;
+    case KeyerState::DashMark:  // never entered in these modes
+      break;
+  }
+  DecodedEvents events;
+  bool automatic = keyer.state == KeyerState::DotMark;
+  decoder->Tick(automatic || keyer.state == KeyerState::HandMark, automatic,
+                keyer, &events);
+  for (int i = 0; i < events.count; ++i) TakeEvent(keyer, events.codes[i]);
+}
+
+void RestartMarkDecoder(const KeyerRecord& keyer) { decoder->Restart(keyer); }
+
+void SetMarkDecoder(MarkDecoder* next) {
+  TickExclusion exclusion;
+  decoder = next ? next : &fixedDecoder;
+  decoder->Restart(KeyerInTick());
+}
+
+}  // namespace paxmere

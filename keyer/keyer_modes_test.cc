@@ -1,0 +1,226 @@
+// The keyer's modes other than its own, from paddle timelines worked out
+// by hand at 100 characters a minute: dot 17 ticks, dash 51, space 17, so
+// that a dot started in tick 1 stops in tick 18 and the next element of
+// the letter starts in tick 35; with nothing closed LetterEnd comes 34
+// ticks after the last mark stopped and WordGap 51 ticks after that. In
+// the hand-timed modes Dot and Dash are posted when the mark stops.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "keyer/event_queue.h"
+#include "keyer/keyer.h"
+#include "keyer/keyer_port.h"
+#include "keyer/keyer_testutil.h"
+
+namespace paxmere {
+namespace {
+
+using Posted = KeyerBench::Posted;
+
+struct Press {
+  char lever;  // '.' the dot line, '-' the dash line
+  uint64_t from, to;
+};
+
+struct ModeCase {
+  const char* name;
+  KeyerMode mode;
+  std::vector<Press> presses;
+  std::vector<Posted> events;
+};
+
+std::vector<Posted> Keyed(KeyerMode mode, const std::vector<Press>& presses,
+                          bool inverted = false) {
+  KeyerBench bench;
+  SetKeyerMode(mode);
+  if (inverted) ToggleInverted();
+  for (const Press& p : presses) {
+    if (p.lever == '.') bench.HoldDot(p.from, p.to);
+    if (p.lever == '-') bench.HoldDash(p.from, p.to);
+  }
+  return bench.Run(300);
+}
+
+TEST(KeyerModesTest, LeversGiveTheElementsOfTheMode) {
+  using M = KeyerMode;
+  const ModeCase cases[] = {
+      {"A: a squeeze alternates; released, the element under way ends it",
+       M::IambicA,
+       {{'.', 1, 120}, {'-', 1, 120}},
+       {{1, Dot}, {35, Dash}, {103, Dot}, {154, LetterEnd}, {205, WordGap}}},
+      {"B: the same squeeze gets one more, opposite element",
+       M::IambicB,
+       {{'.', 1, 120}, {'-', 1, 120}},
+       {{1, Dot},
+        {35, Dash},
+        {103, Dot},
+        {137, Dash},
+        {222, LetterEnd},
+        {273, WordGap}}},
+      {"A: a squeeze within a dash, released before its end, adds nothing",
+       M::IambicA,
+       {{'-', 1, 60}, {'.', 40, 50}},
+       {{1, Dash}, {86, LetterEnd}, {137, WordGap}}},
+      {"B: the same squeeze adds a dot",
+       M::IambicB,
+       {{'-', 1, 60}, {'.', 40, 50}},
+       {{1, Dash}, {69, Dot}, {120, LetterEnd}, {171, WordGap}}},
+      {"B: a squeeze at the start of a letter, let go at once, gives A",
+       M::IambicB,
+       {{'.', 1, 2}, {'-', 1, 2}},
+       {{1, Dot}, {35, Dash}, {120, LetterEnd}, {171, WordGap}}},
+      {"A and B have no memory: a touch of the other lever in a mark is lost",
+       M::IambicB,
+       {{'.', 1, 1}, {'-', 5, 7}},
+       {{1, Dot}, {52, LetterEnd}, {103, WordGap}}},
+      {"B: one lever held repeats its element",
+       M::IambicB,
+       {{'.', 1, 40}},
+       {{1, Dot}, {35, Dot}, {86, LetterEnd}, {137, WordGap}}},
+      {"A: a lever closed in the letter's wait continues the letter",
+       M::IambicA,
+       {{'.', 1, 1}, {'-', 40, 40}},
+       {{1, Dot}, {40, Dash}, {125, LetterEnd}, {176, WordGap}}},
+      {"A: dash held, dot added: they alternate",
+       M::IambicA,
+       {{'-', 1, 130}, {'.', 40, 130}},
+       {{1, Dash}, {69, Dot}, {103, Dash}, {188, LetterEnd}, {239, WordGap}}},
+      {"Ultimatic: the same levers repeat the one closed last",
+       M::Ultimatic,
+       {{'-', 1, 130}, {'.', 40, 130}},
+       {{1, Dash}, {69, Dot}, {103, Dot}, {154, LetterEnd}, {205, WordGap}}},
+      {"Ultimatic: the later lever let go, the first one comes back",
+       M::Ultimatic,
+       {{'.', 1, 110}, {'-', 20, 60}},
+       {{1, Dot}, {35, Dash}, {103, Dot}, {154, LetterEnd}, {205, WordGap}}},
+      {"Ultimatic: both closed at once count the dot as the last",
+       M::Ultimatic,
+       {{'.', 1, 50}, {'-', 1, 50}},
+       {{1, Dot}, {35, Dot}, {86, LetterEnd}, {137, WordGap}}},
+      {"bug: the dot lever held gives automatic dots",
+       M::Bug,
+       {{'.', 1, 40}},
+       {{18, Dot}, {52, Dot}, {86, LetterEnd}, {137, WordGap}}},
+      {"bug: the dash lever sounds as long as it is held",
+       M::Bug,
+       {{'-', 1, 60}},
+       {{61, Dash}, {95, LetterEnd}, {146, WordGap}}},
+      {"bug: a short touch of the dash lever is a dot",
+       M::Bug,
+       {{'-', 1, 10}},
+       {{11, Dot}, {45, LetterEnd}, {96, WordGap}}},
+      {"bug: the dash lever waits for the automatic dot's space",
+       M::Bug,
+       {{'.', 1, 1}, {'-', 25, 80}},
+       {{18, Dot}, {81, Dash}, {115, LetterEnd}, {166, WordGap}}},
+      {"bug: the dot lever waits for the dash lever's mark to stop",
+       M::Bug,
+       {{'-', 1, 50}, {'.', 40, 60}},
+       {{51, Dash}, {69, Dot}, {103, LetterEnd}, {154, WordGap}}},
+      {"straight key: the dot line's marks, dot and dash by length",
+       M::StraightKey,
+       {{'.', 1, 17}, {'.', 35, 85}},
+       {{18, Dot}, {86, Dash}, {120, LetterEnd}, {171, WordGap}}},
+      {"straight key: a silence of more than two dots ends the letter",
+       M::StraightKey,
+       {{'.', 1, 17}, {'.', 60, 76}},
+       {{18, Dot},
+        {52, LetterEnd},
+        {77, Dot},
+        {111, LetterEnd},
+        {162, WordGap}}},
+      {"straight key: the dash line keys nothing",
+       M::StraightKey,
+       {{'-', 1, 50}},
+       {}},
+  };
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Keyed(c.mode, c.presses), c.events);
+  }
+}
+
+TEST(KeyerModesTest, StraightKeyTakesTheLineTheConnectionNames) {
+  EXPECT_EQ(Keyed(KeyerMode::StraightKey, {{'-', 1, 17}}, /*inverted=*/true),
+            (std::vector<Posted>{{18, Dot}, {52, LetterEnd}, {103, WordGap}}));
+  EXPECT_EQ(Keyed(KeyerMode::StraightKey, {{'.', 1, 17}}, /*inverted=*/true),
+            std::vector<Posted>{});
+}
+
+TEST(KeyerModesTest, ToneAndKeyingLineFollowAHandTimedContact) {
+  for (KeyerMode mode : {KeyerMode::StraightKey, KeyerMode::Bug}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    KeyerBench bench;
+    SetKeyerMode(mode);
+    if (mode == KeyerMode::Bug) {
+      bench.HoldDash(5, 9);
+    } else {
+      bench.HoldDot(5, 9);
+    }
+    bench.Run(20);
+    EXPECT_EQ(bench.sim.tones(),
+              (std::vector<SimPlatform::ToneChange>{{5, 800}, {10, 0}}));
+    EXPECT_EQ(bench.sim.keying(),
+              (std::vector<SimPlatform::KeyingChange>{{5, true}, {10, false}}));
+  }
+}
+
+// A mode chosen in the middle of a letter waits for the keyer's rest: the
+// letter ends as it began, and the next one is keyed in the new mode.
+TEST(KeyerModesTest, ANewModeIsTakenUpAtRest) {
+  KeyerBench bench;
+  bench.HoldDot(1, 1);
+  bench.HoldDot(110, 120);
+  bench.OnTick([](uint64_t tick) {
+    if (tick == 5) SetKeyerMode(KeyerMode::StraightKey);
+  });
+  std::vector<Posted> events = bench.Run(200);
+  EXPECT_EQ(events, (std::vector<Posted>{{1, Dot},
+                                         {52, LetterEnd},
+                                         {103, WordGap},
+                                         {121, Dot},
+                                         {155, LetterEnd}}));
+  std::vector<SimPlatform::ToneChange> tones = {
+      {1, 800}, {18, 0}, {110, 800}, {121, 0}};
+  EXPECT_EQ(bench.sim.tones(), tones);
+  EXPECT_EQ(KeyerSnapshot().mode, KeyerMode::StraightKey);
+}
+
+// Each mode starts from nothing the one before left: after the lever
+// modes, whose elements leave the own keyer's sampling off, the trainer's
+// own keyer still reads the paddle.
+TEST(KeyerModesTest, EveryModeFollowsAnyOther) {
+  for (int before = 0; before < kKeyerModes; ++before) {
+    for (int after = 0; after < kKeyerModes; ++after) {
+      SCOPED_TRACE(testing::Message() << before << " then " << after);
+      KeyerBench bench;
+      SetKeyerMode(KeyerModeFromNumber(before));
+      bench.HoldDot(1, 17);
+      bench.HoldDot(301, 317);
+      bench.OnTick([after](uint64_t tick) {
+        if (tick == 200) SetKeyerMode(KeyerModeFromNumber(after));
+      });
+      bool handTimed = HandTimed(KeyerModeFromNumber(after));
+      std::vector<Posted> events = bench.Run(500);
+      ASSERT_FALSE(events.empty());
+      std::vector<Posted> second(events.end() - 3, events.end());
+      EXPECT_EQ(second, (std::vector<Posted>{{handTimed ? 318u : 301u, Dot},
+                                             {352, LetterEnd},
+                                             {403, WordGap}}));
+    }
+  }
+}
+
+TEST(KeyerModesTest, NumbersOutsideTheModesGiveTheTrainersOwn) {
+  EXPECT_EQ(KeyerModeFromNumber(0), KeyerMode::Standard);
+  EXPECT_EQ(KeyerModeFromNumber(3), KeyerMode::Ultimatic);
+  EXPECT_EQ(KeyerModeFromNumber(5), KeyerMode::StraightKey);
+  for (int number : {-1, 6, 255, 32767}) {
+    EXPECT_EQ(KeyerModeFromNumber(number), KeyerMode::Standard) << number;
+  }
+}
+
+}  // namespace
+}  // namespace paxmere
