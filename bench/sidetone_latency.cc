@@ -1,5 +1,7 @@
 #include "bench/sidetone_latency.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 
 #include <algorithm>
@@ -48,6 +50,11 @@ class CpuLoad {
     unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     for (unsigned i = 0; i < cores; ++i) {
       threads_.emplace_back([this] {
+        // A thread starts with its creator's scheduling, which here is
+        // real-time: a spinning real-time thread on every core would
+        // starve the very threads being measured.
+        sched_param normal{};
+        pthread_setschedparam(pthread_self(), SCHED_OTHER, &normal);
         volatile uint64_t n = 0;
         while (!stop_.load(std::memory_order_relaxed)) n = n + 1;
       });
