@@ -99,8 +99,8 @@ TEST_F(SerialLineUartTest, ALineMovedFromOutsideIsPutBack) {
   int other = open(UartLoopback::kDevice, O_RDWR | O_NOCTTY | O_NONBLOCK);
   ASSERT_GE(other, 0);
   int dtr = TIOCM_DTR, rts = TIOCM_RTS;
-  ioctl(other, TIOCMBIS, &dtr);
-  ioctl(other, TIOCMBIC, &rts);
+  ASSERT_EQ(ioctl(other, TIOCMBIS, &dtr), 0);
+  ASSERT_EQ(ioctl(other, TIOCMBIC, &rts), 0);
   EXPECT_TRUE(Eventually(asWritten, 500));
   close(other);
 }
