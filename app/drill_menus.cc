@@ -182,6 +182,10 @@ constexpr DrillItem kWorldItems[] = {
     {'9',
      msgCategory1HighestSpeed,
      {&S::category1HighestSpeed, &S::lowestSpeed, &S::highestSpeed}},
+    {'A',
+     msgEffectiveSpeed,
+     {&S::drillEffectiveSpeed, kDrillEffectiveSpeedRange.min,
+      kDrillEffectiveSpeedRange.max}},
 };
 
 // --- Pause menu. ---

@@ -48,7 +48,7 @@ void MakeStation(Station* station) {
 void UseStationVoice(const Station& station) {
   SetSenderStyle(station.speed,
                  static_cast<uint16_t>(std::max<int16_t>(station.pitch, 0)),
-                 station.fist);
+                 station.fist, settings.drillEffectiveSpeed);
 }
 
 void SendSlower(Station* station) {

@@ -1,14 +1,22 @@
 // paxmere: the trainer on the real machine. Reads its own options, builds
-// the Linux platform and runs the trainer on it.
+// the Linux platform and runs the trainer on it; or, asked to render,
+// writes a text file as a Morse audio file.
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/morse_render.h"
 #include "app/paxmere.h"
+#include "app/render_options.h"
 #include "morse/typed_keying.h"
+#include "platform/directory_files.h"
 #include "platform/linux/linux_platform.h"
+#include "platform/linux/midi_paddle.h"
 #include "platform/linux/program_options.h"
+#include "platform/linux/sound_file.h"
 #include "platform/linux/version.h"
 
 namespace {
@@ -28,6 +36,10 @@ const char kUsage[] =
     "                   the keyboard is the paddle (the default otherwise):\n"
     "                   Left and Right Ctrl, or [ and ], where the terminal\n"
     "                   reports key releases; else typed letters are keyed\n"
+    "  --paddle=midi[:PORT]\n"
+    "                   the paddle is on the MIDI input PORT (its number or\n"
+    "                   name): note 1 the dot lever, note 2 the dash lever,\n"
+    "                   note 0 a straight key; without PORT, list the inputs\n"
     "  --audio=jack     the sidetone through a JACK server (PipeWire's too)\n"
     "  --audio=alsa     the sidetone on ALSA's default device (where\n"
     "                   PipeWire and PulseAudio take ALSA's programs)\n"
@@ -40,12 +52,66 @@ const char kUsage[] =
     "                   sounds: the sidetone to see, for use without sound\n"
     "  --verbose        at the end, report tick, sound and port figures\n"
     "  --help           show this help and end\n"
-    "  --version        show the version and end\n";
+    "  --version        show the version and end\n"
+    "\n"
+    "Or: paxmere --render=TEXTFILE --out=FILE [--speed=CPM] [--pitch=HZ]\n"
+    "            [--fist=0..3] [--effective=CPM] [--seed=N]\n"
+    "writes the text as Morse audio (the name of FILE ending in .wav,\n"
+    ".flac, .ogg or .mp3), sent as reading practice sends it (speed 150\n"
+    "characters a minute and 650 Hz unless given; fists 0 electronic, 1\n"
+    "bug, 2 and 3 good and poor straight key; an effective speed for\n"
+    "Farnsworth spacing).\n";
+
+// paxmere --render: the text file as an audio file, with a progress line
+// on a terminal. Exit status 0 when written, 1 when it could not be, 2 for
+// a bad command line.
+int RenderCommand(const std::vector<std::string>& args) {
+  paxmere::RenderRequest request;
+  std::string error;
+  if (!paxmere::ParseRenderRequest(args, &request, &error)) {
+    std::fprintf(stderr, "paxmere: %s\nTry 'paxmere --help'.\n", error.c_str());
+    return 2;
+  }
+  std::unique_ptr<paxmere::SoundFile> out = paxmere::SoundFile::Create(
+      request.outFile, request.settings.sampleRate, &error);
+  if (!out) {
+    std::fprintf(stderr, "paxmere: %s: %s\n", request.outFile.c_str(),
+                 error.c_str());
+    return 1;
+  }
+  bool terminal = ::isatty(STDERR_FILENO) == 1;
+  auto progress = [terminal](int lines, double seconds) {
+    if (!terminal || lines % 20 != 0) return;
+    int s = static_cast<int>(seconds);
+    std::fprintf(stderr, "\r%d lines, %d:%02d:%02d of audio", lines, s / 3600,
+                 s / 60 % 60, s % 60);
+  };
+  paxmere::DirectoryFiles files;
+  bool rendered = paxmere::RenderMorse(
+      files, request.textFile, request.settings, *out, progress, &error);
+  if (terminal) std::fputs("\r\033[K", stderr);
+  if (!rendered) {
+    // The audio file refused samples, or the text could not be read; the
+    // audio file goes either way.
+    bool audioFailed = !out->error().empty();
+    std::fprintf(stderr, "paxmere: %s: %s\n",
+                 (audioFailed ? request.outFile : request.textFile).c_str(),
+                 (audioFailed ? out->error() : error).c_str());
+    return 1;
+  }
+  if (!out->Close(&error)) {
+    std::fprintf(stderr, "paxmere: %s: %s\n", request.outFile.c_str(),
+                 error.c_str());
+    return 1;
+  }
+  return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (paxmere::IsRenderCommand(args)) return RenderCommand(args);
   paxmere::ProgramOptions options;
   std::string error;
   if (!paxmere::ParseOptions(args, paxmere::OptionSet(), &options, &error)) {
@@ -60,10 +126,16 @@ int main(int argc, char** argv) {
     std::printf("paxmere %s\n", paxmere::kVersion);
     return 0;
   }
+  if (options.midiPaddle && options.midiPort.empty()) {
+    paxmere::PrintMidiInputs();
+    return 0;
+  }
   paxmere::LinuxConfig config;
   config.com1 = options.com1;
   config.com2 = options.com2;
   config.keyboardPaddle = options.keyboardPaddle;
+  config.midiPaddle = options.midiPaddle;
+  config.midiPort = options.midiPort;
   config.audio = options.audio;
   config.soundApi = options.soundApi;
   config.jackName = options.jackName;

@@ -1,5 +1,6 @@
 #include "app/qso_table.h"
 
+#include "app/file_bounds.h"
 #include "app/setting_file.h"
 #include "app/settings.h"
 #include "screen/text_file.h"
@@ -11,7 +12,7 @@ int16_t QsoCount = 0;
 
 void LoadQsoFile() {
   TextFile file;
-  if (!OpenSettingFile(settings.qsoFile, ".QSO", &file)) {
+  if (!OpenSettingFile(settings.qsoFile, ".QSO", kMaxQsoListBytes, &file)) {
     QsoCount = 0;
     return;
   }

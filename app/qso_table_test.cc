@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/file_bounds.h"
 #include "app/settings.h"
 #include "app/sim_machine_testutil.h"
 #include "platform/directory_files.h"
@@ -51,6 +52,17 @@ TEST_F(QsoTableTest, MissingOrEmptyFileLoadsNothing) {
   EXPECT_EQ(QsoCount, 0);
   Put("EMPTY.QSO", "");
   settings.qsoFile = "EMPTY";
+  LoadQsoFile();
+  EXPECT_EQ(QsoCount, 0);
+}
+
+TEST_F(QsoTableTest, AFileBeyondItsBoundLoadsNothing) {
+  std::string text = "W1AW\r\n";
+  text.resize(kMaxQsoListBytes, '\n');
+  Put("CALLS.QSO", text);
+  LoadQsoFile();
+  EXPECT_EQ(QsoCount, 20);
+  Put("CALLS.QSO", text + '\n');
   LoadQsoFile();
   EXPECT_EQ(QsoCount, 0);
 }

@@ -36,6 +36,9 @@ ShortString ReadingMenuItems(bool paused) {
   items += ValueItem('4', msgFromFile, file.empty() ? ShortString("?") : file);
   items += ValueItem('5', msgDuration, IntToText(settings.readingMinutes));
   items += Item('6', msgMainMenuItem);
+  // After the way out, so that every older item keeps its key.
+  items += ValueItem('7', msgEffectiveSpeed,
+                     IntToText(settings.readingEffectiveSpeed));
   return items;
 }
 
@@ -66,6 +69,13 @@ void ChangeReadingSetting(char key, bool paused, ScreenPoint point) {
       EditNumber("Playing time", kMinutesRange.min, kMinutesRange.max, point,
                  &settings.readingMinutes, &exitChar);
       break;
+    case '7':
+      if (!paused) {
+        EditNumber(Message(msgEffectiveSpeed), kReadingEffectiveSpeedRange.min,
+                   kReadingEffectiveSpeedRange.max, point,
+                   &settings.readingEffectiveSpeed, &exitChar);
+      }
+      break;
   }
 }
 
@@ -87,7 +97,7 @@ char ReadingMenu(bool paused) {
                                    ChangeReadingSetting(key, paused, point);
                                  });
     SetSenderStyle(settings.readingSpeed, settings.readingPitch,
-                   FistStyle::Electronic);
+                   FistStyle::Electronic, settings.readingEffectiveSpeed);
     if (key == '1') return 'K';
     if (Leaves(key, paused)) return 'I';
   }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/exercise_window.h"
+#include "app/file_bounds.h"
 #include "app/reading_menu.h"
 #include "app/setting_file.h"
 #include "app/settings.h"
@@ -127,7 +128,7 @@ void PlayRun(ReadingRun* run) {
 // leaves (false).
 bool SetUpRun(TextFile* file) {
   if (ReadingMenu(false) == 'I') return false;
-  while (!OpenSettingFile(settings.readingFile, ".TXT", file)) {
+  while (!OpenSettingFile(settings.readingFile, ".TXT", kMaxTextBytes, file)) {
     MessageBox(Message(msgCannotLoadTextFile));
     if (ReadingMenu(false) == 'I') return false;
   }

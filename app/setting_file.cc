@@ -19,10 +19,10 @@ bool IsPlainBaseName(const ShortString& base, std::string_view extension) {
 }  // namespace
 
 bool OpenSettingFile(const ShortString& base, std::string_view extension,
-                     TextFile* file) {
+                     size_t maxBytes, TextFile* file) {
   if (!IsPlainBaseName(base, extension)) return false;
   IoResult();  // a failure left over from elsewhere is not this one's
-  file->OpenRead(base + extension);
+  file->OpenRead(base + extension, maxBytes);
   return IoResult() == 0;
 }
 

@@ -7,6 +7,7 @@
 #ifndef PAXMERE_APP_SETTING_FILE_H_
 #define PAXMERE_APP_SETTING_FILE_H_
 
+#include <cstddef>
 #include <string_view>
 
 #include "base/short_string.h"
@@ -19,8 +20,9 @@ namespace paxmere {
 // cannot be opened: "." and "..", a base holding "/" or a control
 // character (a NUL would end the name early), and one so long that the
 // 255 characters of a name would cut off part of the extension.
+// A file of more than maxBytes bytes cannot be opened either.
 bool OpenSettingFile(const ShortString& base, std::string_view extension,
-                     TextFile* file);
+                     size_t maxBytes, TextFile* file);
 
 }  // namespace paxmere
 

@@ -62,7 +62,8 @@ TEST_F(SettingFileTest, OnlyPlainBaseNamesOpen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.base);
     TextFile file;
-    EXPECT_EQ(OpenSettingFile(ShortString(c.base), ".TXT", &file), c.opens);
+    EXPECT_EQ(OpenSettingFile(ShortString(c.base), ".TXT", SIZE_MAX, &file),
+              c.opens);
     if (c.opens) file.Close();
   }
 }

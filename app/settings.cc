@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/file_bounds.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
 #include "screen/console.h"
@@ -34,9 +35,9 @@ struct Extras {
   int16_t keyerMode = kDefaultKeyerMode;
 };
 
-// Lines 4 to 33, in file order, for the reader and the writer alike. The
-// lines after 32 are trailing ones: a file without them gives their
-// defaults.
+// Lines 4 to 32 and the later ones, in file order, for the reader and the
+// writer alike. The lines after 32 are trailing ones: a file without them
+// gives their defaults.
 template <class Lines>
 void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Integer(s.keyerSpeed);
@@ -64,6 +65,8 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Flag(x.useColours);
   lines.Language(x.language);
   lines.Trailing(x.keyerMode, kDefaultKeyerMode);
+  lines.Trailing(s.readingEffectiveSpeed, 0);
+  lines.Trailing(s.drillEffectiveSpeed, 0);
 }
 
 // Takes values from the file while every one so far could be read; once
@@ -166,6 +169,8 @@ void HoldToEditorRanges(Settings& s) {
   for (auto& category : s.fistMix) {
     for (int16_t& percent : category) Clamp(percent, kPercentRange);
   }
+  Clamp(s.readingEffectiveSpeed, kReadingEffectiveSpeedRange);
+  Clamp(s.drillEffectiveSpeed, kDrillEffectiveSpeedRange);
 }
 
 // Brings the keyer and the catalogue into line with what was read.
@@ -182,7 +187,7 @@ void LoadSettings(bool defaultsOnly) {
   TextFile file;
   bool opened = false;
   if (!defaultsOnly) {
-    file.OpenRead(configFileName);
+    file.OpenRead(configFileName, kMaxConfigurationBytes);
     opened = IoResult() == 0;
   }
   LineReader reader(opened ? &file : nullptr);

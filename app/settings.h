@@ -41,6 +41,10 @@ inline constexpr ValueRange kPatienceRange{500, 3000};
 // The stations' speeds; the lowest is also at most the highest.
 inline constexpr ValueRange kStationSpeedRange{50, 250};
 inline constexpr ValueRange kPercentRange{0, 100};
+// Farnsworth spacing's effective speeds: 0 is off, and so is any speed not
+// below the character speed it is used with.
+inline constexpr ValueRange kReadingEffectiveSpeedRange{0, 350};
+inline constexpr ValueRange kDrillEffectiveSpeedRange{0, 250};
 
 // The plain values, each with its default.
 struct Settings {
@@ -66,6 +70,10 @@ struct Settings {
                                                    {60, 30, 10, 0}};
   ShortString qsoFile = "PAXMERE";  // base name; ".QSO" is appended
   bool useColours = false;
+  // Kept on the lines after the 32 that every configuration has; a file
+  // without them gives these defaults.
+  int16_t readingEffectiveSpeed = 0;  // characters per minute; 0 off
+  int16_t drillEffectiveSpeed = 0;    // of the stations; 0 off
 
   bool operator==(const Settings&) const = default;
 };
@@ -98,8 +106,14 @@ extern ShortString configFileName;
 // language are loaded.
 void LoadSettings(bool defaultsOnly);
 
-// Writes configFileName: 32 lines, and line 33 (the keyer mode's number)
-// when the mode is not the trainer's own keyer. The old file is replaced only
+// The most lines SaveSettings writes: the 32 that every configuration has,
+// then one for each setting added since.
+inline constexpr int kConfigurationLines = 35;
+
+// Writes the lines of configFileName: the 32 that every configuration has,
+// then those of the later settings (line 33 the keyer mode's number, 34 and
+// 35 the effective speeds) up to the last one that is not at its default.
+// The old file is replaced only
 // once the new one is whole; false when it could not be written, in which
 // case the old file stands as it was and *reason (when given) holds the
 // system's reason.

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/file_bounds.h"
 #include "app/sim_machine_testutil.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
@@ -82,6 +83,39 @@ TEST_F(SettingsTest, SavesThirtyTwoLinesInFileOrder) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 32);
 }
 
+// The effective speeds, on lines after the 32 the trainer always had:
+// files without them read as before, and they are written only up to the
+// last one that is not off.
+TEST_F(SettingsTest, EffectiveSpeedsAreTrailingLines) {
+  ASSERT_TRUE(SaveSettings());
+  std::string without = ReadConfig();
+  struct Case {
+    int16_t reading, drill;
+    std::string lines;
+  } cases[] = {
+      {0, 0, ""},
+      // After line 33, the keyer mode.
+      {60, 0, "0\r\n60\r\n"},
+      {0, 45, "0\r\n0\r\n45\r\n"},
+      {60, 45, "0\r\n60\r\n45\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    settings.readingEffectiveSpeed = c.reading;
+    settings.drillEffectiveSpeed = c.drill;
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(ReadConfig(), without + c.lines);
+    settings = Settings();
+    LoadSettings(false);
+    EXPECT_EQ(settings.readingEffectiveSpeed, c.reading);
+    EXPECT_EQ(settings.drillEffectiveSpeed, c.drill);
+  }
+  WriteConfig(without + "0\r\n60\r\n900\r\n");  // beyond the drill's editor
+  LoadSettings(false);
+  EXPECT_EQ(settings.readingEffectiveSpeed, 60);
+  EXPECT_EQ(settings.drillEffectiveSpeed, kDrillEffectiveSpeedRange.max);
+}
+
 TEST_F(SettingsTest, RoundTripGivesBackEverySetting) {
   Settings changed;
   changed.keyerSpeed = 200;
@@ -106,6 +140,8 @@ TEST_F(SettingsTest, RoundTripGivesBackEverySetting) {
   }
   changed.qsoFile = "My calls";
   changed.useColours = true;
+  changed.readingEffectiveSpeed = 80;
+  changed.drillEffectiveSpeed = 45;
   settings = changed;
   ToggleInverted();
   ToggleMemory();
@@ -343,6 +379,18 @@ TEST_F(SettingsTest, MissingFileGivesDefaultsAndKeepsColours) {
   EXPECT_EQ(settings, expected);
   EXPECT_FALSE(KeyerInverted());
   EXPECT_EQ(language, 0);
+}
+
+// Only a runaway file is that large; it is not read at all.
+TEST_F(SettingsTest, AFileBeyondItsBoundIsNotRead) {
+  std::string file = FileOf(DefaultsWith(4, "200"));
+  file.resize(kMaxConfigurationBytes, ' ');
+  WriteConfig(file);
+  LoadSettings(false);
+  EXPECT_EQ(settings.keyerSpeed, 200);
+  WriteConfig(file + ' ');
+  LoadSettings(false);
+  EXPECT_EQ(settings.keyerSpeed, 120);
 }
 
 TEST_F(SettingsTest, DefaultsOnlyLeavesTheFileAloneAndKeepsColours) {

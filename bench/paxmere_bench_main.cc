@@ -5,8 +5,8 @@
 //   paxmere-bench [--json=FILE] [--seconds=N] [--only=NAME,...]
 //
 // --seconds sets the length of each timed run (30 by default); --only
-// runs the named measurements alone: tick, keying, sidetone, trainer,
-// sim, keyer.
+// runs the named measurements alone: tick, keying, midi, sidetone,
+// trainer, sim, keyer.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +22,7 @@
 #include "bench/bench_options.h"
 #include "bench/figure.h"
 #include "bench/keyer_tick.h"
+#include "bench/midi_to_keying.h"
 #include "bench/paddle_to_keying.h"
 #include "bench/sidetone_latency.h"
 #include "bench/sim_speed.h"
@@ -40,6 +41,7 @@ std::vector<Measurement> Measurements() {
   return {
       {"tick", MeasureTickTiming},
       {"keying", MeasurePaddleToKeying},
+      {"midi", MeasureMidiToKeying},
       {"sidetone", MeasureSidetoneLatency},
       {"trainer", MeasureTrainerLoad},
       {"sim", MeasureSimSpeed},

@@ -1,11 +1,18 @@
 #include "bench/trainer_load.h"
 
+#include <unistd.h>
+
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "base/tick.h"
+#include "platform/linux/jack_midi_player_testutil.h"
+#include "platform/linux/midi_paddle.h"
 #include "platform/linux/program_run_testutil.h"
 #include "platform/linux/realtime.h"
 #include "platform/linux/trainer_session_testutil.h"
+#include "platform/linux/uart_loopback_testutil.h"
 #include "platform/scratch_dir_testutil.h"
 
 namespace paxmere {
@@ -36,19 +43,113 @@ bool PrepareDir(const ScratchDir& dir, std::string* whyNot) {
   return true;
 }
 
-// Starts the trainer and keys past its title box into the main menu.
-bool StartInMainMenu(TrainerSession* trainer, const std::string& dir,
-                     std::string* whyNot) {
-  if (!trainer->Start({"--audio=none", "--paddle=keyboard", "BENCH"}, dir,
-                      whyNot)) {
-    return false;
+// The speed BENCH.CFG sets, and the keyer's element lengths at it.
+constexpr int kSpeed = 120;
+constexpr int64_t kDotNs = int64_t{6000 * 1000 / kSpeed / kTickMicroseconds} *
+                           kTickMicroseconds * 1000;
+
+// The patterns of the few letters the measurements key.
+std::string Pattern(char letter) {
+  switch (letter) {
+    case 'E':
+      return ".";
+    case '1':
+      return ".----";
+    case '3':
+      return "...--";
+    default:
+      return "";
   }
+}
+
+// How the operator works the trainer in one kind of run: the paddle's
+// options, and how letters reach the keyer.
+class Hand {
+ public:
+  virtual ~Hand() = default;
+  virtual std::vector<std::string> PaddleArgs() const = 0;
+  // Keys letters one after the other; false when the paddle did not.
+  virtual bool Key(TrainerSession* trainer, const std::string& letters) = 0;
+};
+
+// The keyboard, with letters typed (keyed for the operator).
+class TypingHand : public Hand {
+ public:
+  std::vector<std::string> PaddleArgs() const override {
+    return {"--paddle=keyboard"};
+  }
+  bool Key(TrainerSession* trainer, const std::string& letters) override {
+    trainer->Type(letters);
+    return true;
+  }
+};
+
+// A paddle on the UART loopback, keyed by an operator who watches the
+// keying line.
+class SerialHand : public Hand {
+ public:
+  bool Open(std::string* whyNot) { return uart_.Open(whyNot); }
+  std::vector<std::string> PaddleArgs() const override {
+    return {"--paddle=serial", std::string("--com1=") + UartLoopback::kDevice};
+  }
+  bool Key(TrainerSession*, const std::string& letters) override {
+    for (char letter : letters) {
+      if (!uart_.Key(Pattern(letter), 300)) return false;
+    }
+    return true;
+  }
+
+ private:
+  UartLoopback uart_;
+};
+
+// A MIDI paddle, a client on the JACK server; the keying line goes
+// nowhere, so the operator keys by the keyer's clock: each lever closed a
+// little before its element is due, in the space before it, and let go
+// well inside the element.
+class MidiHand : public Hand {
+ public:
+  bool Open(std::string* whyNot) {
+    return player_.Open("bench-" + std::to_string(getpid()) + "-paddle",
+                        whyNot);
+  }
+  std::vector<std::string> PaddleArgs() const override {
+    return {"--paddle=midi:" + player_.portName()};
+  }
+  bool Key(TrainerSession*, const std::string& letters) override {
+    if (!player_.AwaitListener(2000)) return false;
+    for (char letter : letters) {
+      int64_t due = MonotonicNs();
+      for (char element : Pattern(letter)) {
+        int note =
+            element == '.' ? MidiPaddle::kDotNote : MidiPaddle::kDashNote;
+        SleepUntilNs(due - kDotNs / 3);
+        player_.NoteOn(note);
+        SleepUntilNs(due + kDotNs / 3);
+        player_.NoteOff(note);
+        due += (element == '.' ? 2 : 4) * kDotNs;
+      }
+      SleepUntilNs(due + 300 * kMs);
+    }
+    return player_.AwaitSent(1000);
+  }
+
+ private:
+  JackMidiPlayer player_;
+};
+
+// Starts the trainer and keys past its title box into the main menu.
+bool StartInMainMenu(TrainerSession* trainer, Hand* hand,
+                     const std::string& dir, std::string* whyNot) {
+  std::vector<std::string> args = {"--audio=none"};
+  for (const std::string& arg : hand->PaddleArgs()) args.push_back(arg);
+  args.push_back("BENCH");
+  if (!trainer->Start(args, dir, whyNot)) return false;
   if (!trainer->AwaitQuiet(1000, 10000)) {
     *whyNot = "the trainer did not settle on its title box";
     return false;
   }
-  trainer->Type("E");
-  if (!trainer->AwaitShown("Main menu", 5000) ||
+  if (!hand->Key(trainer, "E") || !trainer->AwaitShown("Main menu", 5000) ||
       !trainer->AwaitQuiet(1000, 5000)) {
     *whyNot = "the trainer did not show its main menu";
     return false;
@@ -89,6 +190,35 @@ std::vector<Figure> Figures() {
   };
 }
 
+// Idle in the main menu and busy in reading practice, with the paddle
+// hand works; kind names it in the figures.
+std::vector<Figure> PaddleFigures(const std::string& kind) {
+  return {
+      Figure{"CPU idle in the main menu, " + kind, 0, "%", Below(1), ""},
+      Figure{"CPU during reading practice, " + kind, 0, "%", Below(3), ""},
+  };
+}
+
+std::vector<Figure> MeasurePaddle(const std::string& kind, Hand* hand,
+                                  const std::string& dir,
+                                  const BenchOptions& options) {
+  std::vector<Figure> figures = PaddleFigures(kind);
+  std::string whyNot;
+  TrainerSession trainer;
+  if (!StartInMainMenu(&trainer, hand, dir, &whyNot)) {
+    return SkippedAll(figures, whyNot);
+  }
+  figures[0].value = Measure(&trainer, options.seconds).cpuPercent;
+  // Reading practice, Begin.
+  if (hand->Key(&trainer, "31") &&
+      trainer.AwaitShown("Characters keyed", 5000)) {
+    figures[1].value = Measure(&trainer, options.seconds).cpuPercent;
+  } else {
+    figures[1].skipped = "the reading practice did not start";
+  }
+  return figures;
+}
+
 }  // namespace
 
 std::vector<Figure> MeasureTrainerLoad(const BenchOptions& options) {
@@ -97,9 +227,10 @@ std::vector<Figure> MeasureTrainerLoad(const BenchOptions& options) {
   if (!PrepareDir(scratch, &whyNot)) return SkippedAll(Figures(), whyNot);
   const std::string& dir = scratch.path();
   std::vector<Figure> figures = Figures();
+  TypingHand typing;
   {
     TrainerSession trainer;
-    if (!StartInMainMenu(&trainer, dir, &whyNot)) {
+    if (!StartInMainMenu(&trainer, &typing, dir, &whyNot)) {
       return SkippedAll(Figures(), whyNot);
     }
     Load idle = Measure(&trainer, options.seconds);
@@ -123,7 +254,7 @@ std::vector<Figure> MeasureTrainerLoad(const BenchOptions& options) {
   }
   {
     TrainerSession trainer;
-    if (!StartInMainMenu(&trainer, dir, &whyNot)) {
+    if (!StartInMainMenu(&trainer, &typing, dir, &whyNot)) {
       figures[2] = SkippedAll({figures[2]}, whyNot)[0];
     } else {
       trainer.Type("31");  // reading practice, Begin
@@ -133,6 +264,22 @@ std::vector<Figure> MeasureTrainerLoad(const BenchOptions& options) {
         figures[2].skipped = "the reading practice did not start";
       }
     }
+  }
+  // The same with the other paddles, where they can be worked here.
+  std::vector<Figure> more;
+  {
+    SerialHand serial;
+    more = serial.Open(&whyNot)
+               ? MeasurePaddle("serial paddle", &serial, dir, options)
+               : SkippedAll(PaddleFigures("serial paddle"), whyNot);
+    figures.insert(figures.end(), more.begin(), more.end());
+  }
+  {
+    MidiHand midi;
+    more = midi.Open(&whyNot)
+               ? MeasurePaddle("MIDI paddle", &midi, dir, options)
+               : SkippedAll(PaddleFigures("MIDI paddle"), whyNot);
+    figures.insert(figures.end(), more.begin(), more.end());
   }
   return figures;
 }

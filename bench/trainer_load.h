@@ -2,7 +2,10 @@
 // core, idling in the main menu, during a Skill Drill run and during
 // reading practice; bytes written to the terminal while idle and for one
 // highlight move in a menu. Measured on build/paxmere in a
-// pseudo-terminal. Called by the bench program.
+// pseudo-terminal, with the keyboard as its paddle; the CPU idle and in
+// reading practice also with a serial paddle (on the UART loopback) and
+// a MIDI paddle (a client on the JACK server JACK_DEFAULT_SERVER names).
+// Called by the bench program.
 
 #ifndef PAXMERE_BENCH_TRAINER_LOAD_H_
 #define PAXMERE_BENCH_TRAINER_LOAD_H_

@@ -104,19 +104,21 @@ char RunMenu(Menu* menu) {
   while (!done) {
     ShortString keyed = ReadKeyedChar();
     c = keyed.empty() ? 0 : keyed[0];
-    if (c >= '1' && c <= '9') {
+    if (c == 'K' || c == 'I') {
+      done = true;
+    } else if (c == 'T') {
+      --menu->current;
+    } else if (c == 'E') {
+      ++menu->current;
+    } else if ((c >= '1' && c <= '9') || (c >= 'A' && c <= 'Z')) {
+      // An item's own key: a digit, or a letter other than the four that
+      // move and choose, for items beyond the ninth.
       for (int i = 1; i <= menu->count; ++i) {
         if (menu->keys[i] == UpperCase(c)) {
           menu->current = i;
           done = true;
         }
       }
-    } else if (c == 'K' || c == 'I') {
-      done = true;
-    } else if (c == 'T') {
-      --menu->current;
-    } else if (c == 'E') {
-      ++menu->current;
     }
     if (menu->current > menu->count) menu->current = menu->count;
     if (menu->current < 1) menu->current = 1;

@@ -113,6 +113,10 @@ TEST_F(MenuTest, RunsOnKeyedLetters) {
       {kThree, "AR<EK", '2', 2},  // letters that are no command, and the erase
       {"1 One/0 Zero/", "0K", '1', 1},    // zero never chooses at once
       {"1 A/2 B/2 C/3 D/", "2", '2', 3},  // the last item with the digit wins
+      // A letter beyond the digits chooses its item at once; the four
+      // that move and choose never do.
+      {"1 A/A Tenth/E Eleventh/", "A", 'A', 2},
+      {"1 A/A Tenth/E Eleventh/", "EK", 'A', 2},
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.items << " " << c.keyed);

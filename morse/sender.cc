@@ -91,14 +91,29 @@ void CountCharacter() {
   p.timeDirty = true;
 }
 
+// The ARRL's added delay of a word of five letters (PARIS, 19 units of
+// gaps) at an effective speed below the character speed, both in
+// characters per minute, in ms: 60000 * 5 * (1 / effective - 1 / speed)
+// beyond the 19 units the word's gaps take at full speed.
+int32_t FarnsworthDelay(int speed, int effective) {
+  if (effective <= 0 || effective >= speed) return 0;
+  return 300000 / effective - 300000 / speed;
+}
+
+uint16_t GapMs(int32_t ms) {
+  return static_cast<uint16_t>(std::clamp<int32_t>(ms, 0, INT16_MAX));
+}
+
 }  // namespace
 
 const SenderTiming& CurrentSenderTiming() { return timing; }
 
-void SetSenderStyle(int16_t speed, uint16_t pitch, FistStyle style) {
+void SetSenderStyle(int16_t speed, uint16_t pitch, FistStyle style,
+                    int16_t effectiveSpeed) {
   int index = static_cast<int>(style);
   if (index >= static_cast<int>(std::size(kFists))) index = 0;
-  int unit = 6000 / std::max(speed, kSlowestSenderSpeed);
+  speed = std::max(speed, kSlowestSenderSpeed);
+  int unit = 6000 / speed;
   auto scale = [unit](Ratio r) {
     return static_cast<uint16_t>(unit * r.num / r.den);
   };
@@ -110,8 +125,12 @@ void SetSenderStyle(int16_t speed, uint16_t pitch, FistStyle style) {
   timing.dotDotGap = scale(fist.dotDot);
   timing.dashDotGap = scale(fist.dashDot);
   timing.dashDashGap = scale(fist.dashDash);
-  timing.letterGap = scale(fist.letter);
-  timing.wordGap = scale(fist.word);
+  // Of the added delay, 3 parts in 19 go to each of the four gaps between
+  // the letters of a word and 7 to the space after it. That space is the
+  // last letter's gap and the blank's, so the blank takes 4.
+  int32_t delay = FarnsworthDelay(speed, effectiveSpeed);
+  timing.letterGap = GapMs(scale(fist.letter) + delay * 3 / 19);
+  timing.wordGap = GapMs(scale(fist.word) + delay * 4 / 19);
   timing.jitterTenths = fist.jitterTenths;
 }
 

@@ -70,8 +70,14 @@ const SenderTiming& CurrentSenderTiming();
 // Speed in characters per minute: a dot lasts 6000 / speed ms, a unit
 // held in 16 bits so that speeds below 24 send slowly rather than wrap;
 // below kSlowestSenderSpeed the speed is taken as that. Pitch in Hz. A style
-// outside the four is taken as Electronic.
-void SetSenderStyle(int16_t speed, uint16_t pitch, FistStyle style);
+// outside the four is taken as Electronic. An effective speed above 0 and
+// below speed stretches the letter and word gaps (Farnsworth spacing) by
+// the delays of the ARRL's formula, so that each word of five letters
+// takes 60000 / (effective / 5) - 60000 / (speed / 5) ms longer than at
+// the full speed; the letters keep their speed. No gap grows beyond a
+// signed 16-bit millisecond count.
+void SetSenderStyle(int16_t speed, uint16_t pitch, FistStyle style,
+                    int16_t effectiveSpeed = 0);
 // Plays text; with final a letter gap also follows the last character.
 void SendText(const ShortString& text, bool final);
 // Waits ms, varied by the style, keeping the live counters up to date.

@@ -115,6 +115,57 @@ TEST_F(SenderTest, SpeedGivesTheUnit) {
   EXPECT_EQ(CurrentSenderTiming().jitterTenths, 0);
 }
 
+// Farnsworth spacing: the letters keep the character speed; the gaps
+// between letters take 3 and the space after a word 7 of the 19 parts of
+// the delay that brings a word of five letters down to the effective
+// speed. The space after a word is the last letter's gap and the blank's.
+TEST_F(SenderTest, EffectiveSpeedStretchesOnlyTheGaps) {
+  struct {
+    int16_t speed, effective;
+    int letterGap, wordGap;  // ms
+  } cases[] = {
+      // 20 words a minute sent at 10: 3000 ms more per word.
+      {100, 50, 180 + 3000 * 3 / 19, 420 + 3000 * 4 / 19},
+      {150, 100, 120 + 1000 * 3 / 19, 280 + 1000 * 4 / 19},
+      {250, 5, 72 + 58800 * 3 / 19, 168 + 58800 * 4 / 19},
+      // Off, or not below the character speed: the gaps as they were.
+      {100, 0, 180, 420},
+      {100, 100, 180, 420},
+      {100, 120, 180, 420},
+      {100, -5, 180, 420},
+      // The longest gap a wait can take.
+      {250, 1, 32767, 32767},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.speed << " at " << c.effective);
+    SetSenderStyle(c.speed, 800, FistStyle::Electronic);
+    SenderTiming full = CurrentSenderTiming();
+    SetSenderStyle(c.speed, 800, FistStyle::Electronic, c.effective);
+    const SenderTiming& t = CurrentSenderTiming();
+    EXPECT_EQ(t.letterGap, c.letterGap);
+    EXPECT_EQ(t.wordGap, c.wordGap);
+    EXPECT_EQ(t.dotLength, full.dotLength);
+    EXPECT_EQ(t.dashLength, full.dashLength);
+    EXPECT_EQ(t.dotDotGap, full.dotDotGap);
+  }
+}
+
+TEST_F(SenderTest, EffectiveSpeedAddsTheWordDelayToEveryWord) {
+  const ShortString text = "PARIS PARIS PARIS ";
+  int full = Send(text, false);
+  SetSenderStyle(100, 600, FistStyle::Electronic, 50);
+  sim.ClearRecords();
+  int slowed = Send(text, false);
+  // Three words, 3000 ms each, give or take the part of a tick that each
+  // of the 18 gaps may lose.
+  EXPECT_NEAR(slowed - full, Ticks(3 * 3000), 18);
+  // The elements of the letters are as long as before.
+  for (size_t i = 0; i < sim.tones().size(); i += 2) {
+    int mark = sim.tones()[i + 1].tick - sim.tones()[i].tick;
+    EXPECT_TRUE(mark == 17 || mark == 52) << mark;
+  }
+}
+
 TEST_F(SenderTest, PlaysMarksAndGapsOnTickBoundaries) {
   // A, blank, B: the first tone waits for a tick boundary; the word gap
   // follows the letter gap of A.

@@ -1,13 +1,15 @@
 #include "platform/directory_files.h"
 
 #include "platform/posix_files.h"
+#include "platform/posix_reader.h"
 #include "platform/posix_write.h"
 
 namespace paxmere {
 
-bool DirectoryFiles::ReadFile(const std::string& name, std::string* contents,
-                              std::string* error) {
-  return PosixReadFile(name, contents, error);
+std::unique_ptr<FileReader> DirectoryFiles::OpenFile(const std::string& name,
+                                                     size_t maxBytes,
+                                                     std::string* error) {
+  return PosixOpenFile(name, maxBytes, error);
 }
 
 bool DirectoryFiles::WriteFile(const std::string& name,

@@ -14,8 +14,8 @@ namespace paxmere {
 
 class DirectoryFiles : public FileStore {
  public:
-  bool ReadFile(const std::string& name, std::string* contents,
-                std::string* error) override;
+  std::unique_ptr<FileReader> OpenFile(const std::string& name, size_t maxBytes,
+                                       std::string* error) override;
   bool WriteFile(const std::string& name, const std::string& contents,
                  bool atomic, std::string* error) override;
   std::vector<DirEntry> ListDirectory() override;

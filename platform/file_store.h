@@ -6,6 +6,8 @@
 #ifndef PAXMERE_PLATFORM_FILE_STORE_H_
 #define PAXMERE_PLATFORM_FILE_STORE_H_
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,9 @@ class FileStore {
  public:
   virtual ~FileStore() = default;
 
-  virtual bool ReadFile(const std::string& name, std::string* contents,
-                        std::string* error) = 0;
+  virtual std::unique_ptr<FileReader> OpenFile(const std::string& name,
+                                               size_t maxBytes,
+                                               std::string* error) = 0;
   virtual bool WriteFile(const std::string& name, const std::string& contents,
                          bool atomic, std::string* error) = 0;
   virtual std::vector<DirEntry> ListDirectory() = 0;

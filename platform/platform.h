@@ -7,8 +7,10 @@
 #ifndef PAXMERE_PLATFORM_PLATFORM_H_
 #define PAXMERE_PLATFORM_PLATFORM_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,23 @@ struct DirEntry {
   std::string name;
   bool isDirectory = false;
 };
+
+// A file open for reading, from its first byte on; closed when destroyed.
+// What reads it keeps only what it asks for at a time, so a file is never
+// held whole unless its reader wants it so.
+class FileReader {
+ public:
+  virtual ~FileReader() = default;
+  // Reads up to size bytes into buffer: how many were read, 0 at the end of
+  // the file, -1 with the system's reason when the read fails. A file that
+  // has grown beyond the bound it was opened with fails there.
+  virtual long Read(char* buffer, size_t size, std::string* error) = 0;
+};
+
+// The rest of a file just opened (the answer of an OpenFile) in contents;
+// false with the reason, in error, when it did not open or a read failed.
+bool ReadAll(std::unique_ptr<FileReader> reader, std::string* contents,
+             std::string* error);
 
 // Thrown by EndProgram on the simulated platform, after the exit procedures
 // have run, to hand control back to whoever started the simulated program.
@@ -158,9 +177,13 @@ class Platform {
 
   // --- Files, in the current directory. Names are used as given. ---
 
-  // Reads a whole file; false with a system reason when it cannot.
-  virtual bool ReadFile(const std::string& name, std::string* contents,
-                        std::string* error) = 0;
+  // Opens a regular file for reading without ever waiting for it: a FIFO,
+  // a device, a socket or a directory is refused at once, as is a file of
+  // more than maxBytes bytes. nullptr with the system's reason when it
+  // cannot be opened.
+  virtual std::unique_ptr<FileReader> OpenFile(const std::string& name,
+                                               size_t maxBytes,
+                                               std::string* error) = 0;
   // Replaces a file with contents: a new file is written beside it and
   // renamed over it, so that a failure never leaves a truncated file; a
   // link is followed to the file it leads to; a file nobody may write is

@@ -1,5 +1,6 @@
-// Files of the current directory through POSIX calls, shared by the
-// simulated and the Linux platform.
+// The listing of the current directory through POSIX calls, shared by the
+// simulated and the Linux platform (which read and write its files through
+// posix_reader and posix_write).
 
 #ifndef PAXMERE_PLATFORM_POSIX_FILES_H_
 #define PAXMERE_PLATFORM_POSIX_FILES_H_
@@ -11,8 +12,6 @@
 
 namespace paxmere {
 
-bool PosixReadFile(const std::string& name, std::string* contents,
-                   std::string* error);
 std::vector<DirEntry> PosixListDirectory();
 
 }  // namespace paxmere

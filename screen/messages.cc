@@ -188,6 +188,10 @@ constexpr Row kRows[] = {
     {msgUltimatic, "Ultimatic", "Ultimatic", "Ultimatic"},
     {msgBugKey, "Bug", "Semi-automatique", "Halbautomat"},
     {msgStraightKey, "Straight key", "Pioche", "Handtaste"},
+    {msgEffectiveSpeed,
+     "Effective speed",
+     "Vitesse effective",
+     "Effektives Tempo"},
 };
 // clang-format on
 

@@ -93,9 +93,10 @@ enum MessageId : uint8_t {
   msgUltimatic,
   msgBugKey,
   msgStraightKey,
+  msgEffectiveSpeed,
 };
 
-inline constexpr int kMessageCount = msgStraightKey + 1;
+inline constexpr int kMessageCount = msgEffectiveSpeed + 1;
 inline constexpr int kMessageCapacity = 70;
 using MessageText = BoundedString<kMessageCapacity>;
 

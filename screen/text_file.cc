@@ -15,7 +15,7 @@ namespace {
 constexpr int kFileNotFound = 2;
 constexpr int kAccessDenied = 5;
 constexpr int kNoMoreFiles = 18;
-constexpr int kReadPastEnd = 100;
+constexpr int kReadPastEnd = 100;  // also a read that failed
 constexpr int kWriteFailed = 101;
 constexpr int kNotOpen = 103;
 constexpr int kNotOpenForInput = 104;
@@ -23,6 +23,9 @@ constexpr int kNotOpenForOutput = 105;
 constexpr int kBadNumber = 106;
 
 constexpr char kEndOfFileMark = '\x1A';
+
+// How much of a file is read at a time.
+constexpr size_t kBufferBytes = 16384;
 
 // The first failure since IoResult() last read it: a later success must not
 // hide it from a caller that tests after several operations.
@@ -96,20 +99,42 @@ std::string ResolveFileName(const std::string& name) {
   return best.empty() ? name : best;
 }
 
-void TextFile::OpenRead(const ShortString& name) {
+void TextFile::OpenRead(const ShortString& name, size_t maxBytes) {
   if (mode_ != Mode::Closed) Close();
   name_ = ResolveFileName(name.str());
-  data_.clear();
-  pos_ = 0;
-  if (!Host().ReadFile(name_, &data_, &error_)) {
-    data_.clear();
+  reader_ = Host().OpenFile(name_, maxBytes, &error_);
+  if (reader_ == nullptr) {
     Fail(kFileNotFound);
     return;
   }
-  // Text from DOS may carry an end-of-file mark; nothing after it counts.
-  size_t mark = data_.find(kEndOfFileMark);
-  if (mark != std::string::npos) data_.resize(mark);
+  buffer_.resize(kBufferBytes);
+  pos_ = end_ = 0;
+  ended_ = false;
   mode_ = Mode::Reading;
+}
+
+bool TextFile::Refill() {
+  if (ended_) return false;
+  long n = reader_->Read(buffer_.data(), buffer_.size(), &error_);
+  if (n <= 0) {
+    if (n < 0) Fail(kReadPastEnd);
+    ended_ = true;
+    return false;
+  }
+  pos_ = 0;
+  end_ = static_cast<size_t>(n);
+  // Text from DOS may carry an end-of-file mark; nothing after it counts.
+  auto mark = std::find(buffer_.begin(), buffer_.begin() + n, kEndOfFileMark);
+  if (mark != buffer_.begin() + n) {
+    end_ = static_cast<size_t>(mark - buffer_.begin());
+    ended_ = true;
+  }
+  return end_ > 0;
+}
+
+int TextFile::Peek() {
+  if (pos_ == end_ && !Refill()) return -1;
+  return static_cast<unsigned char>(buffer_[pos_]);
 }
 
 void TextFile::Create(const ShortString& name) {
@@ -142,7 +167,9 @@ void TextFile::Close() {
     Fail(kWriteFailed);
   }
   data_.clear();
-  pos_ = 0;
+  reader_.reset();
+  buffer_ = {};
+  pos_ = end_ = 0;
 }
 
 bool TextFile::Readable() {
@@ -160,50 +187,51 @@ bool TextFile::Writable() {
 ShortString TextFile::ReadLine(int capacity) {
   if (!Readable()) return {};
   capacity = std::clamp(capacity, 1, ShortString::kCapacity);
-  size_t end = pos_;
-  while (end < data_.size() && !IsLineEnd(data_[end])) ++end;
-  ShortString line(std::string_view(data_).substr(
-      pos_, std::min<size_t>(end - pos_, capacity)));
-  pos_ = end;
+  ShortString line;
+  // The line may run over several pieces of the file; what goes beyond the
+  // capacity is passed over, never kept.
+  while (Peek() >= 0) {
+    size_t stop = pos_;
+    while (stop < end_ && !IsLineEnd(buffer_[stop])) ++stop;
+    size_t room = static_cast<size_t>(capacity - line.size());
+    line +=
+        std::string_view(buffer_.data() + pos_, std::min(stop - pos_, room));
+    pos_ = stop;
+    if (stop < end_) break;
+  }
   // CR LF, LF alone, or CR alone ends the line.
-  if (pos_ < data_.size() && data_[pos_] == '\r') ++pos_;
-  if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+  if (Peek() == '\r') ++pos_;
+  if (Peek() == '\n') ++pos_;
   return line;
 }
 
 int16_t TextFile::ReadInteger() {
   if (!Readable()) return 0;
-  while (pos_ < data_.size() &&
-         (IsBlank(data_[pos_]) || IsLineEnd(data_[pos_]))) {
-    ++pos_;
-  }
-  if (pos_ >= data_.size()) {
+  int c;
+  while ((c = Peek()) >= 0 && (IsBlank(c) || IsLineEnd(c))) ++pos_;
+  if (c < 0) {
     Fail(kReadPastEnd);
     return 0;
   }
-  size_t start = pos_;
-  while (pos_ < data_.size() && !IsBlank(data_[pos_]) &&
-         !IsLineEnd(data_[pos_])) {
-    ++pos_;
-  }
-  std::string_view token = std::string_view(data_).substr(start, pos_ - start);
-  bool negative = token[0] == '-';
-  if (token[0] == '-' || token[0] == '+') token.remove_prefix(1);
+  // The number is the whole run of characters up to the next blank or
+  // line end: a sign, then digits only.
+  bool negative = c == '-';
+  if (c == '-' || c == '+') ++pos_;
   long value = 0;
-  bool good = !token.empty();
-  for (char c : token) {
+  bool empty = true, good = true;
+  while ((c = Peek()) >= 0 && !IsBlank(c) && !IsLineEnd(c)) {
+    ++pos_;
+    empty = false;
+    if (!good) continue;
     if (c < '0' || c > '9') {
       good = false;
-      break;
+      continue;
     }
     value = value * 10 + (c - '0');
-    if (value > 32768) {
-      good = false;
-      break;
-    }
+    if (value > 32768) good = false;
   }
   if (negative) value = -value;
-  if (!good || value > 32767) {
+  if (empty || !good || value > 32767) {
     Fail(kBadNumber);
     return 0;
   }
@@ -212,7 +240,7 @@ int16_t TextFile::ReadInteger() {
 
 bool TextFile::AtEnd() {
   if (!Readable()) return true;
-  return pos_ >= data_.size();
+  return Peek() < 0;
 }
 
 void TextFile::WriteText(std::string_view text) {

@@ -1,15 +1,21 @@
 // Text files of lines, as the configuration, the QSO file, the log and the
 // reading texts are kept: lines end in CR LF (LF alone is read too), every
 // operation leaves an I/O result that IoResult() reads and clears, and
-// names are found without regard to letter case, as on DOS.
+// names are found without regard to letter case, as on DOS. A file is read
+// a piece at a time as its lines are asked for, so what it costs is a
+// buffer and the line, whatever the size of the file.
 
 #ifndef PAXMERE_SCREEN_TEXT_FILE_H_
 #define PAXMERE_SCREEN_TEXT_FILE_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/short_string.h"
+#include "platform/platform.h"
 
 namespace paxmere {
 
@@ -25,8 +31,10 @@ std::string ResolveFileName(const std::string& name);
 
 class TextFile {
  public:
-  // Positions at the first line; result 2 if the file is missing.
-  void OpenRead(const ShortString& name);
+  // Positions at the first line; result 2 if the file is missing, is no
+  // regular file or holds more than maxBytes bytes. A read that fails
+  // later ends the file there, with result 100.
+  void OpenRead(const ShortString& name, size_t maxBytes);
   // Replaces the file of that name by an empty one at once (result 5 if it
   // cannot be made); what is written follows at Close.
   void Create(const ShortString& name);
@@ -35,8 +43,8 @@ class TextFile {
   void CreateReplacing(const ShortString& name);
   // Writes what was buffered; result non-zero if the write failed.
   void Close();
-  // The system's reason why the file could not be opened, made or written
-  // (by the last OpenRead, Create or Close that failed); empty until then.
+  // The system's reason why the file could not be opened, read, made or
+  // written (by the last operation that failed); empty until then.
   const std::string& error() const { return error_; }
 
   // The characters up to the end of the line, cut to capacity (1-255).
@@ -62,13 +70,24 @@ class TextFile {
   // False, with the result set, when the file is not open for that.
   bool Readable();
   bool Writable();
+  // The next character of the file, or -1 at its end.
+  int Peek();
+  // The next piece of the file into the buffer; false at the end.
+  bool Refill();
 
   Mode mode_ = Mode::Closed;
   bool atomic_ = false;
   std::string name_;
   std::string error_;
-  std::string data_;
+  // Reading: the piece of the file at hand, from pos_ to end_; ended_ once
+  // nothing follows it.
+  std::unique_ptr<FileReader> reader_;
+  std::vector<char> buffer_;
   size_t pos_ = 0;
+  size_t end_ = 0;
+  bool ended_ = false;
+  // Writing: all that is to be written at Close.
+  std::string data_;
 };
 
 // One directory entry found by FindFirstEntry / FindNextEntry.

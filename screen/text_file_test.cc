@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/file_store.h"
 #include "platform/platform.h"
 #include "platform/sim/failing_files_testutil.h"
 #include "platform/sim/memory_files.h"
@@ -13,6 +18,9 @@
 
 namespace paxmere {
 namespace {
+
+// A bound that lets every file of these tests be read.
+constexpr size_t kAnySize = SIZE_MAX;
 
 class TextFileTest : public ::testing::Test {
  protected:
@@ -50,7 +58,7 @@ TEST_F(TextFileTest, ReadsLinesEndedEitherWay) {
   for (const Case& c : cases) {
     Put("t.txt", c.contents);
     TextFile file;
-    file.OpenRead("t.txt");
+    file.OpenRead("t.txt", kAnySize);
     EXPECT_EQ(IoResult(), 0);
     EXPECT_EQ(ReadAll(&file), c.lines) << c.contents;
     file.Close();
@@ -61,7 +69,7 @@ TEST_F(TextFileTest, ReadsLinesEndedEitherWay) {
 TEST_F(TextFileTest, LongLineIsCutAndItsRestSkipped) {
   Put("t.txt", "abcdefgh\r\nnext\r\n");
   TextFile file;
-  file.OpenRead("t.txt");
+  file.OpenRead("t.txt", kAnySize);
   EXPECT_EQ(file.ReadLine(3), "abc");
   EXPECT_EQ(file.ReadLine(), "next");
   EXPECT_TRUE(file.AtEnd());
@@ -85,7 +93,7 @@ TEST_F(TextFileTest, ReadInteger) {
   for (const Case& c : cases) {
     Put("n.txt", c.contents);
     TextFile file;
-    file.OpenRead("n.txt");
+    file.OpenRead("n.txt", kAnySize);
     int16_t value = file.ReadInteger();
     int result = IoResult();
     EXPECT_EQ(result == 0, c.good) << c.contents;
@@ -97,7 +105,7 @@ TEST_F(TextFileTest, ReadInteger) {
 TEST_F(TextFileTest, ReadingTheRestOfTheLineDoesNotHideABadNumber) {
   Put("s.cfg", "12\r\nbad one\r\n34\r\n");
   TextFile file;
-  file.OpenRead("s.cfg");
+  file.OpenRead("s.cfg", kAnySize);
   EXPECT_EQ(file.ReadInteger(), 12);
   file.ReadLine();
   EXPECT_EQ(IoResult(), 0);
@@ -111,7 +119,7 @@ TEST_F(TextFileTest, ReadingTheRestOfTheLineDoesNotHideABadNumber) {
 TEST_F(TextFileTest, NamesResolveWithoutRegardToCase) {
   Put("train.cfg", "old\r\n");
   TextFile file;
-  file.OpenRead("TRAIN.CFG");
+  file.OpenRead("TRAIN.CFG", kAnySize);
   EXPECT_EQ(IoResult(), 0);
   EXPECT_EQ(file.ReadLine(), "old");
   file.Close();
@@ -173,7 +181,7 @@ TEST_F(TextFileTest, FailedSaveLeavesTheOldFileWhole) {
 
 TEST_F(TextFileTest, OperationsOnAFileThatIsNotOpenAreHarmless) {
   TextFile file;
-  file.OpenRead("missing.txt");
+  file.OpenRead("missing.txt", kAnySize);
   EXPECT_EQ(IoResult(), 2);
   EXPECT_EQ(file.ReadLine(), "");
   EXPECT_EQ(file.ReadInteger(), 0);
@@ -185,11 +193,119 @@ TEST_F(TextFileTest, OperationsOnAFileThatIsNotOpenAreHarmless) {
   EXPECT_FALSE(Has("missing.txt"));
 
   Put("in.txt", "data\r\n");
-  file.OpenRead("in.txt");
+  file.OpenRead("in.txt", kAnySize);
   file.WriteText("x");  // not open for writing
   EXPECT_NE(IoResult(), 0);
   file.Close();
   EXPECT_EQ(Get("in.txt"), "data\r\n");
+}
+
+// A file made up as it is read, so that it can be far larger than memory:
+// a first line, a line of longLine x's, a last line, then filler lines up
+// to size bytes. Its reads fail once failAt bytes have been handed out.
+class MadeUpFile : public FileStore {
+ public:
+  MadeUpFile(uint64_t size, uint64_t longLine, uint64_t failAt = UINT64_MAX)
+      : size_(size), longLine_(longLine), failAt_(failAt) {}
+
+  std::unique_ptr<FileReader> OpenFile(const std::string&, size_t,
+                                       std::string*) override {
+    return std::make_unique<Reader>(this);
+  }
+  bool WriteFile(const std::string&, const std::string&, bool,
+                 std::string*) override {
+    return false;
+  }
+  std::vector<DirEntry> ListDirectory() override { return {{"BIG.TXT"}}; }
+  void RemoveLeftovers(const std::string&) override {}
+
+  uint64_t handedOut = 0;
+  size_t largestAsked = 0;
+
+ private:
+  struct Reader : FileReader {
+    explicit Reader(MadeUpFile* file) : file(file) {}
+    long Read(char* buffer, size_t size, std::string* error) override {
+      return file->Read(buffer, size, error);
+    }
+    MadeUpFile* file;
+  };
+
+  long Read(char* buffer, size_t size, std::string* error) {
+    largestAsked = std::max(largestAsked, size);
+    if (handedOut >= failAt_) {
+      *error = "Input/output error";
+      return -1;
+    }
+    size_t n = static_cast<size_t>(
+        std::min<uint64_t>(size, std::min(size_, failAt_) - handedOut));
+    for (size_t i = 0; i < n; ++i) buffer[i] = At(handedOut + i);
+    handedOut += n;
+    return static_cast<long>(n);
+  }
+
+  char At(uint64_t i) const {
+    static constexpr std::string_view kFirst = "first\r\n",
+                                      kLast = "\r\nlast\r\n",
+                                      kFiller = "filler\r\n";
+    if (i < kFirst.size()) return kFirst[i];
+    i -= kFirst.size();
+    if (i < longLine_) return 'x';
+    i -= longLine_;
+    if (i < kLast.size()) return kLast[i];
+    return kFiller[(i - kLast.size()) % kFiller.size()];
+  }
+
+  uint64_t size_, longLine_, failAt_;
+};
+
+// What a file costs is a buffer and the line, not the file: the first
+// lines of a file of a gigabyte read without the rest of it, and a line of
+// megabytes is passed over without ever being held.
+TEST_F(TextFileTest, ReadsAFileALineAtATime) {
+  constexpr size_t kBuffer = 64 << 10;  // the most a read may ask for
+  constexpr uint64_t kLongLine = 16 << 20;
+  MadeUpFile big(uint64_t{1} << 30, kLongLine);
+  sim_.UseFiles(&big);
+  TextFile file;
+  file.OpenRead("big.txt", kAnySize);
+  EXPECT_EQ(file.ReadLine(), "first");
+  EXPECT_LE(big.handedOut, kBuffer);
+  EXPECT_EQ(file.ReadLine(), std::string(255, 'x'));
+  EXPECT_EQ(file.ReadLine(), "last");
+  EXPECT_EQ(file.ReadLine(), "filler");
+  EXPECT_LE(big.handedOut, kLongLine + kBuffer);
+  EXPECT_LE(big.largestAsked, kBuffer);
+  EXPECT_EQ(IoResult(), 0);
+  file.Close();
+  sim_.UseFiles(nullptr);
+}
+
+// A read that fails ends the file where it failed, and says so.
+TEST_F(TextFileTest, AFailedReadEndsTheFile) {
+  MadeUpFile failing(1000, 4, 12);  // "first", "xxxx", then the failure
+  sim_.UseFiles(&failing);
+  TextFile file;
+  file.OpenRead("BIG.TXT", kAnySize);
+  EXPECT_EQ(ReadAll(&file), (std::vector<std::string>{"first", "xxxx"}));
+  EXPECT_EQ(IoResult(), 100);
+  EXPECT_EQ(file.error(), "Input/output error");
+  EXPECT_EQ(file.ReadInteger(), 0);
+  EXPECT_NE(IoResult(), 0);
+  file.Close();
+  sim_.UseFiles(nullptr);
+}
+
+TEST_F(TextFileTest, AFileBeyondItsBoundCannotBeOpened) {
+  Put("t.txt", "1234\r\n");
+  TextFile file;
+  file.OpenRead("t.txt", 6);
+  EXPECT_EQ(IoResult(), 0);
+  EXPECT_EQ(file.ReadInteger(), 1234);
+  file.OpenRead("t.txt", 5);
+  EXPECT_EQ(IoResult(), 2);
+  EXPECT_EQ(file.error(), "File too large");
+  EXPECT_TRUE(file.AtEnd());
 }
 
 TEST_F(TextFileTest, DirectorySearchMatchesWithoutRegardToCase) {

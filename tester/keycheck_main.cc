@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/linux/linux_platform.h"
+#include "platform/linux/midi_paddle.h"
 #include "platform/linux/program_options.h"
 #include "platform/linux/version.h"
 #include "tester/keycheck.h"
@@ -20,6 +21,10 @@ const char kUsage[] =
     "\n"
     "  --com1=PATH  device of the first port (default /dev/ttyS0; a USB\n"
     "               adapter is usually /dev/ttyUSB0)\n"
+    "  --paddle=midi[:PORT]\n"
+    "               check a paddle on the MIDI input PORT (its number or\n"
+    "               name) instead: Dot for note 1 (and the straight key's\n"
+    "               note 0), Dash for note 2; without PORT, list the inputs\n"
     "  --help       show this help and end\n"
     "  --version    show the version and end\n";
 
@@ -28,7 +33,7 @@ const char kUsage[] =
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const paxmere::OptionSet set{
-      .com2 = false, .paddle = false, .audio = false, .verbose = false};
+      .com2 = false, .keyboard = false, .audio = false, .verbose = false};
   paxmere::ProgramOptions options;
   std::string error;
   if (!paxmere::ParseOptions(args, set, &options, &error)) {
@@ -48,10 +53,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "keycheck: takes no arguments\n");
     return 2;
   }
+  if (options.midiPaddle && options.midiPort.empty()) {
+    paxmere::PrintMidiInputs();
+    return 0;
+  }
   paxmere::LinuxConfig config;
   config.programName = "keycheck";
   config.com1 = options.com1;
   config.keyboardPaddle = false;
+  config.midiPaddle = options.midiPaddle;
+  config.midiPort = options.midiPort;
   config.audio = false;
   paxmere::LinuxPlatform platform(config);
   paxmere::SetHost(&platform);

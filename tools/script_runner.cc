@@ -1,6 +1,7 @@
 #include "tools/script_runner.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
@@ -346,7 +347,9 @@ class ScriptRunner {
   Outcome File(const ScriptLine& line) {
     // The file is found as the program finds it, without regard to case.
     std::string contents, error;
-    bool found = sim_.ReadFile(ResolveFileName(line.text), &contents, &error);
+    bool found =
+        ReadAll(sim_.OpenFile(ResolveFileName(line.text), SIZE_MAX, &error),
+                &contents, &error);
     if (line.command == Command::NoFile) {
       if (!found) return Outcome::Done;
       return Fail("the file " + Quoted(line.text) + " exists");

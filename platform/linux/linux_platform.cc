@@ -12,6 +12,7 @@
 #include "platform/linux/realtime.h"
 #include "platform/linux/screen_painter.h"
 #include "platform/posix_files.h"
+#include "platform/posix_reader.h"
 #include "platform/posix_write.h"
 
 namespace paxmere {
@@ -75,6 +76,15 @@ LinuxPlatform::LinuxPlatform(LinuxConfig config)
       handler_(&LinuxPlatform::OwnTimerHandler),
       com1_(config_.com1),
       com2_(config_.com2) {
+  if (!ImaginaryPorts()) {
+    // The tick reads a quick serial device itself, just before each step.
+    com1_.OfferTickReads();
+    com2_.OfferTickReads();
+    tick_.SetPrelude([this] {
+      com1_.ReadForTick();
+      com2_.ReadForTick();
+    });
+  }
   BlankVideo();
   rng_.seed(1);
 }
@@ -134,28 +144,46 @@ SerialLine& LinuxPlatform::OpenedLine(uint16_t portBase) {
   return line;
 }
 
-uint8_t LinuxPlatform::ReadModemStatus(uint16_t portBase) {
-  if (!config_.keyboardPaddle) return OpenedLine(portBase).status();
-  // The keyboard paddle behaves like a real one: supplied from RTS.
+uint8_t LinuxPlatform::ImaginaryStatus(uint16_t portBase) {
+  bool dot, dash;
+  if (config_.midiPaddle) {
+    if (!TickClock::OnTickThread() && !midiTried_) {
+      midiTried_ = true;
+      midi_.Open(config_.midiPort);
+    }
+    // An input that could not be opened is nothing attached.
+    if (!midi_.isOpen()) return 0;
+    dot = midi_.DotClosed();
+    dash = midi_.DashClosed();
+  } else {
+    dot = terminal_.DotContactClosed();
+    dash = terminal_.DashContactClosed();
+  }
+  // Such a paddle behaves like a real one: supplied from RTS.
   uint8_t control = ReadModemControl(portBase);
   if ((control & SerialLine::kRts) == 0) return 0;
   uint8_t status = kRestingContacts;
-  if (terminal_.DotContactClosed()) status &= ~SerialLine::kRi;
-  if (terminal_.DashContactClosed()) status &= ~SerialLine::kDcd;
+  if (dot) status &= ~SerialLine::kRi;
+  if (dash) status &= ~SerialLine::kDcd;
   return status;
 }
 
+uint8_t LinuxPlatform::ReadModemStatus(uint16_t portBase) {
+  if (ImaginaryPorts()) return ImaginaryStatus(portBase);
+  return OpenedLine(portBase).status();
+}
+
 uint8_t LinuxPlatform::ReadModemControl(uint16_t portBase) {
-  if (!config_.keyboardPaddle) return LineAt(portBase).control();
-  return keyboardControl_[portBase == 0x200 ? 1 : 0].load();
+  if (!ImaginaryPorts()) return LineAt(portBase).control();
+  return imaginaryControl_[portBase == 0x200 ? 1 : 0].load();
 }
 
 void LinuxPlatform::WriteModemControl(uint16_t portBase, uint8_t value) {
-  if (!config_.keyboardPaddle) {
+  if (!ImaginaryPorts()) {
     OpenedLine(portBase).WriteControl(value);
     return;
   }
-  keyboardControl_[portBase == 0x200 ? 1 : 0].store(value);
+  imaginaryControl_[portBase == 0x200 ? 1 : 0].store(value);
 }
 
 // --- Speaker. ---
@@ -299,9 +327,10 @@ void LinuxPlatform::WriteErrorLine(const std::string& text) {
 
 // --- Files. ---
 
-bool LinuxPlatform::ReadFile(const std::string& name, std::string* contents,
-                             std::string* error) {
-  return PosixReadFile(name, contents, error);
+std::unique_ptr<FileReader> LinuxPlatform::OpenFile(const std::string& name,
+                                                    size_t maxBytes,
+                                                    std::string* error) {
+  return PosixOpenFile(name, maxBytes, error);
 }
 
 bool LinuxPlatform::WriteFile(const std::string& name,
@@ -343,6 +372,11 @@ std::vector<std::string> LinuxPlatform::Notes() const {
     std::string hint = Hint(port.line->errorNumber(), port.option);
     if (!hint.empty()) notes.push_back(hint);
   }
+  if (midiTried_ && !midi_.error().empty()) {
+    notes.push_back(midi_.error());
+    notes.push_back(config_.programName +
+                    " --paddle=midi lists the MIDI inputs it sees");
+  }
   return notes;
 }
 
@@ -373,10 +407,17 @@ std::vector<std::string> LinuxPlatform::Report() const {
   lines.push_back(text);
   for (const SerialLine* line : {&com1_, &com2_}) {
     if (!line->isOpen()) continue;
-    std::snprintf(text, sizeof text, "%s: %llu polls, change notification %s",
+    std::snprintf(text, sizeof text, "%s: %llu polls, change notification %s%s",
                   line->path().c_str(),
                   static_cast<unsigned long long>(line->polls()),
-                  line->modemWaitTrusted() ? "used" : "not relied on");
+                  line->modemWaitTrusted() ? "used" : "not relied on",
+                  line->tickReads() ? ", read before each tick" : "");
+    lines.push_back(text);
+  }
+  if (midi_.isOpen()) {
+    std::snprintf(text, sizeof text, "midi: %s, %llu messages",
+                  midi_.inputName().c_str(),
+                  static_cast<unsigned long long>(midi_.messages()));
     lines.push_back(text);
   }
   return lines;
@@ -388,6 +429,7 @@ void LinuxPlatform::Shutdown() {
   sidetone_.Close();
   com1_.Close();
   com2_.Close();
+  midi_.Close();
 }
 
 void LinuxPlatform::EndProgram(int code) {

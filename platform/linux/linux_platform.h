@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/midi_paddle.h"
 #include "platform/linux/serial_line.h"
 #include "platform/linux/sidetone.h"
 #include "platform/linux/terminal.h"
@@ -29,6 +30,10 @@ struct LinuxConfig {
   // The paddle contacts come from the terminal's keyboard paddle instead
   // of a serial device; the keying line then goes nowhere.
   bool keyboardPaddle = false;
+  // The paddle contacts come from the MIDI input that midiPort names (see
+  // MidiPaddle); the keying line then goes nowhere either.
+  bool midiPaddle = false;
+  std::string midiPort;
   bool audio = true;
   SoundApi soundApi = SoundApi::kAny;
   std::string jackName = Sidetone::kJackClientName;
@@ -63,6 +68,7 @@ class LinuxPlatform : public Platform {
   int64_t tickDeadlineNs() const { return tick_.stepDeadlineNs(); }
   const Sidetone& sidetone() const { return sidetone_; }
   const SerialLine& line(uint16_t portBase) const;
+  const MidiPaddle& midi() const { return midi_; }
   uint64_t acknowledgements() const { return acks_.load(); }
   // The divisor last written; it changes nothing here.
   uint16_t timerDivisor() const { return divisor_.load(); }
@@ -95,8 +101,8 @@ class LinuxPlatform : public Platform {
   void SetCursorShape(uint16_t shape) override { cursorShape_ = shape; }
   void WriteConsoleLine(const std::string& text) override;
   void WriteErrorLine(const std::string& text) override;
-  bool ReadFile(const std::string& name, std::string* contents,
-                std::string* error) override;
+  std::unique_ptr<FileReader> OpenFile(const std::string& name, size_t maxBytes,
+                                       std::string* error) override;
   bool WriteFile(const std::string& name, const std::string& contents,
                  bool atomic, std::string* error) override;
   std::vector<DirEntry> ListDirectory() override;
@@ -118,6 +124,13 @@ class LinuxPlatform : public Platform {
   // the same opened on its first use from the foreground.
   SerialLine& LineAt(uint16_t portBase);
   SerialLine& OpenedLine(uint16_t portBase);
+  // The paddle of the keyboard or of a MIDI input, on two imaginary ports
+  // that only hold their control registers; the MIDI input opened on its
+  // first use from the foreground.
+  bool ImaginaryPorts() const {
+    return config_.keyboardPaddle || config_.midiPaddle;
+  }
+  uint8_t ImaginaryStatus(uint16_t portBase);
   // Shows the screen and acts on a termination signal; every foreground
   // wait goes through it. False when a redraw was held back to keep the
   // terminal's pace: the screen then needs showing again shortly.
@@ -141,8 +154,10 @@ class LinuxPlatform : public Platform {
   Sidetone sidetone_;
   SerialLine com1_, com2_;
   bool com1Tried_ = false, com2Tried_ = false;
-  // The control registers of the keyboard paddle's two imaginary ports.
-  std::atomic<uint8_t> keyboardControl_[2] = {0, 0};
+  MidiPaddle midi_;
+  bool midiTried_ = false;
+  // The control registers of the two imaginary ports.
+  std::atomic<uint8_t> imaginaryControl_[2] = {0, 0};
   Terminal terminal_;
   bool screenStarted_ = false;
   bool screenFailed_ = false;

@@ -25,10 +25,21 @@ struct Parser {
   }
 
   bool Paddle(const std::string& value) {
-    if (value != "serial" && value != "keyboard") {
-      return Fail("--paddle takes serial or keyboard, not '" + value + "'");
+    bool midi = value == "midi" || value.compare(0, 5, "midi:") == 0;
+    bool keyboard = value == "keyboard" && set.keyboard;
+    if (value != "serial" && !keyboard && !midi) {
+      return Fail(std::string("--paddle takes ") +
+                  (set.keyboard ? "serial, keyboard" : "serial") +
+                  " or midi[:PORT], not '" + value + "'");
+    }
+    if (value == "midi:") {
+      return Fail(
+          "--paddle=midi: names no MIDI input; --paddle=midi lists "
+          "them");
     }
     options->keyboardPaddle = value == "keyboard";
+    options->midiPaddle = midi;
+    options->midiPort = midi && value.size() > 5 ? value.substr(5) : "";
     paddleGiven = true;
     return true;
   }

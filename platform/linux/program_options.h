@@ -15,10 +15,11 @@ namespace paxmere {
 
 // The options a program takes, besides --help and --version.
 struct OptionSet {
-  bool com2 = true;     // --com2=PATH
-  bool paddle = true;   // --paddle=serial|keyboard
-  bool audio = true;    // --audio=jack|alsa|default|none, --jack-name, --lamp
-  bool verbose = true;  // --verbose
+  bool com2 = true;      // --com2=PATH
+  bool paddle = true;    // --paddle=serial|keyboard|midi[:PORT]
+  bool keyboard = true;  // of those, --paddle=keyboard
+  bool audio = true;     // --audio=jack|alsa|default|none, --jack-name, --lamp
+  bool verbose = true;   // --verbose
 };
 
 struct ProgramOptions {
@@ -27,6 +28,10 @@ struct ProgramOptions {
   // The paddle is the keyboard unless --paddle=serial or a --com option
   // says otherwise, so that a machine without a serial paddle runs at once.
   bool keyboardPaddle = true;
+  // --paddle=midi[:PORT]: the paddle is on a MIDI input; without a PORT
+  // the program lists the inputs instead of running.
+  bool midiPaddle = false;
+  std::string midiPort;
   bool audio = true;
   SoundApi soundApi = SoundApi::kAny;
   std::string jackName = Sidetone::kJackClientName;  // --jack-name=NAME

@@ -25,18 +25,27 @@ TEST(ProgramOptionsTest, DefaultsAreKeyboardPaddleOnTheStandardPorts) {
 TEST(ProgramOptionsTest, PaddleFollowsComOptionsUnlessNamed) {
   struct Case {
     std::vector<std::string> args;
-    bool keyboard;
+    bool keyboard, midi;
+    const char* midiPort;
   };
   const Case cases[] = {
-      {{"--com1=/dev/ttyUSB0"}, false},
-      {{"--com2=/dev/ttyUSB1"}, false},
-      {{"--paddle=serial"}, false},
-      {{"--com1=/dev/ttyUSB0", "--paddle=keyboard"}, true},
-      {{"--paddle=keyboard", "--com1=/dev/ttyUSB0"}, true},
-      {{"--audio=none"}, true},
+      {{"--com1=/dev/ttyUSB0"}, false, false, ""},
+      {{"--com2=/dev/ttyUSB1"}, false, false, ""},
+      {{"--paddle=serial"}, false, false, ""},
+      {{"--com1=/dev/ttyUSB0", "--paddle=keyboard"}, true, false, ""},
+      {{"--paddle=keyboard", "--com1=/dev/ttyUSB0"}, true, false, ""},
+      {{"--audio=none"}, true, false, ""},
+      {{"--paddle=midi"}, false, true, ""},
+      {{"--paddle=midi:2"}, false, true, "2"},
+      {{"--paddle=midi:USB MIDI:port 1"}, false, true, "USB MIDI:port 1"},
+      {{"--com1=/dev/ttyUSB0", "--paddle=midi:x"}, false, true, "x"},
+      {{"--paddle=midi:x", "--paddle=serial"}, false, false, ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Parse(c.args).keyboardPaddle, c.keyboard) << c.args[0];
+    ProgramOptions o = Parse(c.args);
+    EXPECT_EQ(o.keyboardPaddle, c.keyboard) << c.args.back();
+    EXPECT_EQ(o.midiPaddle, c.midi) << c.args.back();
+    EXPECT_EQ(o.midiPort, c.midiPort) << c.args.back();
   }
 }
 
@@ -87,7 +96,9 @@ TEST(ProgramOptionsTest, BadOptionsAreRefusedWithAReason) {
       {{"--frobnicate"}, "unknown option --frobnicate"},
       {{"--com1"}, "--com1 needs a value"},
       {{"--com1="}, "--com1 needs a device path"},
-      {{"--paddle=foot"}, "--paddle takes serial or keyboard"},
+      {{"--paddle=foot"}, "--paddle takes serial, keyboard or midi[:PORT]"},
+      {{"--paddle=midifoot"}, "--paddle takes serial, keyboard or midi"},
+      {{"--paddle=midi:"}, "names no MIDI input"},
       {{"--audio=loud"}, "--audio takes jack, alsa, default or none"},
       {{"--help=me"}, "--help takes no value"},
       {{"--jack-name="}, "--jack-name needs a name"},
@@ -113,6 +124,14 @@ TEST(ProgramOptionsTest, AProgramRefusesOptionsItDoesNotTake) {
   ProgramOptions o = Parse({"--com1=/dev/ttyUSB0", "--version"}, tester);
   EXPECT_EQ(o.com1, "/dev/ttyUSB0");
   EXPECT_TRUE(o.version);
+  // keycheck checks a serial or a MIDI paddle, never the keyboard.
+  OptionSet keycheck{
+      .com2 = false, .keyboard = false, .audio = false, .verbose = false};
+  EXPECT_TRUE(Parse({"--paddle=midi:1"}, keycheck).midiPaddle);
+  ProgramOptions refused;
+  std::string error;
+  EXPECT_FALSE(ParseOptions({"--paddle=keyboard"}, keycheck, &refused, &error));
+  EXPECT_EQ(error, "--paddle takes serial or midi[:PORT], not 'keyboard'");
 }
 
 }  // namespace

@@ -33,6 +33,17 @@ constexpr int kConfirmationsToTrust = 3;
 // once without a change; it would spin a core, so it is given up.
 constexpr int kMaxSignalsPerSecond = 5000;
 
+// Reads quicker than kQuickReadNs, each of the last kQuickReadsToHandOver,
+// let the tick thread do the reading, which delays each step by one read;
+// one slower than kSlowReadNs there gives it back to the poller for good.
+// While the tick reads, the poller looks every kWatchNs that it still
+// does (the tick stops before the line closes, and may not have started
+// when it opens).
+constexpr int64_t kQuickReadNs = 250000;
+constexpr int kQuickReadsToHandOver = 16;
+constexpr int64_t kSlowReadNs = 1000000;
+constexpr int64_t kWatchNs = 100000000;
+
 constexpr int kWatchedLines = TIOCM_RNG | TIOCM_CD | TIOCM_DSR | TIOCM_CTS;
 
 // The waiter blocks in TIOCMIWAIT, which only a signal interrupts.
@@ -120,6 +131,8 @@ bool SerialLine::Open() {
   status_.store(StatusFromLines(lines), std::memory_order_release);
   stop_ = false;
   waiterDone_ = false;
+  tickReads_ = false;
+  tickGaveUp_ = false;
   InstallWakeHandler();
   writer_ = std::thread([this, initial] { WriteLoop(initial); });
   poller_ = std::thread([this] { PollLoop(); });
@@ -148,6 +161,10 @@ void SerialLine::NudgePoller() {
 void SerialLine::Close() {
   if (!isOpen()) return;
   stop_ = true;
+  // Take the reading back from the tick, and let a read under way end
+  // before the device goes.
+  tickReads_ = false;
+  while (tickReading_.load()) SleepUntilNs(MonotonicNs() + 100000);
   writes_.fetch_add(1);
   WakeAll(writes_);
   NudgePoller();
@@ -249,13 +266,90 @@ int64_t SerialLine::PollInterval(uint8_t status, int64_t sinceChangeNs) const {
   return notified ? kTrustedIdlePollNs : kIdlePollNs;
 }
 
+void SerialLine::CheckControl(int lines) {
+  // A line that differs from what was last written, and not just written
+  // for the writer to apply, has been moved from outside.
+  uint32_t writes = writes_.load(std::memory_order_acquire);
+  uint32_t seen = writesSeen_.exchange(writes, std::memory_order_relaxed);
+  if (writes != seen) return;
+  if ((lines & kControlLines) == LinesFromControl(control())) return;
+  reassert_.store(true);
+  writes_.fetch_add(1, std::memory_order_release);
+  WakeAll(writes_);
+}
+
+bool SerialLine::ReadLines(uint8_t* status) {
+  int lines = 0;
+  if (ioctl(fd_, TIOCMGET, &lines) != 0) {
+    SetError(errno, path_ + " went away");
+    status_.store(kGoneStatus, std::memory_order_release);
+    lost_ = true;
+    return false;
+  }
+  polls_.fetch_add(1, std::memory_order_relaxed);
+  CheckControl(lines);
+  *status = StatusFromLines(lines);
+  status_.store(*status, std::memory_order_release);
+  return true;
+}
+
+void SerialLine::ReadForTick() {
+  if (!tickReads_.load()) return;
+  // Close clears tickReads_ and then waits while tickReading_ is set, so a
+  // read that sees tickReads_ after setting tickReading_ has the device.
+  tickReading_.store(true);
+  if (tickReads_.load()) {
+    int64_t before = MonotonicNs();
+    int lines = 0;
+    bool read = ioctl(fd_, TIOCMGET, &lines) == 0;
+    if (read) {
+      status_.store(StatusFromLines(lines), std::memory_order_release);
+      polls_.fetch_add(1, std::memory_order_relaxed);
+      CheckControl(lines);
+    }
+    if (!read || MonotonicNs() - before > kSlowReadNs) {
+      // The poller finds out what became of the device, at its own pace.
+      tickGaveUp_ = true;
+      tickReads_ = false;
+    }
+  }
+  tickReading_.store(false);
+}
+
+void SerialLine::WatchTickReads() {
+  uint64_t seen = polls_.load();
+  int64_t judgeAt = MonotonicNs() + kWatchNs;
+  while (!stop_.load() && tickReads_.load()) {
+    {
+      std::unique_lock<std::mutex> lock(nudgeMu_);
+      nudge_.wait_for(lock, std::chrono::nanoseconds(judgeAt - MonotonicNs()),
+                      [this] { return nudged_; });
+      nudged_ = false;
+    }
+    if (MonotonicNs() < judgeAt) continue;
+    uint64_t now = polls_.load();
+    if (now == seen) tickReads_ = false;  // no tick has read since
+    seen = now;
+    judgeAt += kWatchNs;
+  }
+}
+
 void SerialLine::PollLoop() {
   RequestRealtime(kSerialPriority);
   uint8_t status = this->status();
   int64_t lastChange = MonotonicNs();
   uint64_t signalsSeen = signals_.load();
-  uint32_t writesPolled = writes_.load();
+  int quickReads = 0;
   while (!stop_.load()) {
+    if (tickReads_.load()) {
+      WatchTickReads();
+      // Back to polling, from what the tick saw last.
+      status = this->status();
+      lastChange = MonotonicNs();
+      signalsSeen = signals_.load();
+      quickReads = 0;
+      continue;
+    }
     int64_t interval = PollInterval(status, MonotonicNs() - lastChange);
     {
       std::unique_lock<std::mutex> lock(nudgeMu_);
@@ -264,27 +358,10 @@ void SerialLine::PollLoop() {
       nudged_ = false;
     }
     if (stop_.load()) return;
-    int lines = 0;
-    if (ioctl(fd_, TIOCMGET, &lines) != 0) {
-      SetError(errno, path_ + " went away");
-      status_.store(kGoneStatus, std::memory_order_release);
-      lost_ = true;
-      return;
-    }
-    polls_.fetch_add(1, std::memory_order_relaxed);
-    // The same read shows DTR and RTS: a line that differs from what was
-    // last written (and not just written, for the writer to apply) has
-    // been moved from outside.
-    uint32_t writes = writes_.load(std::memory_order_acquire);
-    int wanted = LinesFromControl(control());
-    if ((lines & kControlLines) != wanted && writes == writesPolled) {
-      reassert_ = true;
-      writes_.fetch_add(1, std::memory_order_release);
-      WakeAll(writes_);
-    }
-    writesPolled = writes;
-    uint8_t now = StatusFromLines(lines);
-    status_.store(now, std::memory_order_release);
+    int64_t before = MonotonicNs();
+    uint8_t now;
+    if (!ReadLines(&now)) return;
+    quickReads = MonotonicNs() - before <= kQuickReadNs ? quickReads + 1 : 0;
     uint64_t signals = signals_.load();
     if (now != status) {
       lastChange = MonotonicNs();
@@ -292,6 +369,10 @@ void SerialLine::PollLoop() {
     }
     signalsSeen = signals;
     status = now;
+    if (tickOffered_ && !tickGaveUp_.load() &&
+        quickReads >= kQuickReadsToHandOver) {
+      tickReads_ = true;
+    }
   }
 }
 

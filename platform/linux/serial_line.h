@@ -1,8 +1,12 @@
 // One serial device as the keyer sees it: the modem status and modem
 // control registers of an 8250 UART. Threads of its own keep the status
 // current and carry control writes to the device, so that the tick, which
-// reads and writes them, never waits on the device. The Linux platform
-// holds one per port and opens it on first use.
+// reads and writes them, never waits on the device. Where reading the
+// lines proves quick (a UART on the machine's own bus, not a USB adapter,
+// whose every read is a transfer), the tick thread takes over the reading:
+// just before each step, so that the step never sees a sample older than
+// itself, even after a long rest. The Linux platform holds one per port
+// and opens it on first use.
 
 #ifndef PAXMERE_PLATFORM_LINUX_SERIAL_LINE_H_
 #define PAXMERE_PLATFORM_LINUX_SERIAL_LINE_H_
@@ -65,8 +69,28 @@ class SerialLine {
   bool modemWaitTrusted() const { return trusted_.load(); }
   uint64_t polls() const { return polls_.load(); }
 
+  // --- Reading before each tick. ---
+
+  // Offers the reading to a thread that calls ReadForTick before each
+  // tick; before Open. Without it, the line's own poller reads.
+  void OfferTickReads() { tickOffered_ = true; }
+  // Reads the lines now, if the poller has handed the reading over. On
+  // the tick thread, before the step; one caller at a time. Hands the
+  // reading back when a read fails or turns slow.
+  void ReadForTick();
+  // Whether ReadForTick does the reading now.
+  bool tickReads() const { return tickReads_.load(); }
+
  private:
   void PollLoop();
+  // One read of the lines into status_; false when the device is gone.
+  bool ReadLines(uint8_t* status);
+  // Asks the writer to put DTR and RTS back when lines, as just read,
+  // show them moved from outside. Never blocks: the tick calls it too.
+  void CheckControl(int lines);
+  // The poller's part while the tick reads: watches that it goes on.
+  // False when the poller must read again.
+  void WatchTickReads();
   void WaitLoop();
   void WriteLoop(uint8_t applied);
   void Apply(uint8_t from, uint8_t to);
@@ -84,8 +108,9 @@ class SerialLine {
   std::atomic<uint8_t> status_{0};
   std::atomic<uint8_t> control_{0};
   std::atomic<uint32_t> writes_{0};  // the writer sleeps on it
-  // The poller saw DTR or RTS other than written: the writer sets both.
+  // A read saw DTR or RTS other than written: the writer sets both.
   std::atomic<bool> reassert_{false};
+  std::atomic<uint32_t> writesSeen_{0};  // writes_ at the last read
   std::atomic<bool> stop_{false};
   std::atomic<bool> lost_{false};
 
@@ -97,6 +122,10 @@ class SerialLine {
   bool distrusted_ = false;  // poller only
   int confirmations_ = 0;    // poller only
   std::atomic<uint64_t> polls_{0};
+  bool tickOffered_ = false;
+  std::atomic<bool> tickReads_{false};
+  std::atomic<bool> tickReading_{false};  // a read by the tick under way
+  std::atomic<bool> tickGaveUp_{false};   // for good: slow or failed
   std::mutex nudgeMu_;
   std::condition_variable nudge_;
   bool nudged_ = false;

@@ -3,7 +3,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "platform/linux/realtime.h"
 #include "platform/linux/serial_line.h"
@@ -116,6 +118,63 @@ TEST_F(SerialLineUartTest, AnUnpluggedAdapterReadsAsContactsOpen) {
   EXPECT_NE(line.error().find("went away"), std::string::npos) << line.error();
   line.WriteControl(SerialLine::kDtr);  // harmless now
   line.Close();
+}
+
+// A stand-in for the tick thread: ReadForTick every tick period until
+// stopped.
+class TickReader {
+ public:
+  explicit TickReader(SerialLine* line)
+      : thread_([this, line] {
+          int64_t next = MonotonicNs();
+          while (!stop_.load()) {
+            next += 3414000;
+            SleepUntilNs(next);
+            line->ReadForTick();
+          }
+        }) {}
+  ~TickReader() { Stop(); }
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+TEST_F(SerialLineUartTest, TheTickTakesOverTheReadingAndGivesItBack) {
+  SerialLine line(UartLoopback::kDevice);
+  line.OfferTickReads();
+  ASSERT_TRUE(line.Open()) << line.error();
+  auto follows = [&](bool dot, bool dash) {
+    uart_.SetContacts(dot, dash);
+    uint8_t status =
+        (dot ? 0 : SerialLine::kRi) | (dash ? 0 : SerialLine::kDcd);
+    return Eventually([&] { return (line.status() & kContacts) == status; });
+  };
+  EXPECT_FALSE(line.tickReads()) << "nothing reads before each tick yet";
+  EXPECT_TRUE(follows(true, false)) << "the poller reads";
+  {
+    TickReader tick(&line);
+    EXPECT_TRUE(Eventually([&] { return line.tickReads(); }, 2000));
+    // Read before each tick, a change is seen within one period.
+    for (bool dot : {false, true, false}) {
+      uart_.SetContacts(dot, !dot);
+      SleepUntilNs(MonotonicNs() + 5000000);
+      EXPECT_EQ(line.status() & kContacts,
+                dot ? SerialLine::kDcd : SerialLine::kRi);
+    }
+  }
+  // The tick has stopped: the poller reads again.
+  EXPECT_TRUE(Eventually([&] { return !line.tickReads(); }, 500));
+  EXPECT_TRUE(follows(false, false));
+  // And closing while the tick reads leaves no read behind.
+  TickReader tick(&line);
+  EXPECT_TRUE(Eventually([&] { return line.tickReads(); }, 2000));
+  line.Close();
+  EXPECT_FALSE(line.tickReads());
 }
 
 }  // namespace

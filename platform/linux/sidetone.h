@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/linux/tone_generator.h"
+#include "platform/tone_generator.h"
 
 struct PaStreamCallbackTimeInfo;
 

@@ -174,6 +174,7 @@ void TickClock::Run() {
       late_.fetch_add(1);
     }
     deadline_.store(next, std::memory_order_relaxed);
+    if (prelude_) prelude_();
     RunStep();
     next += kPeriodNs;
   }

@@ -60,6 +60,12 @@ class TickClock {
   // The real-time priority the tick thread asks for when it starts; by
   // default kTickPriority.
   void SetPriority(int priority) { priority_ = priority; }
+  // prelude runs on the tick thread just before each step, outside the
+  // exclusion, to fetch what the step is about to read; set before Start.
+  void SetPrelude(std::function<void()> prelude) {
+    prelude_ = std::move(prelude);
+  }
+
   void Start();
   // Joins the tick thread; a waiting foreground is released.
   void Stop();
@@ -102,6 +108,7 @@ class TickClock {
   bool WaitForStep(const std::function<bool()>& ready);
 
   std::function<void()> step_;
+  std::function<void()> prelude_;
   Time* const time_;
   pthread_mutex_t exclusion_;
   std::atomic<bool> foregroundExcludes_{false};

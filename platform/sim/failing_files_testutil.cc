@@ -12,9 +12,10 @@ FailingFiles::FailingFiles(SimPlatform* sim)
 
 FailingFiles::~FailingFiles() { sim_->UseFiles(files_); }
 
-bool FailingFiles::ReadFile(const std::string& name, std::string* contents,
-                            std::string* error) {
-  return files_->ReadFile(name, contents, error);
+std::unique_ptr<FileReader> FailingFiles::OpenFile(const std::string& name,
+                                                   size_t maxBytes,
+                                                   std::string* error) {
+  return files_->OpenFile(name, maxBytes, error);
 }
 
 bool FailingFiles::WriteFile(const std::string& name,

@@ -20,14 +20,32 @@ bool Nameable(const std::string& name) {
   return !name.empty() && name.find('/') == std::string::npos;
 }
 
+// Reads a file as it was when it was opened.
+class MemoryReader : public FileReader {
+ public:
+  explicit MemoryReader(std::shared_ptr<const std::string> contents)
+      : contents_(std::move(contents)) {}
+
+  long Read(char* buffer, size_t size, std::string*) override {
+    size_t n = contents_->copy(buffer, size, pos_);
+    pos_ += n;
+    return static_cast<long>(n);
+  }
+
+ private:
+  std::shared_ptr<const std::string> contents_;
+  size_t pos_ = 0;
+};
+
 }  // namespace
 
 void MemoryFiles::Put(const std::string& name, std::string contents) {
-  entries_[name] = {std::move(contents), false};
+  entries_[name] = {std::make_shared<const std::string>(std::move(contents)),
+                    false};
 }
 
 void MemoryFiles::MakeDirectory(const std::string& name) {
-  entries_[name] = {"", true};
+  entries_[name] = {std::make_shared<const std::string>(), true};
 }
 
 bool MemoryFiles::Has(const std::string& name) const {
@@ -36,21 +54,24 @@ bool MemoryFiles::Has(const std::string& name) const {
 }
 
 std::string MemoryFiles::Get(const std::string& name) const {
-  return Has(name) ? entries_.at(name).contents : "";
+  return Has(name) ? *entries_.at(name).contents : "";
 }
 
-bool MemoryFiles::ReadFile(const std::string& name, std::string* contents,
-                           std::string* error) {
-  contents->clear();
+std::unique_ptr<FileReader> MemoryFiles::OpenFile(const std::string& name,
+                                                  size_t maxBytes,
+                                                  std::string* error) {
   auto it = Nameable(name) ? entries_.find(name) : entries_.end();
   bool directory =
       IsDirectoryName(name) || (it != entries_.end() && it->second.isDirectory);
-  if (directory || it == entries_.end()) {
-    if (error) *error = std::strerror(directory ? EISDIR : ENOENT);
-    return false;
+  int refusal = directory                                ? EISDIR
+                : it == entries_.end()                   ? ENOENT
+                : it->second.contents->size() > maxBytes ? EFBIG
+                                                         : 0;
+  if (refusal != 0) {
+    if (error) *error = std::strerror(refusal);
+    return nullptr;
   }
-  *contents = it->second.contents;
-  return true;
+  return std::make_unique<MemoryReader>(it->second.contents);
 }
 
 bool MemoryFiles::WriteFile(const std::string& name,

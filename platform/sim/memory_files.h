@@ -5,12 +5,13 @@
 // is a directory, "." and ".." in the listing, names matched exactly (the
 // program's own lookup without regard to case works on the listing, as it
 // does for real). It holds one level: a name with a '/' is never found and
-// cannot be written.
+// cannot be written. A file it holds is always a regular one.
 
 #ifndef PAXMERE_PLATFORM_SIM_MEMORY_FILES_H_
 #define PAXMERE_PLATFORM_SIM_MEMORY_FILES_H_
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,8 @@ class MemoryFiles : public FileStore {
   // The contents of that file; empty when there is none.
   std::string Get(const std::string& name) const;
 
-  bool ReadFile(const std::string& name, std::string* contents,
-                std::string* error) override;
+  std::unique_ptr<FileReader> OpenFile(const std::string& name, size_t maxBytes,
+                                       std::string* error) override;
   bool WriteFile(const std::string& name, const std::string& contents,
                  bool atomic, std::string* error) override;
   std::vector<DirEntry> ListDirectory() override;
@@ -38,7 +39,9 @@ class MemoryFiles : public FileStore {
 
  private:
   struct Entry {
-    std::string contents;
+    // Shared with the readers of the file, which go on reading what it held
+    // when they opened it, as an open file does when it is replaced.
+    std::shared_ptr<const std::string> contents;
     bool isDirectory = false;
   };
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,6 +23,7 @@ struct Step {
   enum Kind { Read, Write, WriteAtomic, MakeDirectory, RemoveLeftovers } kind;
   const char* name;
   const char* contents = "";
+  size_t maxBytes = SIZE_MAX;  // the bound of a read
 };
 
 // The entries of a listing in name order, directories marked.
@@ -48,7 +50,8 @@ std::string Transcript(FileStore& files,
     std::string contents = "stale", error;
     switch (step.kind) {
       case Step::Read:
-        text += files.ReadFile(step.name, &contents, &error)
+        text += ReadAll(files.OpenFile(step.name, step.maxBytes, &error),
+                        &contents, &error)
                     ? " read \"" + contents + "\""
                     : " unread (" + error + ", \"" + contents + "\")";
         break;
@@ -98,6 +101,8 @@ TEST(MemoryFilesTest, AnswersAsTheRealDirectoryDoes) {
       {Step::WriteAtomic, "", "x"},
       {Step::Write, "NONE/X.TXT", "x"},
       {Step::Read, "NONE/X.TXT"},
+      {Step::Read, "TRAIN.CFG", "", 6},  // a file as long as its bound
+      {Step::Read, "TRAIN.CFG", "", 5},
       {Step::WriteAtomic, longest.c_str(), "x"},
       {Step::WriteAtomic, tooLong.c_str(), "x"},
       // What a save cut short leaves, and names only like it.
@@ -132,7 +137,8 @@ TEST(MemoryFilesTest, FailingWritesChangeNothing) {
     EXPECT_FALSE(sim.WriteFile("TRAIN.CFG", "new", true, nullptr));
     EXPECT_FALSE(sim.WriteFile("2.LOG", "b", false, nullptr));
     std::string contents, error;
-    EXPECT_TRUE(sim.ReadFile("TRAIN.CFG", &contents, &error));
+    EXPECT_TRUE(ReadAll(sim.OpenFile("TRAIN.CFG", SIZE_MAX, &error), &contents,
+                        &error));
     EXPECT_EQ(contents, "old");
     EXPECT_EQ(sim.ListDirectory().size(), memory.ListDirectory().size());
     EXPECT_FALSE(memory.Has("2.LOG"));
@@ -151,11 +157,11 @@ TEST(MemoryFilesTest, TheSimulatedMachineKeepsItsFilesInMemory) {
   MemoryFiles other;
   sim.UseFiles(&other);
   std::string contents, error;
-  EXPECT_FALSE(sim.ReadFile(name, &contents, &error));
+  EXPECT_FALSE(sim.OpenFile(name, SIZE_MAX, &error));
   ASSERT_TRUE(sim.WriteFile(name, "other", false, nullptr));
   EXPECT_EQ(other.Get(name), "other");
   sim.UseFiles(nullptr);
-  ASSERT_TRUE(sim.ReadFile(name, &contents, &error));
+  ASSERT_TRUE(ReadAll(sim.OpenFile(name, SIZE_MAX, &error), &contents, &error));
   EXPECT_EQ(contents, "kept");
 }
 

@@ -165,9 +165,10 @@ void SimPlatform::WriteErrorLine(const std::string& text) {
   errors_.push_back(text);
 }
 
-bool SimPlatform::ReadFile(const std::string& name, std::string* contents,
-                           std::string* error) {
-  return files_->ReadFile(name, contents, error);
+std::unique_ptr<FileReader> SimPlatform::OpenFile(const std::string& name,
+                                                  size_t maxBytes,
+                                                  std::string* error) {
+  return files_->OpenFile(name, maxBytes, error);
 }
 
 bool SimPlatform::WriteFile(const std::string& name,

@@ -2,11 +2,14 @@
 # Sourced by scripts/run and scripts/test.
 
 # What the programs need to build.
-paxmere_packages="cmake g++ make pkg-config libncurses-dev portaudio19-dev"
-# What the tests need besides: GoogleTest, tmux for the terminal tests, and
-# a JACK server (its dummy backend needs no sound card) with the library
-# the tests record the sidetone through.
-paxmere_test_packages="libgtest-dev libgmock-dev tmux jackd2 libjack-jackd2-dev"
+paxmere_packages="cmake g++ make pkg-config libncurses-dev portaudio19-dev \
+libsndfile1-dev librtmidi-dev libasound2-dev libjack-jackd2-dev"
+# What the tests need besides: GoogleTest, tmux for the terminal tests,
+# multimon-ng (with sox, which it reads sound files through) to decode the
+# Morse audio files, and a JACK server (its dummy backend needs no sound
+# card) with the library the tests play and record through.
+paxmere_test_packages="libgtest-dev libgmock-dev tmux multimon-ng sox jackd2 \
+libjack-jackd2-dev"
 
 # What scripts/bench needs besides: Google Benchmark.
 paxmere_bench_packages="libbenchmark-dev"

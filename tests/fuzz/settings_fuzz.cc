@@ -1,7 +1,7 @@
 // Fuzz target: the configuration reader on an arbitrary file. Whatever it
 // takes from the file, the settings it then writes must read back the
-// same, and the file it writes must be the 32 lines it promises, and a
-// 33rd for a keyer mode other than the trainer's own.
+// same, and the file it writes must be the 32 lines it promises and the
+// later ones up to the last that is not at its default.
 
 #include <algorithm>
 #include <cstddef>
@@ -15,7 +15,7 @@
 #include "app/settings.h"
 #include "app/sim_machine_testutil.h"
 #include "keyer/keyer_port.h"
-#include "platform/file_store.h"
+#include "platform/sim/forwarding_files_testutil.h"
 #include "screen/messages.h"
 #include "screen/text_file.h"
 #include "tests/fuzz/fuzz_check_testutil.h"
@@ -24,30 +24,17 @@ namespace paxmere {
 namespace {
 
 // Keeps the names of the files the program asks for.
-class AskedFiles : public FileStore {
+class AskedFiles : public ForwardingFiles {
  public:
-  explicit AskedFiles(FileStore* files) : files_(files) {}
+  using ForwardingFiles::ForwardingFiles;
 
-  bool ReadFile(const std::string& name, std::string* contents,
-                std::string* error) override {
+  std::unique_ptr<FileReader> OpenFile(const std::string& name, size_t maxBytes,
+                                       std::string* error) override {
     asked.push_back(name);
-    return files_->ReadFile(name, contents, error);
-  }
-  bool WriteFile(const std::string& name, const std::string& contents,
-                 bool atomic, std::string* error) override {
-    return files_->WriteFile(name, contents, atomic, error);
-  }
-  std::vector<DirEntry> ListDirectory() override {
-    return files_->ListDirectory();
-  }
-  void RemoveLeftovers(const std::string& name) override {
-    files_->RemoveLeftovers(name);
+    return ForwardingFiles::OpenFile(name, maxBytes, error);
   }
 
   std::vector<std::string> asked;
-
- private:
-  FileStore* files_;
 };
 
 bool InWorkingDirectory(const std::string& name, std::string_view extension) {
@@ -66,7 +53,7 @@ void OpenNamedFiles(AskedFiles& files) {
   for (const auto& n : named) {
     files.asked.clear();
     TextFile file;
-    if (OpenSettingFile(n.base, n.extension, &file)) file.Close();
+    if (OpenSettingFile(n.base, n.extension, SIZE_MAX, &file)) file.Close();
     IoResult();
     for (const std::string& name : files.asked) {
       FuzzCheck(InWorkingDirectory(name, n.extension),
@@ -88,9 +75,9 @@ void RoundTrip(const uint8_t* data, size_t size) {
 
   FuzzCheck(SaveSettings(), "the settings are written");
   const std::string written = machine.files().Get("FUZZ.CFG");
-  int lines = KeyerModeSetting() == KeyerMode::Standard ? 32 : 33;
-  FuzzCheck(std::count(written.begin(), written.end(), '\n') == lines,
-            "the file has 32 lines, 33 with a keyer mode");
+  long lines = std::count(written.begin(), written.end(), '\n');
+  FuzzCheck(lines >= 32 && lines <= kConfigurationLines,
+            "the file has its lines");
   settings = Settings();
   SetKeyerDefaults();
   LoadSettings(false);

@@ -1,8 +1,10 @@
 // paxmere and keycheck as a user starts them, where no paddle is needed:
 // options, help, a serial device that cannot be used, a terminal that
-// cannot show the screen, and the lamp that shows the sidetone.
+// cannot show the screen, a configuration that is no file, and the lamp
+// that shows the sidetone.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -126,6 +128,23 @@ TEST(ProgramsTest, TheLampShowsTheSidetone) {
     run.SendKeys("C-c");
     EXPECT_GE(run.WaitForExit(5000), 0);
   }
+}
+
+// A FIFO in place of the configuration would hold the start in its open
+// for ever; it is taken as a file that cannot be read, and the trainer
+// starts with its defaults.
+TEST(ProgramsTest, AFifoForTheConfigurationDoesNotHoldTheStart) {
+  if (!TmuxProgram::Available()) GTEST_SKIP() << "tmux is not installed";
+  ScratchDir dir;
+  ASSERT_EQ(::mkfifo((dir.path() + "/TRAIN.CFG").c_str(), 0644), 0);
+  TmuxProgram run;
+  ASSERT_TRUE(run.Start({BuiltProgram("paxmere"), "--audio=none", "TRAIN"},
+                        dir.path()));
+  ASSERT_TRUE(run.WaitFor("Key anything", 5000));
+  run.SendKeys("e");  // keyed for us: leaves the title box
+  EXPECT_TRUE(run.WaitFor("Main menu", 5000));
+  run.SendKeys("C-c");
+  EXPECT_EQ(run.WaitForExit(5000), 0);
 }
 
 }  // namespace

@@ -9,53 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
-#include "app/sim_machine_testutil.h"
-#include "keyer/keyer.h"
-#include "keyer/keyer_port.h"
+#include "app/keying_stretches_testutil.h"
 #include "platform/linux/program_run_testutil.h"
 #include "platform/linux/realtime.h"
 #include "platform/linux/uart_loopback_testutil.h"
 #include "platform/scratch_dir_testutil.h"
-#include "platform/sim/sim_platform.h"
 
 namespace paxmere {
 namespace {
 
 constexpr double kTickMs = 3.414;
-
-// The keying line's stretches (on, off, on, ...) in ticks when an operator
-// keys pattern as UartLoopback::Key does, on the simulated platform with
-// the trainer's default settings: what the real run must reproduce.
-std::vector<int> SimulatedStretches(const std::string& pattern) {
-  SimMachine machine;
-  SimPlatform& sim = machine.sim();
-  InstallKeyer();
-  Settings defaults;
-  ApplyKeyerSettings(defaults.keyerSpeed, defaults.keyerPitch,
-                     defaults.dashDotRatio, defaults.gapDotRatio);
-  size_t next = 0;
-  bool holding = false;
-  sim.SetOperator([&](uint64_t) {
-    bool on = !sim.keying().empty() && sim.keying().back().on;
-    if (holding && on) {
-      holding = false;
-      sim.SetContacts(false, false);
-    } else if (!holding && !on && next < pattern.size()) {
-      sim.SetContacts(pattern[next] == '.', pattern[next] == '-');
-      ++next;
-      holding = true;
-    }
-  });
-  sim.Advance(2000);
-  RemoveKeyer();
-  std::vector<int> stretches;
-  const auto& keying = sim.keying();
-  for (size_t i = 1; i < keying.size(); ++i) {
-    stretches.push_back(static_cast<int>(keying[i].tick - keying[i - 1].tick));
-  }
-  return stretches;
-}
 
 std::vector<double> MeasuredStretchesMs(
     const std::vector<UartLoopback::Edge>& edges, size_t from) {

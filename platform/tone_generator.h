@@ -1,7 +1,8 @@
 // The sidetone's waveform: a sine at the requested pitch whose starts and
 // ends are shaped by a raised cosine, so that no element clicks. The audio
-// callback renders each buffer through one; it allocates nothing and takes
-// no lock, and being a plain class it can be checked on a rendered buffer.
+// callback renders each buffer through one, and so do the Morse audio
+// files; it allocates nothing and takes no lock, and being a plain class it
+// can be checked on a rendered buffer.
 
 #ifndef PAXMERE_PLATFORM_LINUX_TONE_GENERATOR_H_
 #define PAXMERE_PLATFORM_LINUX_TONE_GENERATOR_H_

@@ -1,4 +1,4 @@
-#include "platform/linux/tone_generator.h"
+#include "platform/tone_generator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,134 @@
+#include "app/morse_render.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "app/file_bounds.h"
+#include "base/short_string.h"
+#include "base/tick.h"
+#include "keyer/keyer_port.h"
+#include "morse/morse_code.h"
+#include "platform/platform.h"
+#include "platform/sim/sim_platform.h"
+#include "platform/tone_generator.h"
+#include "screen/text_file.h"
+
+namespace paxmere {
+
+namespace {
+
+// Turns the simulated speaker's record into samples: each tone sounds from
+// the tick it was turned on to the tick it was turned off, through the
+// sidetone's waveform with its rise and fall.
+class ToneRenderer {
+ public:
+  ToneRenderer(int sampleRate, SampleSink& sink)
+      : generator_(sampleRate), sink_(sink), sampleRate_(sampleRate) {}
+
+  bool Take(const std::vector<SimPlatform::ToneChange>& changes) {
+    for (const SimPlatform::ToneChange& change : changes) {
+      if (!RenderUntil(change.tick)) return false;
+      hz_ = change.hz;
+    }
+    return true;
+  }
+  // The silence after the last tone up to tick (the gaps that end the
+  // text, which a listener or a decoder waits for), and the last fall.
+  bool Finish(uint64_t tick) {
+    hz_ = 0;
+    return RenderUntil(tick) && Render(generator_.rampSamples());
+  }
+  double seconds() const { return static_cast<double>(done_) / sampleRate_; }
+
+ private:
+  static constexpr int kBlock = 1024;
+
+  bool RenderUntil(uint64_t tick) {
+    uint64_t target = tick * kTickMicroseconds * sampleRate_ / 1000000;
+    return target <= done_ || Render(target - done_);
+  }
+  bool Render(uint64_t count) {
+    while (count > 0) {
+      int block = static_cast<int>(std::min<uint64_t>(count, kBlock));
+      generator_.Render(hz_, buffer_, block);
+      if (!sink_.Write(buffer_, block)) return false;
+      done_ += block;
+      count -= block;
+    }
+    return true;
+  }
+
+  ToneGenerator generator_;
+  SampleSink& sink_;
+  int sampleRate_;
+  uint16_t hz_ = 0;
+  uint64_t done_ = 0;
+  float buffer_[kBlock];
+};
+
+// The keyer counts the ticks the sender times itself by.
+class InstalledKeyer {
+ public:
+  InstalledKeyer() {
+    SetKeyerDefaults();
+    InstallKeyer();
+  }
+  ~InstalledKeyer() { RemoveKeyer(); }
+  InstalledKeyer(const InstalledKeyer&) = delete;
+  InstalledKeyer& operator=(const InstalledKeyer&) = delete;
+};
+
+bool Refuse(std::string* error, const std::string& reason) {
+  *error = reason;
+  return false;
+}
+
+}  // namespace
+
+bool RenderMorse(FileStore& files, const std::string& textName,
+                 const RenderSettings& settings, SampleSink& sink,
+                 const RenderProgress& progress, std::string* error) {
+  if (textName.empty() || textName.size() > ShortString::kCapacity ||
+      textName.find('\0') != std::string::npos) {
+    return Refuse(error, "not a usable file name");
+  }
+  SimPlatform sim;
+  sim.UseFiles(&files);
+  sim.SetSeed(settings.seed);
+  ScopedHost host(&sim);
+  BuildMorseTree();
+  InstalledKeyer keyer;
+  senderProgress = SenderProgress();
+  SetSenderStyle(settings.speed, settings.pitch, settings.fist,
+                 settings.effectiveSpeed);
+
+  TextFile file;
+  IoResult();
+  file.OpenRead(ShortString(textName), kMaxTextBytes);
+  if (IoResult() != 0) {
+    return Refuse(error,
+                  file.error().empty() ? "cannot be read" : file.error());
+  }
+  ToneRenderer renderer(settings.sampleRate, sink);
+  bool written = true;
+  for (int lines = 1; written && !file.AtEnd(); ++lines) {
+    // As reading practice plays it: a longer line is cut, and a blank
+    // keeps the last word apart from the next line's first.
+    ShortString line = file.ReadLine(ShortString::kCapacity);
+    IoResult();
+    line += ' ';
+    SendText(line, true);
+    written = renderer.Take(sim.tones());
+    sim.ClearRecords();
+    if (progress) progress(lines, renderer.seconds());
+  }
+  file.Close();
+  IoResult();
+  if (!written || !renderer.Finish(sim.Now())) {
+    return Refuse(error, "the audio could not be written");
+  }
+  return true;
+}
+
+}  // namespace paxmere

@@ -1,0 +1,24 @@
+// Files of the current directory opened for reading through POSIX calls,
+// for the simulated platform's real directory and the Linux platform. Only
+// regular files are read, and nothing waits: what a user or another
+// program leaves under a file's name (a FIFO, a device, a directory, a
+// link to one) is refused before it could block or cost memory.
+
+#ifndef PAXMERE_PLATFORM_POSIX_READER_H_
+#define PAXMERE_PLATFORM_POSIX_READER_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace paxmere {
+
+// Platform::OpenFile on the file of that name, as the system finds it.
+std::unique_ptr<FileReader> PosixOpenFile(const std::string& name,
+                                          size_t maxBytes, std::string* error);
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_PLATFORM_POSIX_READER_H_
