@@ -46,7 +46,16 @@ const char kUsage[] =
     "  --lines=DOT,DASH the serial lines the contacts are wired to, two of\n"
     "                   RI, DCD, DSR and CTS (default RI,DCD; keycheck\n"
     "                   --verbose tells which an adapter has)\n"
+    "  --audio=jack     the sidetone through a JACK server (PipeWire's too)\n"
+    "  --audio=alsa     the sidetone on ALSA's default device (where\n"
+    "                   PipeWire and PulseAudio take ALSA's programs)\n"
+    "  --audio=default  JACK where a JACK server runs, else ALSA (the\n"
+    "                   default)\n"
     "  --audio=none     no sidetone\n"
+    "  --jack-name=NAME the sidetone's client name on a JACK server (default\n"
+    "                   paxmere)\n"
+    "  --lamp           a lamp in the bottom right corner lights while a tone\n"
+    "                   sounds: the sidetone to see, for use without sound\n"
     "  --verbose        at the end, report tick, sound and port figures\n"
     "  -h, --help       show this help and end\n"
     "  --version        show the version and end\n"
@@ -135,6 +144,9 @@ int main(int argc, char** argv) {
   config.midiPort = options.midiPort;
   config.audio = options.audio;
   config.lines = options.lines;
+  config.soundApi = options.soundApi;
+  config.jackName = options.jackName;
+  config.lamp = options.lamp;
   config.verbose = options.verbose;
   config.args = options.positional;
   paxmere::LinuxPlatform platform(config);

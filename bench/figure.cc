@@ -1,5 +1,6 @@
 #include "bench/figure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
@@ -91,14 +92,18 @@ std::string FormatGoal(const Goal& goal, const std::string& unit) {
 }
 
 void PrintTable(std::ostream& out, const std::vector<Figure>& figures) {
-  constexpr int kName = 44, kValue = 16, kGoal = 14;
-  out << std::left << std::setw(kName) << "figure" << std::setw(kValue)
-      << "value" << std::setw(kGoal) << "goal"
+  constexpr int kValue = 16, kGoal = 14;
+  // Wide enough for the longest name, so that no value runs into one.
+  size_t name = 44;
+  for (const Figure& f : figures) name = std::max(name, f.name.size() + 2);
+  out << std::left << std::setw(static_cast<int>(name)) << "figure"
+      << std::setw(kValue) << "value" << std::setw(kGoal) << "goal"
       << "\n";
   for (const Figure& f : figures) {
     std::string value = f.measured() ? FormatValue(f.value, f.unit) : "-";
-    out << std::setw(kName) << f.name << std::setw(kValue) << value
-        << std::setw(kGoal) << FormatGoal(f.goal, f.unit) << Status(f) << "\n";
+    out << std::setw(static_cast<int>(name)) << f.name << std::setw(kValue)
+        << value << std::setw(kGoal) << FormatGoal(f.goal, f.unit) << Status(f)
+        << "\n";
   }
 }
 

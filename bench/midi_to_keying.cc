@@ -85,7 +85,7 @@ std::vector<Figure> MeasureMidiToKeying(const BenchOptions&) {
     }
     InstallKeyer();
     ApplyKeyerSettings(120, 800, 3000, 1000);
-    RequestRealtime();
+    RequestRealtime(kSerialPriority);
     std::mt19937 rng(3414);
     std::uniform_int_distribution<int64_t> phase(0, kTickMicroseconds * 1000);
     for (int i = 0; i < kPresses; ++i) {

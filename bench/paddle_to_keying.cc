@@ -120,7 +120,7 @@ std::vector<Figure> MeasurePaddleToKeying(const BenchOptions& options) {
     if (KeyerConnected()) {
       InstallKeyer();
       ApplyKeyerSettings(120, 800, 3000, 1000);
-      RequestRealtime();
+      RequestRealtime(kSerialPriority);
       // Well past the space after the last element: the keyer starts the
       // next one in the tick after it sees the contact.
       delays = Press(uart, kPresses, 60, &whyNot);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/cp437.h"
 #include "platform/linux/realtime.h"
@@ -24,6 +25,12 @@ constexpr uint8_t kRestingContacts = SerialLine::kRi | SerialLine::kDcd;
 // ticks.
 constexpr uint64_t kRedrawTicks =
     FramePacer::kSixtiethUs * 1000 / TickClock::kPeriodNs + 1;
+
+// The lamp of the visual sidetone: a black square (code page 437).
+constexpr uint8_t kLampGlyph = 0xFE;
+
+// How long the start waits for the sound system's first call.
+constexpr int64_t kFirstBufferWaitNs = 200000000;
 
 // What the user can do about a device that could not be used.
 std::string Hint(int err, const std::string& option) {
@@ -78,6 +85,14 @@ std::vector<std::string> LinesReport(const std::string& path, uint8_t high,
   return report;
 }
 
+// A thread's scheduling as the verbose report gives it; -1 for a thread
+// not known yet.
+std::string PriorityText(int priority) {
+  if (priority < 0) return "no call yet";
+  if (priority == 0) return "normal priority";
+  return "SCHED_FIFO " + std::to_string(priority);
+}
+
 // A console line on standard output, in the terminal's UTF-8.
 void PrintLine(const std::string& text) {
   std::string line = Cp437ToUtf8(text) + "\n";
@@ -109,17 +124,30 @@ LinuxPlatform::~LinuxPlatform() { Shutdown(); }
 
 void LinuxPlatform::OwnTimerHandler() {}
 
-void LinuxPlatform::Start() { tick_.Start(); }
+void LinuxPlatform::Start() {
+  sidetone_.SetJackClientName(config_.jackName);
+  tick_.Start();
+}
 
 void LinuxPlatform::OpenSound() {
   if (soundTried_) return;
   soundTried_ = true;
-  if (config_.audio && !sidetone_.Open(&soundProblem_)) {
+  if (config_.audio && !sidetone_.Open(config_.soundApi, &soundProblem_)) {
     // Said now, while the console is still the user's; the screen the
     // program sets up next would hide it, and giving the terminal back
     // shows it again.
     std::fprintf(stderr, "%s: no sidetone: %s\n", config_.programName.c_str(),
                  soundProblem_.c_str());
+  }
+  if (sidetone_.open()) {
+    // The tick goes above the sound system, so its first buffer shows on
+    // which thread and at what priority the sound system calls us; it
+    // comes within a period or two.
+    int64_t giveUp = MonotonicNs() + kFirstBufferWaitNs;
+    while (sidetone_.buffers() == 0 && MonotonicNs() < giveUp) {
+      SleepUntilNs(MonotonicNs() + 1000000);
+    }
+    tick_.SetPriority(TickPriorityAbove(sidetone_.CallbackPriority()));
   }
 }
 
@@ -219,9 +247,21 @@ void LinuxPlatform::ToneOff() { sidetone_.ToneOff(); }
 
 // --- Time and the timer interrupt. ---
 
+const uint8_t* LinuxPlatform::ShownVideo() {
+  if (!config_.lamp) return video_;
+  bool lit = LampLit();
+  lampShown_.store(lit);
+  std::memcpy(shown_, video_, kVideoBytes);
+  // The last cell of the status row, which no text of the trainer's
+  // reaches; its attribute stays the row's.
+  if (lit) shown_[kVideoBytes - 2] = kLampGlyph;
+  return shown_;
+}
+
 bool LinuxPlatform::Housekeeping() {
   if (!screenStarted_) return true;
-  bool shown = terminal_.Present(video_, cursorCol_, cursorRow_, cursorShape_);
+  bool shown =
+      terminal_.Present(ShownVideo(), cursorCol_, cursorRow_, cursorShape_);
   int signal = terminal_.TerminationSignal();
   if (signal != 0) EndProgram(128 + signal);
   return shown;
@@ -236,7 +276,7 @@ void LinuxPlatform::WaitUntil(const std::function<bool()>& ready) {
         Housekeeping() ? UINT64_MAX : TicksPassed() + kRedrawTicks;
     tick_.WaitUntil([&] {
       return ready() || terminal_.NeedsForeground() ||
-             TicksPassed() >= redrawAt;
+             TicksPassed() >= redrawAt || LampLit() != lampShown_.load();
     });
   }
 }
@@ -414,17 +454,17 @@ std::vector<std::string> LinuxPlatform::Report() const {
                 static_cast<unsigned long long>(c.ticks),
                 static_cast<unsigned long long>(c.late),
                 static_cast<unsigned long long>(c.skipped),
-                c.worstLatenessNs / 1e6,
-                c.realtime ? "SCHED_FIFO" : "normal priority");
+                c.worstLatenessNs / 1e6, PriorityText(c.priority).c_str());
   lines.push_back(text);
   if (!terminal_.note().empty()) lines.push_back(terminal_.note());
   if (sidetone_.open()) {
     std::snprintf(text, sizeof text,
-                  "sound: %s, %.0f Hz, %.1f ms output latency, %llu "
-                  "underflows",
-                  sidetone_.deviceName().c_str(), sidetone_.sampleRate(),
-                  sidetone_.outputLatency() * 1000,
-                  static_cast<unsigned long long>(sidetone_.underflows()));
+                  "sound: %s, device %s, %.0f Hz, %.1f ms output latency, "
+                  "%llu underflows, callback at %s",
+                  sidetone_.apiName().c_str(), sidetone_.deviceName().c_str(),
+                  sidetone_.sampleRate(), sidetone_.outputLatency() * 1000,
+                  static_cast<unsigned long long>(sidetone_.underflows()),
+                  PriorityText(sidetone_.CallbackPriority()).c_str());
   } else {
     std::snprintf(text, sizeof text, "sound: none%s%s",
                   soundProblem_.empty() ? "" : ", ", soundProblem_.c_str());

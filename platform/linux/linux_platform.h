@@ -38,6 +38,11 @@ struct LinuxConfig {
   bool midiPaddle = false;
   std::string midiPort;
   bool audio = true;
+  SoundApi soundApi = SoundApi::kAny;
+  std::string jackName = Sidetone::kJackClientName;
+  // The visual sidetone: a lamp in the bottom right cell of the screen,
+  // lit while a tone sounds, for a user without sound.
+  bool lamp = false;
   // At the end, say on stderr what the tick, the serial lines and the
   // sound device did.
   bool verbose = false;
@@ -144,6 +149,9 @@ class LinuxPlatform : public Platform {
   bool Housekeeping();
   void EnsureScreen();
   void OpenSound();
+  // What the terminal shows: the video memory, with the lamp over it.
+  const uint8_t* ShownVideo();
+  bool LampLit() const { return config_.lamp && sidetone_.request() != 0; }
   // Every cell a blank with attribute 0x07.
   void BlankVideo();
   // Gives everything back: terminal, tick, sound, serial lines.
@@ -170,6 +178,10 @@ class LinuxPlatform : public Platform {
   bool screenStarted_ = false;
   bool screenFailed_ = false;
   uint8_t video_[kVideoBytes];
+  uint8_t shown_[kVideoBytes];
+  // The lamp as last shown; the tick wakes the foreground when the tone
+  // moves away from it.
+  std::atomic<bool> lampShown_{false};
   int cursorCol_ = 1, cursorRow_ = 1;
   uint16_t cursorShape_ = 0x0607;
   // Console and error lines written while the terminal was taken: shown

@@ -45,11 +45,22 @@ struct Parser {
   }
 
   bool Audio(const std::string& value) {
-    if (value != "none" && value != "default") {
-      return Fail("--audio takes none or default, not '" + value + "'");
+    const struct {
+      const char* name;
+      bool audio;
+      SoundApi api;
+    } kChoices[] = {{"default", true, SoundApi::kAny},
+                    {"jack", true, SoundApi::kJack},
+                    {"alsa", true, SoundApi::kAlsa},
+                    {"none", false, SoundApi::kAny}};
+    for (const auto& choice : kChoices) {
+      if (value != choice.name) continue;
+      options->audio = choice.audio;
+      options->soundApi = choice.api;
+      return true;
     }
-    options->audio = value == "default";
-    return true;
+    return Fail("--audio takes jack, alsa, default or none, not '" + value +
+                "'");
   }
 
   // One option, without its leading "--".
@@ -59,11 +70,13 @@ struct Parser {
     bool hasValue = eq != std::string::npos;
     std::string value = hasValue ? text.substr(eq + 1) : "";
     bool takesValue = name == "com1" || name == "com2" || name == "paddle" ||
-                      name == "audio" || name == "lines";
+                      name == "audio" || name == "jack-name" ||
+                      name == "lines";
     bool known =
         name == "help" || name == "version" || name == "com1" ||
         (name == "com2" && set.com2) || (name == "paddle" && set.paddle) ||
-        (name == "audio" && set.audio) || (name == "verbose" && set.verbose) ||
+        (name == "audio" && set.audio) || (name == "jack-name" && set.audio) ||
+        (name == "lamp" && set.audio) || (name == "verbose" && set.verbose) ||
         (name == "lines" && set.lines);
     if (!known) return Fail("unknown option --" + name);
     if (takesValue && !hasValue) {
@@ -75,11 +88,16 @@ struct Parser {
     if (name == "help") options->help = true;
     if (name == "version") options->version = true;
     if (name == "verbose") options->verbose = true;
+    if (name == "lamp") options->lamp = true;
     if (name == "com1") return Path(name, value, &options->com1);
     if (name == "com2") return Path(name, value, &options->com2);
     if (name == "paddle") return Paddle(value);
     if (name == "audio") return Audio(value);
     if (name == "lines") return ParsePaddleLines(value, &options->lines, error);
+    if (name == "jack-name") {
+      if (value.empty()) return Fail("option --jack-name needs a name");
+      options->jackName = value;
+    }
     return true;
   }
 };

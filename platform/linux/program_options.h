@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/paddle_lines.h"
+#include "platform/linux/sidetone.h"
 
 namespace paxmere {
 
@@ -18,7 +19,7 @@ struct OptionSet {
   bool com2 = true;      // --com2=PATH
   bool paddle = true;    // --paddle=serial|keyboard|midi[:PORT]
   bool keyboard = true;  // of those, --paddle=keyboard
-  bool audio = true;     // --audio=none|default
+  bool audio = true;     // --audio=jack|alsa|default|none, --jack-name, --lamp
   bool verbose = true;   // --verbose
   bool lines = true;     // --lines=DOT,DASH
 };
@@ -34,6 +35,9 @@ struct ProgramOptions {
   bool midiPaddle = false;
   std::string midiPort;
   bool audio = true;
+  SoundApi soundApi = SoundApi::kAny;
+  std::string jackName = Sidetone::kJackClientName;  // --jack-name=NAME
+  bool lamp = false;                                 // --lamp
   bool verbose = false;
   // The serial lines the paddle's contacts are wired to.
   PaddleLines lines;

@@ -49,6 +49,27 @@ TEST(ProgramOptionsTest, PaddleFollowsComOptionsUnlessNamed) {
   }
 }
 
+TEST(ProgramOptionsTest, AudioNamesTheSoundSystem) {
+  struct Case {
+    const char* arg;
+    bool audio;
+    SoundApi api;
+  } const cases[] = {{"--audio=default", true, SoundApi::kAny},
+                     {"--audio=jack", true, SoundApi::kJack},
+                     {"--audio=alsa", true, SoundApi::kAlsa},
+                     {"--audio=none", false, SoundApi::kAny}};
+  EXPECT_EQ(Parse({"TRAIN"}).soundApi, SoundApi::kAny);
+  EXPECT_EQ(Parse({"TRAIN"}).jackName, "paxmere");
+  EXPECT_EQ(Parse({"--jack-name=desk", "TRAIN"}).jackName, "desk");
+  EXPECT_FALSE(Parse({"TRAIN"}).lamp);
+  EXPECT_TRUE(Parse({"--lamp", "TRAIN"}).lamp);
+  for (const Case& c : cases) {
+    ProgramOptions o = Parse({c.arg, "TRAIN"});
+    EXPECT_EQ(o.audio, c.audio) << c.arg;
+    EXPECT_EQ(o.soundApi, c.api) << c.arg;
+  }
+}
+
 TEST(ProgramOptionsTest, PositionalArgumentsPassUntouched) {
   ProgramOptions o =
       Parse({"--com1=/dev/ttyUSB0", "--audio=none", "train", "--com2=x", " 2"});
@@ -85,10 +106,12 @@ TEST(ProgramOptionsTest, BadOptionsAreRefusedWithAReason) {
       {{"--paddle=foot"}, "--paddle takes serial, keyboard or midi[:PORT]"},
       {{"--paddle=midifoot"}, "--paddle takes serial, keyboard or midi"},
       {{"--paddle=midi:"}, "names no MIDI input"},
-      {{"--audio=loud"}, "--audio takes none or default"},
+      {{"--audio=loud"}, "--audio takes jack, alsa, default or none"},
       {{"--help=me"}, "--help takes no value"},
       {{"--lines=RI"}, "--lines takes two of RI, DCD, DSR and CTS"},
       {{"--lines=DSR,DSR"}, "--lines needs two different lines"},
+      {{"--jack-name="}, "--jack-name needs a name"},
+      {{"--lamp=on"}, "--lamp takes no value"},
   };
   for (const Case& c : cases) {
     ProgramOptions o;

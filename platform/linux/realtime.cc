@@ -4,10 +4,12 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace paxmere {
@@ -70,15 +72,31 @@ void WakeAll(const std::atomic<uint32_t>& word) {
           nullptr, 0);
 }
 
-bool RequestRealtime() {
+int TickPriorityAbove(int callbackPriority) {
+  constexpr int kAboveServer = 6;
+  return std::min(std::max(kTickPriority, callbackPriority + kAboveServer),
+                  sched_get_priority_max(SCHED_FIFO));
+}
+
+int RequestRealtime(int priority) {
   // Without real-time scheduling the kernel may defer a wake-up by its
   // default slack of 50 us.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-  // Low in the real-time range: above every ordinary process, below the
-  // sound server's threads, which must not starve either.
   sched_param param{};
-  param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 9;
-  return pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+  param.sched_priority = priority;
+  if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0) {
+    return priority;
+  }
+  // A user in the audio group is often granted real-time scheduling up to
+  // a limit (RLIMIT_RTPRIO); as near the priority as that allows.
+  rlimit limit{};
+  if (getrlimit(RLIMIT_RTPRIO, &limit) != 0) return 0;
+  int allowed = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, priority));
+  if (allowed < sched_get_priority_min(SCHED_FIFO)) return 0;
+  param.sched_priority = allowed;
+  return pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0
+             ? allowed
+             : 0;
 }
 
 }  // namespace paxmere

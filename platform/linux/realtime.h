@@ -23,11 +23,27 @@ void WaitWhileEqual(const std::atomic<uint32_t>& word, uint32_t expected);
 // Wakes every thread blocked in WaitWhileEqual on word.
 void WakeAll(const std::atomic<uint32_t>& word);
 
-// Puts the calling thread under SCHED_FIFO at a modest priority and asks
-// for the least timer slack. An ordinary user is usually refused real-time
+// The real-time priorities of the platform's threads. The serial line's
+// reader and writer sit low in the range, above every ordinary process.
+// The tick sits above the sound servers as they usually run (JACK at 10,
+// its clients at 5; PipeWire and PulseAudio at most 20, the ceiling rtkit
+// grants), since a tick held up by a sound server's period is a late
+// element; it costs a few microseconds a tick, so it starves nothing.
+constexpr int kSerialPriority = 10;
+constexpr int kTickPriority = 21;
+
+// The tick's priority beside a sound callback that runs at
+// callbackPriority (0: normal priority; -1: none known): kTickPriority,
+// or higher where the sound system runs higher, keeping above the server
+// whose client threads run a few steps below it (five, with JACK).
+int TickPriorityAbove(int callbackPriority);
+
+// Puts the calling thread under SCHED_FIFO at priority (or the highest
+// the system allows this process, if that is lower) and asks for the
+// least timer slack. An ordinary user is usually refused real-time
 // scheduling; the thread then goes on at normal priority without a word.
-// True when SCHED_FIFO was granted.
-bool RequestRealtime();
+// The priority granted, 0 for none.
+int RequestRealtime(int priority);
 
 }  // namespace paxmere
 

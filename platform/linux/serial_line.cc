@@ -71,6 +71,8 @@ uint8_t StatusFromLines(int lines) {
   return status;
 }
 
+constexpr int kControlLines = TIOCM_DTR | TIOCM_RTS;
+
 int LinesFromControl(uint8_t control) {
   int lines = 0;
   if (control & SerialLine::kDtr) lines |= TIOCM_DTR;
@@ -197,13 +199,19 @@ void SerialLine::Apply(uint8_t from, uint8_t to) {
 }
 
 void SerialLine::WriteLoop(uint8_t applied) {
-  RequestRealtime();
+  RequestRealtime(kSerialPriority);
   for (;;) {
     // Read the counter before the value: a write after this point moves
     // the counter, and the wait below returns at once.
     uint32_t seen = writes_.load(std::memory_order_acquire);
     if (stop_.load()) return;
     uint8_t wanted = control();
+    if (reassert_.exchange(false)) {
+      // Someone else moved the lines (another program that opened the
+      // port raises DTR, which would key the transmitter): both are put
+      // back as written.
+      applied = static_cast<uint8_t>(~wanted);
+    }
     if (wanted != applied) {
       Apply(applied, wanted);
       applied = wanted;
@@ -258,6 +266,18 @@ int64_t SerialLine::PollInterval(uint8_t status, int64_t sinceChangeNs) const {
   return notified ? kTrustedIdlePollNs : kIdlePollNs;
 }
 
+void SerialLine::CheckControl(int lines) {
+  // A line that differs from what was last written, and not just written
+  // for the writer to apply, has been moved from outside.
+  uint32_t writes = writes_.load(std::memory_order_acquire);
+  uint32_t seen = writesSeen_.exchange(writes, std::memory_order_relaxed);
+  if (writes != seen) return;
+  if ((lines & kControlLines) == LinesFromControl(control())) return;
+  reassert_.store(true);
+  writes_.fetch_add(1, std::memory_order_release);
+  WakeAll(writes_);
+}
+
 bool SerialLine::ReadLines(uint8_t* status) {
   int lines = 0;
   if (ioctl(fd_, TIOCMGET, &lines) != 0) {
@@ -267,6 +287,7 @@ bool SerialLine::ReadLines(uint8_t* status) {
     return false;
   }
   polls_.fetch_add(1, std::memory_order_relaxed);
+  CheckControl(lines);
   *status = StatusFromLines(lines);
   status_.store(*status, std::memory_order_release);
   return true;
@@ -284,6 +305,7 @@ void SerialLine::ReadForTick() {
     if (read) {
       status_.store(StatusFromLines(lines), std::memory_order_release);
       polls_.fetch_add(1, std::memory_order_relaxed);
+      CheckControl(lines);
     }
     if (!read || MonotonicNs() - before > kSlowReadNs) {
       // The poller finds out what became of the device, at its own pace.
@@ -313,7 +335,7 @@ void SerialLine::WatchTickReads() {
 }
 
 void SerialLine::PollLoop() {
-  RequestRealtime();
+  RequestRealtime(kSerialPriority);
   uint8_t status = this->status();
   int64_t lastChange = MonotonicNs();
   uint64_t signalsSeen = signals_.load();

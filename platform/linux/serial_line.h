@@ -86,6 +86,9 @@ class SerialLine {
   void PollLoop();
   // One read of the lines into status_; false when the device is gone.
   bool ReadLines(uint8_t* status);
+  // Asks the writer to put DTR and RTS back when lines, as just read,
+  // show them moved from outside. Never blocks: the tick calls it too.
+  void CheckControl(int lines);
   // The poller's part while the tick reads: watches that it goes on.
   // False when the poller must read again.
   void WatchTickReads();
@@ -106,6 +109,9 @@ class SerialLine {
   std::atomic<uint8_t> status_{0};
   std::atomic<uint8_t> control_{0};
   std::atomic<uint32_t> writes_{0};  // the writer sleeps on it
+  // A read saw DTR or RTS other than written: the writer sets both.
+  std::atomic<bool> reassert_{false};
+  std::atomic<uint32_t> writesSeen_{0};  // writes_ at the last read
   std::atomic<bool> stop_{false};
   std::atomic<bool> lost_{false};
 

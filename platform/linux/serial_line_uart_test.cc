@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <functional>
@@ -83,6 +85,26 @@ TEST_F(SerialLineUartTest, OpeningDoesNotKeyTheTransmitter) {
     int lines = uart_.Lines();
     return (lines & TIOCM_DSR) == 0 && (lines & TIOCM_CTS) != 0;
   }));
+}
+
+TEST_F(SerialLineUartTest, ALineMovedFromOutsideIsPutBack) {
+  SerialLine line(UartLoopback::kDevice);
+  line.WriteControl(SerialLine::kRts);
+  ASSERT_TRUE(line.Open()) << line.error();
+  auto asWritten = [&] {
+    int lines = uart_.Lines();
+    return (lines & TIOCM_DSR) == 0 && (lines & TIOCM_CTS) != 0;
+  };
+  ASSERT_TRUE(Eventually(asWritten));
+  // Another program raises DTR, which would key the transmitter, and
+  // drops RTS, which would open both contacts.
+  int other = open(UartLoopback::kDevice, O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(other, 0);
+  int dtr = TIOCM_DTR, rts = TIOCM_RTS;
+  ASSERT_EQ(ioctl(other, TIOCMBIS, &dtr), 0);
+  ASSERT_EQ(ioctl(other, TIOCMBIC, &rts), 0);
+  EXPECT_TRUE(Eventually(asWritten, 500));
+  close(other);
 }
 
 TEST_F(SerialLineUartTest, AnUnpluggedAdapterReadsAsContactsOpen) {

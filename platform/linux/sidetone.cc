@@ -1,7 +1,9 @@
 #include "platform/linux/sidetone.h"
 
 #include <fcntl.h>
+#include <pa_jack.h>
 #include <portaudio.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,9 +39,50 @@ class QuietStderr {
   int saved_ = -1;
 };
 
+// The output device api offers, paNoDevice when it has none. A JACK host
+// API whose client could not reach a server lists no device.
+PaDeviceIndex ApiDevice(PaHostApiTypeId type) {
+  PaHostApiIndex api = Pa_HostApiTypeIdToHostApiIndex(type);
+  if (api < 0) return paNoDevice;
+  const PaHostApiInfo* info = Pa_GetHostApiInfo(api);
+  if (info == nullptr || info->deviceCount == 0) return paNoDevice;
+  return info->defaultOutputDevice;
+}
+
+PaDeviceIndex ChooseDevice(SoundApi api, std::string* error) {
+  PaDeviceIndex device = paNoDevice;
+  switch (api) {
+    case SoundApi::kJack:
+      device = ApiDevice(paJACK);
+      if (device == paNoDevice) *error = "no JACK server is running";
+      return device;
+    case SoundApi::kAlsa:
+      device = ApiDevice(paALSA);
+      if (device == paNoDevice) *error = "no ALSA output device";
+      return device;
+    case SoundApi::kAny:
+      break;
+  }
+  device = ApiDevice(paJACK);
+  if (device == paNoDevice) device = ApiDevice(paALSA);
+  if (device == paNoDevice) device = Pa_GetDefaultOutputDevice();
+  if (device == paNoDevice) *error = "no sound output device";
+  return device;
+}
+
 }  // namespace
 
 Sidetone::~Sidetone() { Close(); }
+
+int Sidetone::CallbackPriority() const {
+  int tid = callbackThread_.load();
+  if (tid == 0) return -1;
+  int policy = sched_getscheduler(tid);
+  if (policy != SCHED_FIFO && policy != SCHED_RR) return 0;
+  sched_param param{};
+  if (sched_getparam(tid, &param) != 0) return 0;
+  return param.sched_priority;
+}
 
 int Sidetone::Callback(const void*, void* out, unsigned long frames,
                        const PaStreamCallbackTimeInfo*, unsigned long flags,
@@ -49,6 +92,12 @@ int Sidetone::Callback(const void*, void* out, unsigned long frames,
 }
 
 void Sidetone::Fill(float* out, unsigned long frames, unsigned long flags) {
+  // Once, a plain system call: which thread the sound system calls us on,
+  // so that the tick can be put above it.
+  if (callbackThread_.load(std::memory_order_relaxed) == 0) {
+    callbackThread_.store(static_cast<int>(gettid()),
+                          std::memory_order_relaxed);
+  }
   int n = static_cast<int>(frames);
   generator_->Render(request(), out, n);
   // Stereo: spread the mono samples in place, from the end backwards.
@@ -61,24 +110,29 @@ void Sidetone::Fill(float* out, unsigned long frames, unsigned long flags) {
   }
 }
 
-bool Sidetone::Open(std::string* error) {
+bool Sidetone::Open(SoundApi api, std::string* error) {
   if (open()) return true;
+  callbackThread_.store(0);
   QuietStderr quiet;
+  // PortAudio keeps the pointer; the string lives as long as the stream.
+  PaJack_SetClientName(jackName_.c_str());
   PaError err = Pa_Initialize();
   if (err != paNoError) {
     *error = Pa_GetErrorText(err);
     return false;
   }
   initialised_ = true;
-  PaDeviceIndex device = Pa_GetDefaultOutputDevice();
+  PaDeviceIndex device = ChooseDevice(api, error);
   const PaDeviceInfo* info =
       device == paNoDevice ? nullptr : Pa_GetDeviceInfo(device);
   if (info == nullptr) {
-    *error = "no sound output device";
+    if (error->empty()) *error = "no sound output device";
     Close();
     return false;
   }
   device_ = info->name;
+  const PaHostApiInfo* host = Pa_GetHostApiInfo(info->hostApi);
+  api_ = host != nullptr ? host->name : "";
   double rate = info->defaultSampleRate > 0 ? info->defaultSampleRate : 48000;
   PaStreamParameters params{};
   params.device = device;

@@ -3,6 +3,10 @@
 // store the request in an atomic, so the tick handler and the sender may
 // call them at any moment; the audio callback picks the request up at its
 // next buffer and renders it through a ToneGenerator.
+//
+// The stream goes to a JACK server where one runs (PipeWire's JACK server
+// counts), else to ALSA's default device, which is where PipeWire and
+// PulseAudio take their clients through ALSA's plugins; --audio names one.
 
 #ifndef PAXMERE_PLATFORM_LINUX_SIDETONE_H_
 #define PAXMERE_PLATFORM_LINUX_SIDETONE_H_
@@ -18,6 +22,10 @@ struct PaStreamCallbackTimeInfo;
 
 namespace paxmere {
 
+// Which sound system the sidetone plays through: kAny picks JACK when a
+// server answers, else ALSA.
+enum class SoundApi { kAny, kJack, kAlsa };
+
 class Sidetone {
  public:
   Sidetone() = default;
@@ -25,9 +33,16 @@ class Sidetone {
   Sidetone(const Sidetone&) = delete;
   Sidetone& operator=(const Sidetone&) = delete;
 
-  // Opens and starts a low-latency stream on the default output device.
-  // False with a reason when there is none; the sidetone is silent then.
-  bool Open(std::string* error);
+  // The name the stream's JACK client asks for, before Open; the server
+  // may add a number when another client has it.
+  static constexpr const char* kJackClientName = "paxmere";
+  void SetJackClientName(std::string name) { jackName_ = std::move(name); }
+
+  // Opens and starts a low-latency stream on the default output device of
+  // api. False with a reason when there is none; the sidetone is silent
+  // then.
+  bool Open(SoundApi api, std::string* error);
+  bool Open(std::string* error) { return Open(SoundApi::kAny, error); }
   void Close();
   bool open() const { return stream_ != nullptr; }
 
@@ -42,6 +57,11 @@ class Sidetone {
   double outputLatency() const { return latency_; }
   double sampleRate() const { return rate_; }
   std::string deviceName() const { return device_; }
+  // "JACK", "ALSA", as PortAudio names the host API in use.
+  std::string apiName() const { return api_; }
+  // The real-time priority of the thread the callback runs on (0 for a
+  // thread of normal priority), or -1 before the first buffer.
+  int CallbackPriority() const;
   // Buffers the callback has rendered, and those the device reported as
   // having run dry before them.
   uint64_t buffers() const { return buffers_.load(); }
@@ -61,6 +81,10 @@ class Sidetone {
   double latency_ = 0;
   double rate_ = 0;
   std::string device_;
+  std::string api_;
+  std::string jackName_ = kJackClientName;
+  // The kernel's id of the callback's thread, 0 before the first buffer.
+  std::atomic<int> callbackThread_{0};
   std::atomic<uint64_t> buffers_{0};
   std::atomic<uint64_t> underflows_{0};
 };

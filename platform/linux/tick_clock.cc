@@ -135,7 +135,8 @@ TickClock::Counters TickClock::counters() const {
   c.late = late_.load();
   c.skipped = skipped_.load();
   c.worstLatenessNs = worst_.load();
-  c.realtime = realtime_.load();
+  c.priority = granted_.load();
+  c.realtime = c.priority > 0;
   return c;
 }
 
@@ -156,9 +157,15 @@ void TickClock::RunStep() {
 
 void TickClock::Run() {
   onTickThread = true;
-  realtime_ = RequestRealtime();
+  int requested = priority_.load();
+  granted_ = RequestRealtime(requested);
   int64_t next = time_->NowNs() + kPeriodNs;
   while (!stop_.load(std::memory_order_relaxed)) {
+    if (int wanted = priority_.load(std::memory_order_relaxed);
+        wanted != requested) {
+      requested = wanted;
+      granted_ = RequestRealtime(wanted);
+    }
     time_->SleepUntilNs(next);
     int64_t lateness = time_->NowNs() - next;
     if (lateness > worst_.load(std::memory_order_relaxed)) worst_ = lateness;

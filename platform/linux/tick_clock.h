@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "base/tick.h"
+#include "platform/linux/realtime.h"
 #include "platform/platform.h"
 
 namespace paxmere {
@@ -35,6 +36,7 @@ class TickClock {
     uint64_t skipped = 0;  // deadlines dropped beyond kCatchUpLimit
     int64_t worstLatenessNs = 0;
     bool realtime = false;  // the thread runs under SCHED_FIFO
+    int priority = 0;       // at this priority
   };
 
   // Where the clock reads the time and sleeps until a deadline.
@@ -55,6 +57,10 @@ class TickClock {
   TickClock(const TickClock&) = delete;
   TickClock& operator=(const TickClock&) = delete;
 
+  // The real-time priority the tick thread asks for; by default
+  // kTickPriority. Set after Start (once the sound system shows its
+  // callback's priority), the thread takes it up before its next step.
+  void SetPriority(int priority) { priority_.store(priority); }
   // prelude runs on the tick thread just before each step, outside the
   // exclusion, to fetch what the step is about to read; set before Start.
   void SetPrelude(std::function<void()> prelude) {
@@ -119,7 +125,8 @@ class TickClock {
   std::atomic<uint64_t> skipped_{0};
   std::atomic<int64_t> worst_{0};
   std::atomic<int64_t> deadline_{0};
-  std::atomic<bool> realtime_{false};
+  std::atomic<int> priority_{kTickPriority};  // read by the tick thread
+  std::atomic<int> granted_{0};
   std::thread thread_;
 };
 

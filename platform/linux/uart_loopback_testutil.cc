@@ -127,7 +127,7 @@ void UartLoopback::Unplug() {
 }
 
 void UartLoopback::Sample() {
-  RequestRealtime();
+  RequestRealtime(kSerialPriority);
   bool last = false;
   while (!stop_.load()) {
     int lines = 0;
@@ -164,7 +164,7 @@ bool UartLoopback::Key(const std::string& pattern, int letterGapMs) {
   // a real-time thread is sure to.
   bool keyed = true;
   std::thread hand([&] {
-    RequestRealtime();
+    RequestRealtime(kSerialPriority);
     for (char element : pattern) {
       if (element == ' ') {
         SleepMs(letterGapMs);

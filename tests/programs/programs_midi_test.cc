@@ -85,7 +85,7 @@ class Recorder {
   }
 
   void Run() {
-    RequestRealtime();
+    RequestRealtime(kSerialPriority);
     bool keying = false, tone = false;
     while (!stop_) {
       int64_t now = MonotonicNs();
@@ -144,7 +144,7 @@ TEST_F(ProgramsMidiTest, TheKeyerTimesMidiLeversAsItTimesASerialPaddle) {
                               {MidiPaddle::kDashNote, true}};
   bool keyed = true;
   std::thread hand([&] {
-    RequestRealtime();
+    RequestRealtime(kSerialPriority);
     for (const Element& e : elements) {
       player_.NoteOn(e.note);
       bool started = recorder.Await(true, 1000);

@@ -1,6 +1,7 @@
 // paxmere and keycheck as a user starts them, where no paddle is needed:
 // options, help, a serial device that cannot be used, a terminal that
-// cannot show the screen, and a configuration that is no file.
+// cannot show the screen, a configuration that is no file, and the lamp
+// that shows the sidetone.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -118,6 +119,37 @@ TEST(ProgramsTest, ADumbTerminalIsRefused) {
       "paxmere: no screen: this terminal cannot place the cursor (TERM=dumb)",
       1000));
   EXPECT_FALSE(dir.Has("TRAIN.CFG"));
+}
+
+// The lamp in the bottom right corner lights while the keyed dash sounds
+// and goes out after it; without --lamp that corner stays as it was.
+TEST(ProgramsTest, TheLampShowsTheSidetone) {
+  if (!TmuxProgram::Available()) GTEST_SKIP() << "tmux is not installed";
+  const std::string lamp = "\u25a0";  // code page 437's 0xFE
+  for (bool wanted : {true, false}) {
+    SCOPED_TRACE(wanted ? "--lamp" : "no --lamp");
+    ScratchDir dir;
+    TmuxProgram run;
+    std::vector<std::string> argv = {BuiltProgram("paxmere"), "--audio=none",
+                                     "TRAIN"};
+    if (wanted) argv.insert(argv.begin() + 1, "--lamp");
+    ASSERT_TRUE(run.Start(argv, dir.path()));
+    ASSERT_TRUE(run.WaitFor("Key anything", 10000));
+    auto corner = [&] {
+      std::vector<std::string> rows = run.Screen();
+      if (rows.size() < 25) return false;
+      const std::string& last = rows[24];
+      return last.size() >= lamp.size() &&
+             last.compare(last.size() - lamp.size(), lamp.size(), lamp) == 0;
+    };
+    EXPECT_FALSE(corner()) << "dark before the first tone";
+    run.SendKeys("T");
+    EXPECT_EQ(PollUntil(corner, 2000, 5), wanted);
+    ASSERT_TRUE(run.WaitFor("Main menu", 5000));
+    EXPECT_FALSE(corner()) << "dark again";
+    run.SendKeys("C-c");
+    EXPECT_GE(run.WaitForExit(5000), 0);
+  }
 }
 
 // A FIFO in place of the configuration would hold the start in its open

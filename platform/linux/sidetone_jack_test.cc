@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/linux/jack_recorder_testutil.h"
+#include "platform/linux/realtime.h"
+#include "platform/linux/sidetone.h"
+#include "platform/linux/sound_analysis_testutil.h"
+#include "platform/scratch_dir_testutil.h"
+
+namespace paxmere {
+namespace {
+
+void SleepMs(int ms) { SleepUntilNs(MonotonicNs() + int64_t{ms} * 1000000); }
+
+void ExpectStreamRuns(Sidetone& sidetone) {
+  EXPECT_GT(sidetone.sampleRate(), 0);
+  EXPECT_GT(sidetone.outputLatency(), 0);
+  sidetone.ToneOn(700);
+  uint64_t before = sidetone.buffers();
+  // The device asks for its first buffers within a few periods; two
+  // seconds allow for a busy machine.
+  int64_t giveUp = MonotonicNs() + 2000000000;
+  while (sidetone.buffers() == before && MonotonicNs() < giveUp) SleepMs(1);
+  EXPECT_GT(sidetone.buffers(), before) << "the callback renders";
+  sidetone.ToneOff();
+  sidetone.Close();
+  EXPECT_FALSE(sidetone.open());
+}
+
+// The sidetone on the tests' JACK server, with a recorder on its output.
+class SidetoneJackTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!recorder_.Open(&why)) GTEST_SKIP() << why;
+    // A name of the test's own: tests side by side never record each
+    // other.
+    std::string client =
+        std::string("paxmere-") +
+        testing::UnitTest::GetInstance()->current_test_info()->name();
+    sidetone_.SetJackClientName(client);
+    ASSERT_TRUE(sidetone_.Open(SoundApi::kJack, &why)) << why;
+    ASSERT_TRUE(recorder_.ConnectClient(client, 5000));
+  }
+
+  // Sounds hz for ms, returns the monotonic times of the request and of
+  // the release.
+  std::pair<int64_t, int64_t> Sound(uint16_t hz, int ms) {
+    int64_t on = MonotonicNs();
+    sidetone_.ToneOn(hz);
+    SleepMs(ms);
+    int64_t off = MonotonicNs();
+    sidetone_.ToneOff();
+    return {on, off};
+  }
+
+  JackRecorder recorder_;
+  Sidetone sidetone_;
+};
+
+TEST_F(SidetoneJackTest, TheDefaultChoiceIsARunningJackServer) {
+  sidetone_.Close();
+  std::string why;
+  ASSERT_TRUE(sidetone_.Open(SoundApi::kAny, &why)) << why;
+  EXPECT_NE(sidetone_.apiName().find("JACK"), std::string::npos)
+      << sidetone_.apiName();
+  // One period of the server, and what it adds on its way out.
+  EXPECT_LE(sidetone_.outputLatency(), 0.008);
+  ExpectStreamRuns(sidetone_);
+}
+
+TEST_F(SidetoneJackTest, TonesHaveTheirPitchShapeAndTime) {
+  const int rate = recorder_.sampleRate();
+  const int ramp = rate * 5 / 1000;
+  const int period = recorder_.periodFrames();
+  struct Element {
+    uint16_t hz;
+    int ms;
+  } const elements[] = {{700, 60}, {1200, 40}, {200, 120}, {1500, 30}};
+  int64_t from = recorder_.frames();
+  std::vector<std::pair<int64_t, int64_t>> times;
+  for (const Element& e : elements) {
+    times.push_back(Sound(e.hz, e.ms));
+    SleepMs(50);
+  }
+  SleepMs(50);
+  std::vector<float> rec = recorder_.Samples(from, recorder_.frames());
+  // Silence between the elements is exact: a gap of even half a
+  // millisecond of zeros ends a tone.
+  std::vector<RecordedTone> tones = FindTones(rec, rate / 2000);
+  ASSERT_EQ(tones.size(), std::size(elements))
+      << "lost periods: " << recorder_.gaps();
+  for (size_t k = 0; k < tones.size(); ++k) {
+    const Element& e = elements[k];
+    const RecordedTone& t = tones[k];
+    SCOPED_TRACE(testing::Message() << e.hz << " Hz for " << e.ms << " ms");
+    // What the recorder missed on a busy machine is not the sidetone's.
+    if (HasLostSamples(rec, t)) continue;
+    double hz = MeasurePitch(rec, t.start + ramp, t.end - ramp, rate);
+    EXPECT_NEAR(hz, e.hz, 0.5);
+    EXPECT_LT(EnvelopeError(rec, t, e.hz, rate, ramp), 0.02);
+    // A click would spread its energy far from the tone; the rounded
+    // edges keep everything 500 Hz away 50 dB down (hard keying: 30 dB).
+    EXPECT_LT(SidebandDb(rec, std::max<int64_t>(t.start - 2 * ramp, 0),
+                         std::min<int64_t>(t.end + 2 * ramp, rec.size()), e.hz,
+                         rate, 500),
+              -50);
+    // Sound begins with the first period after the request and lasts as
+    // long as the request did, to a period or two either way; the fall
+    // comes after the release.
+    int64_t asked = recorder_.SampleAt(times[k].first) - from;
+    int64_t released = recorder_.SampleAt(times[k].second) - from;
+    EXPECT_GE(t.start, asked - period);
+    EXPECT_LE(t.start, asked + 3 * period);
+    EXPECT_NEAR(t.length() - ramp, released - asked, 3 * period);
+  }
+}
+
+TEST(SidetoneTest, JackIsRefusedWhereNoServerRuns) {
+  const char* server = getenv("JACK_DEFAULT_SERVER");
+  std::string saved = server != nullptr ? server : "";
+  setenv("JACK_DEFAULT_SERVER", "paxmere-no-such-server", 1);
+  setenv("JACK_NO_START_SERVER", "1", 1);
+  Sidetone sidetone;
+  std::string why;
+  EXPECT_FALSE(sidetone.Open(SoundApi::kJack, &why));
+  EXPECT_EQ(why, "no JACK server is running");
+  setenv("JACK_DEFAULT_SERVER", saved.c_str(), 1);
+}
+
+// ALSA's null device, which takes the samples and drops them, shows the
+// stream opened, fed and closed on ALSA as well.
+TEST(SidetoneTest, TheStreamRunsOnAlsasNullDevice) {
+  ScratchDir home;
+  std::ofstream(home.path() + "/.asoundrc") << "pcm.!default { type null }\n";
+  const char* userHome = getenv("HOME");
+  std::string saved = userHome != nullptr ? userHome : "";
+  setenv("HOME", home.path().c_str(), 1);
+  Sidetone sidetone;
+  std::string why;
+  bool opened = sidetone.Open(SoundApi::kAlsa, &why);
+  setenv("HOME", saved.c_str(), 1);
+  if (!opened) GTEST_SKIP() << "no ALSA null device: " << why;
+  EXPECT_EQ(sidetone.apiName(), "ALSA");
+  ExpectStreamRuns(sidetone);
+}
+
+}  // namespace
+}  // namespace paxmere
