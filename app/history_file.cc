@@ -1,6 +1,10 @@
 #include "app/history_file.h"
 
+#include <cctype>
 #include <charconv>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -104,10 +108,16 @@ const std::string* HistoryEntry::Field(std::string_view name) const {
 std::optional<double> HistoryEntry::Number(std::string_view name) const {
   const std::string* value = Field(name);
   if (value == nullptr || value->empty()) return std::nullopt;
-  double number = 0;
-  auto [end, error] =
-      std::from_chars(value->data(), value->data() + value->size(), number);
-  if (error != std::errc() || end != value->data() + value->size()) {
+  // strtod, not from_chars: the browser build's library has no floating
+  // from_chars. The whole field must be the number, finite, in plain
+  // decimal.
+  const char* begin = value->c_str();
+  if (std::isspace(static_cast<unsigned char>(*begin))) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  double number = std::strtod(begin, &end);
+  if (errno == ERANGE || end != begin + value->size() ||
+      !std::isfinite(number)) {
     return std::nullopt;
   }
   return number;

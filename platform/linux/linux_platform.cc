@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "base/cp437.h"
+#include "platform/system_local_time.h"
 #include "platform/linux/realtime.h"
 #include "platform/linux/screen_painter.h"
 #include "platform/posix_files.h"
@@ -294,13 +295,7 @@ void LinuxPlatform::DelayMs(int ms) {
   }
 }
 
-LocalTime LinuxPlatform::LocalTimeNow() {
-  time_t now = time(nullptr);
-  tm local{};
-  if (localtime_r(&now, &local) == nullptr) return LocalTime();
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-          local.tm_min};
-}
+LocalTime LinuxPlatform::LocalTimeNow() { return SystemLocalTime(); }
 
 void LinuxPlatform::SetTimerDivisor(uint16_t divisor) {
   // The tick stays at its 3414 us whatever the program asks.

@@ -14,6 +14,7 @@
 #include "platform/posix_files.h"
 #include "platform/posix_reader.h"
 #include "platform/posix_write.h"
+#include "platform/system_local_time.h"
 
 namespace paxmere {
 
@@ -169,6 +170,12 @@ void WebPlatform::WaitUntil(const std::function<bool()>& ready) {
     Present();
     SleepToNextTick(nextTickMs_);
   }
+}
+
+LocalTime WebPlatform::LocalTimeNow() { return SystemLocalTime(); }
+
+void WebPlatform::DropTypedAhead() {
+  if (typed_ != nullptr) typed_->DropTypedAhead();
 }
 
 void WebPlatform::DelayMs(int ms) {

@@ -67,6 +67,7 @@ class WebPlatform : public Platform {
   void ToneOff() override { ChangeTone(0); }
   void WaitUntil(const std::function<bool()>& ready) override;
   uint64_t TicksPassed() override { return ticks_; }
+  LocalTime LocalTimeNow() override;
   void DelayMs(int ms) override;
   void SetTimerDivisor(uint16_t) override {}
   TickHandler GetTimerHandler() override { return handler_; }
@@ -78,6 +79,7 @@ class WebPlatform : public Platform {
   bool BreakFlag() override { return keyboard_.BreakFlag(); }
   void ClearBreakFlag() override { keyboard_.ClearBreakFlag(); }
   bool KeyPressed() override { return keyboard_.KeyPressed(); }
+  void DropTypedAhead() override;
   int StartMode() override { return config_.monochrome ? 7 : 3; }
   void SetTextMode(int mode) override;
   uint8_t* VideoMemory() override { return video_; }
