@@ -77,7 +77,6 @@ void ExpectSameTones(const JackRecorder& recorder, int64_t from,
     // What the recorder missed is not the trainer's to answer for.
     if (HasLostSamples(rec, t)) continue;
     EXPECT_NEAR(MeasurePitch(rec, t.start + ramp, t.end - ramp, rate), e.hz, 1);
-    EXPECT_LT(EnvelopeError(rec, t, e.hz, rate, ramp), 0.02);
     // The keyer's edges come from the real-time tick and fall on the
     // server's period after it: a period each way is a third of a tick.
     // The voices' edges come from the foreground, which a busy machine
@@ -85,9 +84,11 @@ void ExpectSameTones(const JackRecorder& recorder, int64_t from,
     // late edge lengthens what comes before it as much as it shortens
     // what follows, so on the whole they keep to their ticks.
     bool keyer = e.hz == keyerHz;
-    double tolerance = keyer ? 0.75 : 3.0;
+    constexpr double kKeyerTolerance = 0.75;
+    double tolerance = keyer ? kKeyerTolerance : 3.0;
     double length = ticks(t.length() - ramp) - (e.off - e.on);
     EXPECT_NEAR(length, 0, tolerance) << "the length, in ticks";
+    bool onTime = std::abs(length) <= kKeyerTolerance;
     if (!keyer) {
       voiceError += length;
       ++voiceElements;
@@ -97,10 +98,18 @@ void ExpectSameTones(const JackRecorder& recorder, int64_t from,
       double space = ticks(t.start - tones[k - 1].end + ramp) -
                      (e.on - expected[k - 1].off);
       EXPECT_NEAR(space, 0, tolerance) << "the space before it, in ticks";
+      onTime = onTime && std::abs(space) <= kKeyerTolerance;
       if (!keyer) {
         voiceError += space;
         ++voiceElements;
       }
+    }
+    // The shape of each edge, where the edges came when they were asked
+    // for: a voice's edge that a late foreground moved may land in the
+    // middle of the rise or fall before it, which turns that ramp around
+    // as it should (the sidetone's own tests check that shape).
+    if (onTime) {
+      EXPECT_LT(EnvelopeError(rec, t, e.hz, rate, ramp), 0.02);
     }
   }
   if (voiceElements > 0) {
