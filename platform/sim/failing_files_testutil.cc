@@ -6,17 +6,11 @@
 namespace paxmere {
 
 FailingFiles::FailingFiles(SimPlatform* sim)
-    : sim_(sim), files_(&sim->files()) {
+    : ForwardingFiles(&sim->files()), sim_(sim), previous_(&sim->files()) {
   sim_->UseFiles(this);
 }
 
-FailingFiles::~FailingFiles() { sim_->UseFiles(files_); }
-
-std::unique_ptr<FileReader> FailingFiles::OpenFile(const std::string& name,
-                                                   size_t maxBytes,
-                                                   std::string* error) {
-  return files_->OpenFile(name, maxBytes, error);
-}
+FailingFiles::~FailingFiles() { sim_->UseFiles(previous_); }
 
 bool FailingFiles::WriteFile(const std::string& name,
                              const std::string& contents, bool atomic,
@@ -25,15 +19,7 @@ bool FailingFiles::WriteFile(const std::string& name,
     if (error) *error = std::strerror(ENOSPC);
     return false;
   }
-  return files_->WriteFile(name, contents, atomic, error);
-}
-
-std::vector<DirEntry> FailingFiles::ListDirectory() {
-  return files_->ListDirectory();
-}
-
-void FailingFiles::RemoveLeftovers(const std::string& name) {
-  files_->RemoveLeftovers(name);
+  return ForwardingFiles::WriteFile(name, contents, atomic, error);
 }
 
 }  // namespace paxmere

@@ -8,14 +8,13 @@
 #define PAXMERE_PLATFORM_SIM_FAILING_FILES_TESTUTIL_H_
 
 #include <string>
-#include <vector>
 
-#include "platform/file_store.h"
+#include "platform/sim/forwarding_files_testutil.h"
 #include "platform/sim/sim_platform.h"
 
 namespace paxmere {
 
-class FailingFiles : public FileStore {
+class FailingFiles : public ForwardingFiles {
  public:
   // Stands in front of sim's files until destroyed. Writes go through
   // until FailWrites.
@@ -26,16 +25,12 @@ class FailingFiles : public FileStore {
 
   void FailWrites(bool fail) { failWrites_ = fail; }
 
-  std::unique_ptr<FileReader> OpenFile(const std::string& name, size_t maxBytes,
-                                       std::string* error) override;
   bool WriteFile(const std::string& name, const std::string& contents,
                  bool atomic, std::string* error) override;
-  std::vector<DirEntry> ListDirectory() override;
-  void RemoveLeftovers(const std::string& name) override;
 
  private:
   SimPlatform* sim_;
-  FileStore* files_;
+  FileStore* previous_;
   bool failWrites_ = false;
 };
 
