@@ -230,16 +230,12 @@ void MidiPaddle::Close() {
 
 void MidiPaddle::Take(const uint8_t* message, size_t size) {
   messages_.fetch_add(1, std::memory_order_relaxed);
-  if (size < 3) return;
-  uint8_t kind = message[0] & 0xF0;
-  if (kind != 0x90 && kind != 0x80) return;
-  int note = message[1];
-  if (note > kDashNote) return;
-  bool closes = kind == 0x90 && message[2] != 0;
-  if (closes) {
-    notes_.fetch_or(NoteBit(note), std::memory_order_release);
+  std::optional<MidiLeverChange> change = MidiLeverMove(message, size);
+  if (!change) return;
+  if (change->closes) {
+    notes_.fetch_or(change->note, std::memory_order_release);
   } else {
-    notes_.fetch_and(static_cast<uint8_t>(~NoteBit(note)),
+    notes_.fetch_and(static_cast<uint8_t>(~change->note),
                      std::memory_order_release);
   }
 }

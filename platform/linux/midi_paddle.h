@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/midi_lever.h"
+
 class RtMidiIn;
 
 namespace paxmere {
@@ -48,9 +50,9 @@ int ChooseMidiInput(const std::vector<MidiInput>& inputs,
 class MidiPaddle {
  public:
   // The notes of the levers.
-  static constexpr int kStraightKeyNote = 0;
-  static constexpr int kDotNote = 1;
-  static constexpr int kDashNote = 2;
+  static constexpr int kStraightKeyNote = kMidiStraightKeyNote;
+  static constexpr int kDotNote = kMidiDotNote;
+  static constexpr int kDashNote = kMidiDashNote;
 
   MidiPaddle();
   ~MidiPaddle();  // Closes.
@@ -72,11 +74,10 @@ class MidiPaddle {
 
   // --- Never block; callable from the tick. ---
   bool DotClosed() const {
-    return (notes_.load(std::memory_order_acquire) &
-            (NoteBit(kDotNote) | NoteBit(kStraightKeyNote))) != 0;
+    return (notes_.load(std::memory_order_acquire) & kMidiDotNotes) != 0;
   }
   bool DashClosed() const {
-    return (notes_.load(std::memory_order_acquire) & NoteBit(kDashNote)) != 0;
+    return (notes_.load(std::memory_order_acquire) & kMidiDashNotes) != 0;
   }
   // Messages taken so far, any kind.
   uint64_t messages() const {
@@ -84,10 +85,6 @@ class MidiPaddle {
   }
 
  private:
-  static constexpr uint8_t NoteBit(int note) {
-    return static_cast<uint8_t>(1u << note);
-  }
-
   std::unique_ptr<RtMidiIn> in_;
   std::string inputName_;
   std::string error_;
