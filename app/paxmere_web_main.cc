@@ -7,19 +7,30 @@
 
 #include "app/paxmere.h"
 #include "morse/typed_keying.h"
+#include "platform/paddle_lines.h"
 #include "platform/web/web_platform.h"
 
 int main(int argc, char** argv) {
   paxmere::WebConfig config;
+  std::string badLines;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--monochrome") {
       config.monochrome = true;
+    } else if (arg.starts_with("--lines=")) {
+      if (!paxmere::ParsePaddleLines(arg.substr(8), &config.lines, &badLines)) {
+        config.lines = {};
+      }
     } else {
       config.args.push_back(arg);
     }
   }
   paxmere::WebPlatform platform(config);
+  if (!badLines.empty()) {
+    // As a bad option on Linux: the program does not start.
+    platform.WriteErrorLine(badLines);
+    platform.EndProgram(2);
+  }
   // The keyboard's letters are keyed for the user, as on a terminal that
   // reports no key releases; the levers work beside them.
   paxmere::TypedKeying typed;

@@ -1,18 +1,22 @@
 // The page's side of the web platform (web_platform.cc), run before the
 // program: the command line from the address, the working directory in the
 // browser's storage with the sample files on the first visit, the screen
-// grid, the keyboard as paddle, the sidetone, the end of the program, and
-// the upload and download of files.
+// grid, the keyboard, MIDI and serial paddles, the sidetone's AudioWorklet
+// and the audio clock, the end of the program, and the upload and
+// download of files.
 (function() {
   'use strict';
   const kDir = '/paxmere';
   const kCols = 80, kRows = 25;
 
   // ?cfg=NAME names the settings (TRAIN by default), ?mono asks for the
-  // monochrome screen, as NO_COLOR does on a terminal.
+  // monochrome screen, as NO_COLOR does on a terminal, ?lines=DOT,DASH the
+  // serial paddle's lines, as --lines does on Linux.
   const params = new URLSearchParams(location.search);
   const args = [];
   if (params.has('mono')) args.push('--monochrome');
+  const lines = (params.get('lines') || 'RI,DCD').toUpperCase();
+  if (params.has('lines')) args.push('--lines=' + lines);
   args.push(params.get('cfg') || 'TRAIN');
   if (params.get('port')) args.push(params.get('port'));
   Module.arguments = args;
@@ -184,6 +188,8 @@
 
   const kLeverDown = 1, kLeverUp = 2, kTyped = 3, kBreak = 4,
         kFocusLost = 5, kKeystroke = 6, kOtherKey = 7;
+  // And of the other paddles (web_paddle.h).
+  const kMidi = 8, kSerialLines = 9, kSerialGone = 10;
   const levers = {ControlLeft: 0, BracketLeft: 1, ControlRight: 2,
                   BracketRight: 3};
   const events = [];
@@ -240,28 +246,303 @@
     screen.focus();
   });
 
-  // --- Sound: browsers start it only after a key or a click. ---
+  // --- Sound: browsers start it only after a key or a click. The
+  // AudioWorklet plays the blocks the program renders, each sample at its
+  // own position in the audio context (paxmerePlay); the context's count
+  // of samples is the ticks' clock once it runs (paxmereAudioFrame). It
+  // can record what it plays, for the tests (paxmereRecord). ---
 
-  let audio = null;
+  const kWorklet = `
+class PaxmereSound extends AudioWorkletProcessor {
+  constructor() {
+    super();
+    // A second and more of samples; they come a few ms ahead.
+    this.ring = new Float32Array(1 << 17);
+    this.from = 0;    // the samples held run from here
+    this.until = 0;   // to here
+    this.late = [];   // [from, to) of the samples that came too late
+    this.played = 0;  // the samples before this are played
+    this.tap = null;  // what is being recorded
+    this.tapped = 0;
+    this.tapAt = -1;
+    this.port.onmessage = (e) => {
+      const m = e.data;
+      if (m.samples) {
+        this.take(m.at, m.samples);
+      } else if (m.tap > 0) {
+        this.tap = new Float32Array(m.tap);
+        this.tapped = 0;
+        this.tapAt = -1;
+        this.late = [];
+      } else if (this.tap !== null) {
+        this.port.postMessage({recorded: this.tap.subarray(0, this.tapped),
+                               at: this.tapAt, late: this.late});
+        this.tap = null;
+      } else {
+        this.port.postMessage({recorded: new Float32Array(0), at: -1,
+                               late: this.late});
+      }
+    };
+  }
+  take(at, samples) {
+    const mask = this.ring.length - 1;
+    if (at !== this.until) this.from = at;
+    for (let i = 0; i < samples.length; ++i) {
+      this.ring[(at + i) & mask] = samples[i];
+    }
+    this.until = at + samples.length;
+    if (this.tap !== null && this.played > at) {
+      this.late.push([at, Math.min(this.played, at + samples.length)]);
+    }
+  }
+  process(inputs, outputs) {
+    const out = outputs[0][0];
+    const mask = this.ring.length - 1;
+    const from = Math.max(this.from, this.until - this.ring.length);
+    for (let i = 0; i < out.length; ++i) {
+      const f = currentFrame + i;
+      out[i] = f >= from && f < this.until ? this.ring[f & mask] : 0;
+    }
+    this.played = currentFrame + out.length;
+    if (this.tap !== null && this.tapped < this.tap.length) {
+      if (this.tapAt < 0) this.tapAt = currentFrame;
+      const n = Math.min(out.length, this.tap.length - this.tapped);
+      this.tap.set(out.subarray(0, n), this.tapped);
+      this.tapped += n;
+    }
+    return true;
+  }
+}
+registerProcessor('paxmere-sound', PaxmereSound);
+`;
+  // The audio thread renders in bursts; between them the clock runs on by
+  // the page's, up to one burst ahead. A clock that has not moved for
+  // this long has stopped, and the page's timers tick instead.
+  const kStalledMs = 250;
+  let audio = null, soundNode = null, burstFrames = 128;
+  let seenFrame = -1, seenAt = 0, lastFrame = -1, recordedWaiter = null;
   function startSound() {
-    if (audio !== null || !running) return;
+    if (!running) return;
+    if (audio !== null) {
+      // Made without a gesture (a MIDI note), it waits for one.
+      if (audio.state === 'suspended') audio.resume();
+      return;
+    }
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     audio = new Context({latencyHint: 'interactive'});
-    Module._paxmere_start_sound(audio.sampleRate);
-    Module.paxmereSampleRate = audio.sampleRate;
-    const node = audio.createScriptProcessor(256, 0, 1);
-    node.onaudioprocess = function(e) {
-      const out = e.outputBuffer.getChannelData(0);
-      const at = Module._paxmere_render_sound(out.length);
-      if (at) out.set(HEAPF32.subarray(at >> 2, (at >> 2) + out.length));
-    };
-    node.connect(audio.destination);
     audio.resume();
-    document.getElementById('sound').textContent =
-        'Sound: on (' + audio.sampleRate + ' Hz)';
+    const sound = document.getElementById('sound');
+    if (!audio.audioWorklet) {
+      sound.textContent = 'Sound: off (this browser has no AudioWorklet)';
+      return;
+    }
+    const url = URL.createObjectURL(new Blob([kWorklet],
+                                             {type: 'text/javascript'}));
+    audio.audioWorklet.addModule(url).then(function() {
+      URL.revokeObjectURL(url);
+      if (!running) return;
+      soundNode = new AudioWorkletNode(audio, 'paxmere-sound', {
+        numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1]});
+      soundNode.port.onmessage = function(e) {
+        if (recordedWaiter === null) return;
+        const waiter = recordedWaiter;
+        recordedWaiter = null;
+        waiter(e.data);
+      };
+      soundNode.connect(audio.destination);
+      burstFrames = Math.max(
+          128, Math.round((audio.baseLatency || 0.01) * audio.sampleRate));
+      Module.paxmereSampleRate = audio.sampleRate;
+      Module._paxmere_start_sound(audio.sampleRate,
+                                  burstFrames * 1000 / audio.sampleRate);
+      sound.textContent = 'Sound: on (' + audio.sampleRate + ' Hz)';
+    }, function(err) {
+      console.warn('paxmere: no sound', err);
+      sound.textContent = 'Sound: off (' + err + ')';
+    });
   }
   document.addEventListener('mousedown', startSound);
+
+  Module.paxmereAudioFrame = function() {
+    if (soundNode === null || audio.state !== 'running') return -1;
+    const now = performance.now();
+    const frame = Math.round(audio.currentTime * audio.sampleRate);
+    if (frame !== seenFrame) {
+      seenFrame = frame;
+      seenAt = now;
+    } else if (now - seenAt > kStalledMs) {
+      return -1;
+    }
+    const ahead = Math.min(burstFrames,
+                           Math.floor((now - seenAt) * audio.sampleRate / 1000));
+    lastFrame = Math.max(lastFrame, frame + ahead);
+    return lastFrame;
+  };
+  Module.paxmerePlay = function(at, n, frame) {
+    if (soundNode === null) return;
+    const samples = HEAPF32.slice(at >> 2, (at >> 2) + n);
+    soundNode.port.postMessage({at: frame, samples}, [samples.buffer]);
+  };
+  // Records what the worklet plays from now on, at most seconds of it;
+  // paxmereRecorded() then gives {rate, at, samples, late}: the first
+  // sample's position, and the spans [from, to) of the samples that came
+  // too late to be played meanwhile, as positions in the audio context.
+  Module.paxmereRecord = function(seconds) {
+    soundNode.port.postMessage({tap: Math.round(seconds * audio.sampleRate)});
+  };
+  Module.paxmereRecorded = function() {
+    return new Promise(function(resolve) {
+      recordedWaiter = function(data) {
+        resolve({rate: audio.sampleRate, at: data.at, late: data.late,
+                 samples: Array.from(data.recorded)});
+      };
+      soundNode.port.postMessage({tap: 0});
+    });
+  };
+
+  // --- Paddles besides the keyboard, each shown in the bar above the
+  // screen: the MIDI inputs (Web MIDI), all heard, and a serial port the
+  // user picks (Web Serial). ---
+
+  const paddleText = document.getElementById('paddle');
+  const keyboardText = paddleText.textContent;
+  let midiAccess = null, serialPort = null;
+  function showPaddle() {
+    const midi = [];
+    if (midiAccess !== null) {
+      for (const input of midiAccess.inputs.values()) {
+        if (input.state === 'connected') midi.push(input.name);
+      }
+    }
+    if (serialPort !== null) {
+      const [dot, dash] = lines.split(',');
+      paddleText.textContent = 'Paddle: serial port (dot on ' + dot +
+          ', dash on ' + dash + ') and the keyboard';
+    } else if (midi.length > 0) {
+      paddleText.textContent = 'Paddle: MIDI, ' + midi.join(', ') +
+          ' (note 1 dot, note 2 dash, note 0 straight key) and the keyboard';
+    } else {
+      paddleText.textContent = keyboardText;
+    }
+  }
+
+  function midiMessage(e) {
+    if (!running || e.data.length < 3) return;
+    startSound();
+    post(kMidi, (e.data[0] << 16) | (e.data[1] << 8) | e.data[2]);
+  }
+  if (navigator.requestMIDIAccess) {
+    navigator.requestMIDIAccess().then(function(access) {
+      midiAccess = access;
+      const listen = function() {
+        for (const input of access.inputs.values()) {
+          input.onmidimessage = midiMessage;
+        }
+        showPaddle();
+      };
+      access.onstatechange = listen;
+      listen();
+    }, function() {
+      // No MIDI allowed here: the keyboard stays the paddle.
+    });
+  }
+
+  // The lines as the modem status register holds them (paddle_lines.h).
+  const kSignalBits = {dataCarrierDetect: 0x80, ringIndicator: 0x40,
+                       dataSetReady: 0x20, clearToSend: 0x10};
+  let wantedControl = 0, sentControl = -1, writing = false;
+  // DTR keys the transmitter and RTS supplies the contacts, as the keyer
+  // writes them; one write at a time, the latest wish last.
+  Module.paxmereSetLines = function(control) {
+    wantedControl = control;
+    writeLines();
+  };
+  function writeLines() {
+    const port = serialPort;
+    if (port === null || writing || sentControl === wantedControl) return;
+    const control = wantedControl;
+    writing = true;
+    port.setSignals({dataTerminalReady: (control & 1) !== 0,
+                     requestToSend: (control & 2) !== 0}).then(function() {
+      writing = false;
+      if (port === serialPort) sentControl = control;
+      writeLines();
+    }, function(err) {
+      writing = false;
+      serialLost(port, err);
+    });
+  }
+  // Read as fast as the port answers; one that answers at once (a UART on
+  // the machine's own bus) about once a tick, as the timers allow.
+  async function readLines(port) {
+    let last = -1;
+    while (port === serialPort) {
+      const asked = performance.now();
+      let signals;
+      try {
+        signals = await port.getSignals();
+      } catch (err) {
+        serialLost(port, err);
+        return;
+      }
+      let bits = 0;
+      for (const name in kSignalBits) {
+        if (signals[name]) bits |= kSignalBits[name];
+      }
+      if (bits !== last && port === serialPort) {
+        post(kSerialLines, bits);
+        last = bits;
+      }
+      if (performance.now() - asked < 1) {
+        await new Promise(function(r) { setTimeout(r, 1); });
+      }
+    }
+  }
+  function serialLost(port, err) {
+    if (port !== serialPort) return;
+    serialPort = null;
+    post(kSerialGone);
+    showPaddle();
+    if (err) console.warn('paxmere: the serial port is lost', err);
+  }
+  // DTR low, RTS low and the port closed, as Linux's driver leaves it.
+  function closeSerial() {
+    const port = serialPort;
+    if (port === null) return;
+    serialPort = null;
+    port.setSignals({dataTerminalReady: false, requestToSend: false})
+        .catch(function() {})
+        .then(function() { return port.close(); })
+        .catch(function() {});
+  }
+  const serialButton = document.getElementById('serial');
+  if (navigator.serial) {
+    serialButton.style.display = '';
+    serialButton.addEventListener('click', async function() {
+      startSound();
+      let port;
+      try {
+        port = await navigator.serial.requestPort();
+        await port.open({baudRate: 9600});
+      } catch (err) {
+        console.warn('paxmere: no serial port', err);
+        return;
+      }
+      if (!running) return;
+      closeSerial();
+      serialPort = port;
+      sentControl = -1;
+      writeLines();
+      readLines(port);
+      showPaddle();
+      screen.focus();
+    });
+    navigator.serial.addEventListener('disconnect', function(e) {
+      serialLost(e.target);
+    });
+  }
+  window.addEventListener('pagehide', closeSerial);
 
   // --- The end of the program. ---
 
@@ -273,6 +554,7 @@
   };
   Module.paxmereEnded = function(code) {
     running = false;
+    closeSerial();
     if (audio !== null) audio.close();
     document.getElementById('endtext').textContent =
         'The trainer has ended' + (code !== 0 ? ' (exit status ' + code + ')'

@@ -36,7 +36,8 @@ int32_t TakePageEvent() {
 
 }  // namespace
 
-WebPlatform::WebPlatform(WebConfig config) : config_(std::move(config)) {
+WebPlatform::WebPlatform(WebConfig config)
+    : config_(std::move(config)), paddle_(config_.lines) {
   BlankVideo();
   rng_.seed(1);
   nextTickMs_ = emscripten_get_now() + kTickMs;
@@ -48,12 +49,12 @@ void WebPlatform::SetLetterKeyer(LetterKeyer* typed) {
   keyboard_.SetLetterKeyer(typed);
 }
 
-// --- Serial port: the keyboard paddle's imaginary port, supplied from RTS
-// like a real paddle. ---
+// --- Serial port: a serial port the user picked in the page, or the
+// imaginary one of the keyboard and MIDI paddles, supplied from RTS like a
+// real paddle. ---
 
 uint8_t WebPlatform::ReadModemStatus(uint16_t portBase) {
-  if ((ReadModemControl(portBase) & kRts) == 0) return 0;
-  uint8_t status = kRi | kDcd;
+  uint8_t status = paddle_.Status((ReadModemControl(portBase) & kRts) != 0);
   if (keyboard_.DotHeld()) status &= ~kRi;
   if (keyboard_.DashHeld()) status &= ~kDcd;
   if (typed_ != nullptr) {
@@ -69,56 +70,61 @@ uint8_t WebPlatform::ReadModemControl(uint16_t portBase) {
 
 void WebPlatform::WriteModemControl(uint16_t portBase, uint8_t value) {
   control_[portBase == 0x200 ? 1 : 0] = value;
+  lastControl_ = value;
+}
+
+void WebPlatform::SendControl() {
+  if (lastControl_ == sentControl_) return;
+  sentControl_ = lastControl_;
+  // The page keeps it for a serial port picked later, and writes DTR and
+  // RTS to one that is open.
+  EM_ASM({ Module.paxmereSetLines($0); }, lastControl_);
 }
 
 // --- Sound. ---
 
 void WebPlatform::ChangeTone(uint16_t hz) {
-  if (changeHead_ - changeTail_ == kToneChanges) {
-    renderHz_ = changes_[changeTail_ % kToneChanges].hz;
-    ++changeTail_;
-  }
-  changes_[changeHead_ % kToneChanges] = {tickTimeMs_, hz};
-  ++changeHead_;
+  // Before the audio clock runs, a change sounds at once when it starts.
+  sound_.Change(clock_.running() ? clock_.ChangeFrame() : 0, hz);
 }
 
-void WebPlatform::StartSound(int sampleRate) {
-  if (tone_ == nullptr) tone_ = std::make_unique<ToneGenerator>(sampleRate);
+void WebPlatform::StartSound(int sampleRate, double burstMs) {
+  if (sampleRate <= 0) return;
+  soundRate_ = sampleRate;
+  soundLatency_ = static_cast<int64_t>(
+      std::ceil((std::max(burstMs, 0.0) + kSoundMarginMs) * sampleRate / 1000));
 }
 
-const float* WebPlatform::RenderSound(int n) {
-  n = std::clamp(n, 0, kSoundBlock);
-  if (tone_ == nullptr) return sound_;
-  double sampleMs = 1000.0 / tone_->sampleRate();
-  double blockMs = n * sampleMs;
-  // Audio blocks come at the audio clock's pace, which drifts from the
-  // page's and is sometimes late by a block or two. Far off, the rendering
-  // jumps to where it should stand, in a silence so that no tone is cut;
-  // very far off (the page was hidden), at once.
-  double due = emscripten_get_now() - kSoundDelayMs - blockMs;
-  double off = std::fabs(renderedMs_ - due);
-  if (renderedMs_ < 0 || off > kSoundLostMs ||
-      (off > 4 * blockMs + 20 && tone_->silent() && renderHz_ == 0)) {
-    renderedMs_ = due;
-  }
-  int done = 0;
-  while (done < n) {
-    int until = n;
-    if (changeHead_ != changeTail_) {
-      const ToneChange& next = changes_[changeTail_ % kToneChanges];
-      double at = (next.atMs - renderedMs_) / sampleMs;
-      if (at <= done) {
-        renderHz_ = next.hz;
-        ++changeTail_;
-        continue;
-      }
-      until = std::min(n, static_cast<int>(std::ceil(at)));
+void WebPlatform::FollowAudio() {
+  if (soundRate_ == 0) return;
+  double frame = EM_ASM_DOUBLE({ return Module.paxmereAudioFrame(); });
+  if (frame < 0) {
+    // The audio stopped (the context was suspended): the page's clock
+    // keeps the ticks going meanwhile.
+    if (clock_.running()) {
+      clock_.Stop();
+      nextTickMs_ = emscripten_get_now() + kTickMs;
     }
-    tone_->Render(renderHz_, sound_ + done, until - done);
-    done = until;
+    return;
   }
-  renderedMs_ += blockMs;
-  return sound_;
+  audioFrame_ = static_cast<int64_t>(frame);
+  if (clock_.running()) return;
+  clock_.Start(soundRate_, audioFrame_, soundLatency_);
+  sound_.Start(soundRate_, std::max(sound_.nextFrame(), clock_.KnownFrame()));
+}
+
+void WebPlatform::PlayKnownSound() {
+  // Samples more than half a second late would only be thrown away.
+  if (sound_.nextFrame() < audioFrame_ - soundRate_ / 2) {
+    sound_.SkipTo(audioFrame_);
+  }
+  for (;;) {
+    int64_t at = sound_.nextFrame();
+    int n = sound_.RenderBefore(clock_.KnownFrame());
+    if (n == 0) return;
+    EM_ASM({ Module.paxmerePlay($0, $1, $2); }, sound_.samples(), n,
+           static_cast<double>(at));
+  }
 }
 
 // --- Time. ---
@@ -126,7 +132,7 @@ const float* WebPlatform::RenderSound(int n) {
 void WebPlatform::Tick() {
   AssertTickExcluded();
   for (int32_t event = TakePageEvent(); event >= 0; event = TakePageEvent()) {
-    keyboard_.Handle(event);
+    if (!paddle_.Handle(event)) keyboard_.Handle(event);
   }
   if (typed_ != nullptr) {
     PaddleContacts contacts = typed_->Tick();
@@ -138,26 +144,42 @@ void WebPlatform::Tick() {
 }
 
 bool WebPlatform::RunDueTicks(const std::function<bool()>* ready) {
-  double now = emscripten_get_now();
-  double behind = (now - nextTickMs_) / kTickMs;
-  if (behind > kMostTicksBehind) {
-    auto dropped = static_cast<uint64_t>(behind) - kMostTicksBehind;
-    droppedTicks_ += dropped;
-    nextTickMs_ += dropped * kTickMs;
+  FollowAudio();
+  bool done = false;
+  if (clock_.running()) {
+    droppedTicks_ += clock_.DropBehind(audioFrame_, kMostTicksBehind);
+    while (!excluded_ && !done && clock_.NextTickFrame() <= audioFrame_) {
+      clock_.TickRan();
+      Tick();
+      done = ready != nullptr && (*ready)();
+    }
+  } else {
+    double now = emscripten_get_now();
+    double behind = (now - nextTickMs_) / kTickMs;
+    if (behind > kMostTicksBehind) {
+      auto dropped = static_cast<uint64_t>(behind) - kMostTicksBehind;
+      droppedTicks_ += dropped;
+      nextTickMs_ += dropped * kTickMs;
+    }
+    while (!excluded_ && !done && nextTickMs_ <= now) {
+      nextTickMs_ += kTickMs;
+      Tick();
+      done = ready != nullptr && (*ready)();
+    }
   }
-  if (excluded_) return false;
-  while (nextTickMs_ <= now) {
-    tickTimeMs_ = nextTickMs_;
-    nextTickMs_ += kTickMs;
-    Tick();
-    if (ready != nullptr && (*ready)()) return true;
-  }
-  return false;
+  SendControl();
+  return done;
 }
 
 void WebPlatform::SleepToNextTick(double latestMs) {
-  double until = std::min(nextTickMs_, latestMs);
-  double wait = until - emscripten_get_now();
+  double wait;
+  if (clock_.running()) {
+    PlayKnownSound();
+    wait = std::min(clock_.MsBetween(audioFrame_, clock_.NextTickFrame()),
+                    latestMs - emscripten_get_now());
+  } else {
+    wait = std::min(nextTickMs_, latestMs) - emscripten_get_now();
+  }
   // Browsers keep a timer no shorter than a few ms; the ticks it skips
   // are run on waking, by the clock.
   emscripten_sleep(wait > 1 ? static_cast<unsigned>(std::floor(wait)) : 0);
@@ -168,7 +190,7 @@ void WebPlatform::WaitUntil(const std::function<bool()>& ready) {
   for (;;) {
     if (RunDueTicks(&ready)) return;
     Present();
-    SleepToNextTick(nextTickMs_);
+    SleepToNextTick(INFINITY);
   }
 }
 
@@ -296,6 +318,7 @@ void WebPlatform::EndProgram(int code) {
   }
   ChangeTone(0);
   Present();
+  SendControl();
   for (const std::string& line : heldErrors_) {
     EM_ASM({ Module.paxmereErrorLine(UTF8ToString($0)); }, line.c_str());
   }
@@ -322,13 +345,10 @@ void WebPlatform::SeedRandom() {
 // What the page calls.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void paxmere_start_sound(int sampleRate) {
-  if (paxmere::current != nullptr) paxmere::current->StartSound(sampleRate);
-}
-
-EMSCRIPTEN_KEEPALIVE const float* paxmere_render_sound(int n) {
-  if (paxmere::current == nullptr) return nullptr;
-  return paxmere::current->RenderSound(n);
+EMSCRIPTEN_KEEPALIVE void paxmere_start_sound(int sampleRate, double burstMs) {
+  if (paxmere::current != nullptr) {
+    paxmere::current->StartSound(sampleRate, burstMs);
+  }
 }
 
 EMSCRIPTEN_KEEPALIVE int paxmere_glyph(int code) {

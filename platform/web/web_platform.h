@@ -1,15 +1,19 @@
-// The machine in a browser page, compiled with Emscripten: the tick from
-// the page's clock, the screen as a grid of cells in the page, the keyboard
-// as the paddle (levers and typed letters), the sidetone through Web Audio,
-// files in the browser's storage (IndexedDB, mounted by web_page.js as the
-// working directory). The web program builds one, hands it to SetHost and
-// runs the trainer on it.
+// The machine in a browser page, compiled with Emscripten: the tick on the
+// audio clock (on the page's clock until the sound runs), the screen as a
+// grid of cells in the page, the keyboard, a MIDI input and a serial port
+// as paddles, the sidetone through an AudioWorklet, files in the browser's
+// storage (IndexedDB, mounted by web_page.js as the working directory).
+// The web program builds one, hands it to SetHost and runs the trainer on
+// it.
 //
 // One thread runs everything. The foreground waits by Asyncify: WaitUntil
 // sleeps to the browser's event loop between ticks and runs each tick that
 // the clock has made due when it wakes, so the tick step runs only while
 // the foreground waits, never in the middle of it, which is what the tick
-// exclusion promises anyway.
+// exclusion promises anyway. Once the sound runs, a tick is due when the
+// audio has reached its sample (AudioClock), and before sleeping the wait
+// renders the sidetone up to the sample before which every tone change is
+// known and hands it to the page's AudioWorklet (WebSound).
 
 #ifndef PAXMERE_PLATFORM_WEB_WEB_PLATFORM_H_
 #define PAXMERE_PLATFORM_WEB_WEB_PLATFORM_H_
@@ -21,15 +25,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/paddle_lines.h"
 #include "platform/platform.h"
-#include "platform/tone_generator.h"
+#include "platform/web/audio_clock.h"
 #include "platform/web/web_keyboard.h"
+#include "platform/web/web_paddle.h"
+#include "platform/web/web_sound.h"
 
 namespace paxmere {
 
 struct WebConfig {
   std::vector<std::string> args;  // the positional arguments
   bool monochrome = false;        // start as on a monochrome adapter
+  PaddleLines lines;              // a serial paddle's contacts
 };
 
 class WebPlatform : public Platform {
@@ -45,19 +53,14 @@ class WebPlatform : public Platform {
 
   // The typed-letter operator of the keyboard paddle; before the program.
   void SetLetterKeyer(LetterKeyer* typed);
-  // The sidetone: the page calls StartSound once its audio context runs
-  // (browsers start sound only after a click or a key), then RenderSound
-  // from its audio callback for each block, at most kSoundBlock samples.
-  // Each tone change is stamped with the time of its tick, and the blocks
-  // render the page's clock a little behind the present, so that every
-  // change of a tick that ran late is already known: elements and gaps
-  // come out to the sample as long as the keyer timed them, at a steady
-  // delay of kSoundDelayMs plus a block.
-  static constexpr int kSoundBlock = 4096;
-  static constexpr double kSoundDelayMs = 8;
-  static constexpr double kSoundLostMs = 500;
-  void StartSound(int sampleRate);
-  const float* RenderSound(int n);
+  // The sidetone: the page calls StartSound once its AudioWorklet runs
+  // (browsers start sound only after a click or a key), giving the audio
+  // context's sample rate and how many ms of audio its thread renders at a
+  // time. From the next wait on, the ticks run on the audio clock and each
+  // tone change sounds at its tick's sample plus that burst and
+  // kSoundMarginMs, the time the page's thread is given to run a tick late.
+  static constexpr double kSoundMarginMs = 10;
+  void StartSound(int sampleRate, double burstMs);
 
   // --- Platform. ---
   uint8_t ReadModemStatus(uint16_t portBase) override;
@@ -111,37 +114,37 @@ class WebPlatform : public Platform {
   // Sleeps to the event loop until the next tick is due, at most ms.
   void SleepToNextTick(double latestMs);
   void BlankVideo();
-  // Queues a change of the sidetone at the latest tick's time.
+  // Queues a change of the sidetone at the latest tick's sample.
   void ChangeTone(uint16_t hz);
+  // Follows the page's audio: starts the audio clock once it runs, falls
+  // back to the page's clock when it stops.
+  void FollowAudio();
+  // Hands the page's AudioWorklet the sound known so far.
+  void PlayKnownSound();
+  // Hands the page the modem control lines, should they have changed.
+  void SendControl();
 
   WebConfig config_;
   TickHandler handler_ = &OwnTimerHandler;
   LetterKeyer* typed_ = nullptr;
   WebKeyboard keyboard_;
+  WebPaddle paddle_;
   uint64_t ticks_ = 0;
   // The foreground excludes the tick: none runs until it allows it again.
   bool excluded_ = false;
   uint64_t droppedTicks_ = 0;
   double nextTickMs_ = 0;        // the page's clock, in ms
   uint8_t control_[2] = {0, 0};  // DTR and RTS of the two ports
+  uint8_t lastControl_ = 0;      // as last written, to either port
+  int sentControl_ = -1;         // as the page has it
   // The contacts the typed-letter operator holds this tick, as the modem
   // status bits they clear.
   uint8_t typedStatus_ = 0;
-  // The nominal time of the latest tick: when its tone changes sound.
-  double tickTimeMs_ = 0;
-  // Tone changes the sound has not rendered yet, oldest first; when the
-  // queue is full (no sound yet) the oldest is taken as rendered.
-  struct ToneChange {
-    double atMs;
-    uint16_t hz;
-  };
-  static constexpr uint32_t kToneChanges = 256;
-  ToneChange changes_[kToneChanges] = {};
-  uint32_t changeHead_ = 0, changeTail_ = 0;
-  uint16_t renderHz_ = 0;   // what sounds where the rendering stands
-  double renderedMs_ = -1;  // the page's time rendered up to
-  std::unique_ptr<ToneGenerator> tone_;
-  float sound_[kSoundBlock] = {};
+  int soundRate_ = 0;  // the audio context's, once the sound runs
+  int64_t soundLatency_ = 0;
+  int64_t audioFrame_ = 0;  // where the audio stands, as last asked
+  AudioClock clock_;
+  WebSound sound_;
   uint8_t video_[kVideoBytes];
   uint8_t shown_[kVideoBytes];
   bool everShown_ = false;

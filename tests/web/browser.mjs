@@ -151,6 +151,11 @@ class Page {
       if (m.method === 'Runtime.exceptionThrown') {
         this.errors.push(JSON.stringify(m.params.exceptionDetails));
       }
+      // PAXMERE_WEB_DEBUG=1 shows what the page logs.
+      if (m.method === 'Runtime.consoleAPICalled' &&
+          process.env.PAXMERE_WEB_DEBUG) {
+        console.log('page:', m.params.args.map((a) => a.value).join(' '));
+      }
       if (m.method === 'Runtime.consoleAPICalled' &&
           m.params.type === 'error') {
         this.errors.push(m.params.args.map((a) => a.value).join(' '));
@@ -181,7 +186,7 @@ class Page {
   // The value of a JavaScript expression in the page.
   async eval(expression) {
     const {result, exceptionDetails} = await this.send(
-        'Runtime.evaluate', {expression, returnByValue: true});
+        'Runtime.evaluate', {expression, returnByValue: true, awaitPromise: true});
     if (exceptionDetails) {
       throw new Error(`${expression}: ${JSON.stringify(exceptionDetails)}`);
     }

@@ -72,9 +72,17 @@ function differences(want, got) {
   return lines.join('\n');
 }
 
+// The samples from a tone's start to its end, measured on the sound: a
+// tone's first sample is a zero crossing, so the first one heard is the
+// one after it; the end's sample starts the fall of 5 ms, whose last step
+// is silence again.
+function markSamples(first, last, rate) {
+  return (last - (Math.round(0.005 * rate) - 2)) - (first - 1);
+}
+
 // The sidetone of the typed E: one tone at the simulated machine's pitch,
 // as long as its ticks, rising over 5 ms.
-function checkSound({rate, samples}) {
+function checkSound({rate, samples, late: lateSpans, at}) {
   const [[onTick, hz], [offTick, off]] = expected.tones;
   if (expected.tones.length !== 2 || off !== 'off') {
     check(false, 'the simulated E is one tone', JSON.stringify(expected.tones));
@@ -89,14 +97,27 @@ function checkSound({rate, samples}) {
     return;
   }
   const first = sounding[0], last = sounding[sounding.length - 1];
-  // Sound stops 5 ms after the tone's end, once it has fallen. A tick run
-  // later than the sound's delay (a busy machine) shifts its change to the
-  // next block, so the length is held to a few ticks, not to the sample.
-  const markMs = (last + 1 - first) * 1000 / rate - 5;
-  const wantMs = (offTick - onTick) * 3.414;
-  check(Math.abs(markMs - wantMs) < 2.5 * 3.414,
-        `the dot sounds as long as its ${offTick - onTick} ticks`,
-        `${markMs.toFixed(2)} ms, want ${wantMs.toFixed(2)} ms`);
+  // Ticks and sound share the audio clock and every tone change lands at
+  // its tick's sample, so the mark is as long as its ticks to the sample.
+  const want = (offTick - onTick) * 3414e-6 * rate;
+  const got = markSamples(first, last, rate);
+  // A sample the page's thread rendered after its time (a stall of the
+  // page longer than the sound's latency, on a busy machine) was never
+  // heard; near the dot it moves the dot's edges.
+  const late = lateSpans.filter(([from, to]) =>
+    from <= at + last + 1 && to >= at + first - 1);
+  if (late.length === 0) {
+    check(Math.abs(got - want) < 1,
+          `the dot sounds as long as its ${offTick - onTick} ticks, ` +
+              'to the sample',
+          `${got} samples, want ${want.toFixed(1)}`);
+  } else {
+    console.log(`note: the page stalled in the dot (${JSON.stringify(late)}` +
+                '), which is held to ticks');
+    check(Math.abs(got - want) < 2.5 * 3414e-6 * rate,
+          `the dot sounds as long as its ${offTick - onTick} ticks`,
+          `${got} samples, want ${want.toFixed(1)}`);
+  }
   let crossings = 0;
   for (let i = first + 1; i <= last; ++i) {
     if (samples[i - 1] < 0 && samples[i] >= 0) ++crossings;
@@ -158,23 +179,14 @@ try {
   await page.until(onScreen('Main menu'), 5000, 'the main menu');
   const before = await page.eval('Module.paxmereAttribute(7, 6)');
 
-  // What the page plays from here: every block its audio callback takes.
-  await page.eval(`(() => {
-    const render = Module._paxmere_render_sound;
-    window.recorded = [];
-    Module._paxmere_render_sound = (n) => {
-      const at = render(n);
-      if (at) recorded.push(...HEAPF32.subarray(at >> 2, (at >> 2) + n));
-      return at;
-    };
-    return true;
-  })()`);
+  // What the page plays from here, as its AudioWorklet plays it.
+  await page.until('Module.paxmereSampleRate', 5000, 'the sound');
+  await page.eval('Module.paxmereRecord(3)');
   await type(page, 'e');
   await page.until('Module.paxmereAttribute(7, 7) === ' + before, 5000,
                    'the highlight on item 2');
   await sleep(300);
-  checkSound(await page.eval(
-      '({rate: Module.paxmereSampleRate, samples: Array.from(recorded)})'));
+  checkSound(await page.eval('Module.paxmereRecorded()'));
   let rows = await settledScreen(page);
   check(differences(expected.screens[0], rows) === '',
         'the main menu, highlight moved down, as on the simulated machine',
