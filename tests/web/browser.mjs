@@ -183,7 +183,14 @@ class Page {
     await loaded;
   }
 
-  // The value of a JavaScript expression in the page.
+  // Runs source in every document the page loads from now on, before the
+  // document's own scripts: the stand-ins of devices, for example.
+  addScriptBeforeLoad(source) {
+    return this.send('Page.addScriptToEvaluateOnNewDocument', {source});
+  }
+
+  // The value of a JavaScript expression in the page (a promise's value
+  // once it settles).
   async eval(expression) {
     const {result, exceptionDetails} = await this.send(
         'Runtime.evaluate', {expression, returnByValue: true, awaitPromise: true});

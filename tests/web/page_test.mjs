@@ -6,118 +6,49 @@
 // to DOS", the configuration kept in
 // the browser's storage across a reload, and the break key.
 //   node tests/web/page_test.mjs SITE_DIR PAXMERE_SIM
-import {execFileSync} from 'node:child_process';
-import {copyFileSync, mkdtempSync, readdirSync, rmSync} from 'node:fs';
-import {tmpdir} from 'node:os';
-import {dirname, join} from 'node:path';
-import {fileURLToPath} from 'node:url';
-
 import {launch, serve, sleep} from './browser.mjs';
+import {check, checkMarkLength, differences, failed, isTone, kLeftCtrl,
+        onScreen, pressBreak, settledScreen, simulate, siteAndSimulator,
+        soundMarks, type} from './page_checks.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-import {resolve} from 'node:path';
-const [site, sim] = process.argv.slice(2).map((p) => resolve(p));
-if (!site || !sim) {
-  console.error('usage: page_test.mjs SITE_DIR PAXMERE_SIM');
-  process.exit(2);
-}
+const [site, sim] = siteAndSimulator('page_test.mjs');
 
 // The simulated machine's screens and files for page_menus.pxs.
 function simulatedRun() {
-  const dir = mkdtempSync(join(tmpdir(), 'paxmere-web-sim-'));
-  try {
-    const data = join(here, '..', '..', 'data');
-    for (const name of readdirSync(data)) {
-      copyFileSync(join(data, name), join(dir, name));
-    }
-    const out = execFileSync(sim, [join(here, 'page_menus.pxs'), 'TRAIN'],
-                             {cwd: dir, encoding: 'utf8'});
-    // The tones up to the main menu, a screen, the E's tones, a screen,
-    // the configuration.
-    const lines = out.split('\n');
-    const isTone = (line) => /^\d+ (\d+|off)$/.test(line);
-    let at = 0;
-    while (isTone(lines[at])) ++at;
-    const first = lines.slice(at, at + 25);
-    at += 25;
-    const tones = [];
-    while (isTone(lines[at])) tones.push(lines[at++].split(' '));
-    const second = lines.slice(at, at + 25);
-    return {
-      screens: [first, second],
-      tones,
-      config: lines.slice(at + 25).join('\n').trimEnd(),
-    };
-  } finally {
-    rmSync(dir, {recursive: true, force: true});
-  }
-}
-
-let failures = 0;
-function check(ok, what, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) {
-    failures++;
-    if (detail) console.log(detail);
-  }
-}
-
-function differences(want, got) {
-  const lines = [];
-  for (let row = 0; row < 25; ++row) {
-    if (want[row] !== got[row]) {
-      lines.push(`row ${row + 1}\n  want |${want[row]}|\n  got  |${got[row]}|`);
-    }
-  }
-  return lines.join('\n');
-}
-
-// The samples from a tone's start to its end, measured on the sound: a
-// tone's first sample is a zero crossing, so the first one heard is the
-// one after it; the end's sample starts the fall of 5 ms, whose last step
-// is silence again.
-function markSamples(first, last, rate) {
-  return (last - (Math.round(0.005 * rate) - 2)) - (first - 1);
+  // The tones up to the main menu, a screen, the E's tones, a screen, the
+  // configuration.
+  const lines = simulate(sim, 'page_menus.pxs');
+  let at = 0;
+  while (isTone(lines[at])) ++at;
+  const first = lines.slice(at, at + 25);
+  at += 25;
+  const tones = [];
+  while (isTone(lines[at])) tones.push(lines[at++].split(' '));
+  const second = lines.slice(at, at + 25);
+  return {
+    screens: [first, second],
+    tones,
+    config: lines.slice(at + 25).join('\n').trimEnd(),
+  };
 }
 
 // The sidetone of the typed E: one tone at the simulated machine's pitch,
 // as long as its ticks, rising over 5 ms.
-function checkSound({rate, samples, late: lateSpans, at}) {
+function checkSound(recording) {
+  const {rate, samples} = recording;
   const [[onTick, hz], [offTick, off]] = expected.tones;
   if (expected.tones.length !== 2 || off !== 'off') {
     check(false, 'the simulated E is one tone', JSON.stringify(expected.tones));
     return;
   }
-  const sounding = [];
-  for (let i = 0; i < samples.length; ++i) {
-    if (samples[i] !== 0) sounding.push(i);
-  }
-  if (!rate || sounding.length === 0) {
-    check(false, 'the page plays the sidetone', `rate ${rate}`);
+  const marks = soundMarks(recording);
+  if (!rate || marks.length !== 1) {
+    check(false, 'the page plays the sidetone, one tone',
+          `rate ${rate}, ${marks.length} tones`);
     return;
   }
-  const first = sounding[0], last = sounding[sounding.length - 1];
-  // Ticks and sound share the audio clock and every tone change lands at
-  // its tick's sample, so the mark is as long as its ticks to the sample.
-  const want = (offTick - onTick) * 3414e-6 * rate;
-  const got = markSamples(first, last, rate);
-  // A sample the page's thread rendered after its time (a stall of the
-  // page longer than the sound's latency, on a busy machine) was never
-  // heard; near the dot it moves the dot's edges.
-  const late = lateSpans.filter(([from, to]) =>
-    from <= at + last + 1 && to >= at + first - 1);
-  if (late.length === 0) {
-    check(Math.abs(got - want) < 1,
-          `the dot sounds as long as its ${offTick - onTick} ticks, ` +
-              'to the sample',
-          `${got} samples, want ${want.toFixed(1)}`);
-  } else {
-    console.log(`note: the page stalled in the dot (${JSON.stringify(late)}` +
-                '), which is held to ticks');
-    check(Math.abs(got - want) < 2.5 * 3414e-6 * rate,
-          `the dot sounds as long as its ${offTick - onTick} ticks`,
-          `${got} samples, want ${want.toFixed(1)}`);
-  }
+  const {first, last} = marks[0];
+  checkMarkLength(recording, marks[0], offTick - onTick, 'the dot');
   let crossings = 0;
   for (let i = first + 1; i <= last; ++i) {
     if (samples[i - 1] < 0 && samples[i] >= 0) ++crossings;
@@ -135,31 +66,6 @@ function checkSound({rate, samples, late: lateSpans, at}) {
   check(peak(first, first + ms) < full * 0.2 &&
             peak(first + 4 * ms, first + 6 * ms) > full * 0.9,
         'it rises over 5 ms without a click');
-}
-
-const kScreen = 'Module.paxmereScreenRows ? Module.paxmereScreenRows() : null';
-const onScreen = (text) =>
-  `(${kScreen} || []).some((row) => row.includes(${JSON.stringify(text)}))`;
-
-// A typed character: key-down with its text, then key-up.
-async function type(page, ch) {
-  const code = /[a-z]/i.test(ch) ? `Key${ch.toUpperCase()}` : `Digit${ch}`;
-  const keyCode = ch.toUpperCase().charCodeAt(0);
-  await page.key('keyDown', {key: ch, code, keyCode, text: ch});
-  await page.key('keyUp', {key: ch, code, keyCode});
-}
-
-const kLeftCtrl = {key: 'Control', code: 'ControlLeft', keyCode: 17};
-
-// Screens that settle: the same rows twice, 200 ms apart.
-async function settledScreen(page) {
-  let last = await page.eval(kScreen);
-  for (;;) {
-    await sleep(200);
-    const now = await page.eval(kScreen);
-    if (JSON.stringify(now) === JSON.stringify(last)) return now;
-    last = now;
-  }
 }
 
 const expected = simulatedRun();
@@ -229,13 +135,7 @@ try {
         'the configuration and the sample files are kept across a visit');
 
   // Ctrl-C is the break key: the program ends through its exit path.
-  await page.key('rawKeyDown', {...kLeftCtrl, modifiers: 2});
-  await page.key('keyDown', {key: 'c', code: 'KeyC', keyCode: 67,
-                             modifiers: 2});
-  await page.key('keyUp', {key: 'c', code: 'KeyC', keyCode: 67, modifiers: 2});
-  await page.key('keyUp', kLeftCtrl);
-  await page.until('Module.paxmereExitCode !== undefined', 5000,
-                   'the end after Ctrl-C');
+  await pressBreak(page);
   check(true, 'Ctrl-C ends the program');
   check(page.errors.length === 0, 'no errors in the page',
         page.errors.join('\n'));
@@ -245,4 +145,4 @@ try {
   await browser.close();
   server.close();
 }
-process.exit(failures === 0 ? 0 : 1);
+process.exit(failed() === 0 ? 0 : 1);
