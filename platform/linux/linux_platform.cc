@@ -141,10 +141,7 @@ void LinuxPlatform::OpenSound() {
     // The tick goes above the sound system, so its first buffer shows on
     // which thread and at what priority the sound system calls us; it
     // comes within a period or two.
-    int64_t giveUp = MonotonicNs() + kFirstBufferWaitNs;
-    while (sidetone_.buffers() == 0 && MonotonicNs() < giveUp) {
-      SleepUntilNs(MonotonicNs() + 1000000);
-    }
+    sidetone_.AwaitFirstBuffer(MonotonicNs() + kFirstBufferWaitNs);
     tick_.SetPriority(TickPriorityAbove(sidetone_.CallbackPriority()));
   }
 }
