@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/directory_files.h"
 #include "platform/paddle_lines.h"
 #include "platform/platform.h"
 #include "platform/web/audio_clock.h"
@@ -154,6 +155,9 @@ class WebPlatform : public Platform {
   uint16_t shownShape_ = 0;
   std::vector<std::string> heldErrors_;
   std::vector<std::function<void()>> exitProcs_;
+  // The working directory: Emscripten's file system, which web_page.js
+  // mounts on the browser's storage.
+  DirectoryFiles files_;
   std::mt19937 rng_;
 };
 
