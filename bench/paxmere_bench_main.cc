@@ -6,7 +6,7 @@
 //
 // --seconds sets the length of each timed run (30 by default); --only
 // runs the named measurements alone: tick, keying, midi, sidetone,
-// trainer, sim, keyer.
+// trainer, sim, keyer, web.
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +28,7 @@
 #include "bench/sim_speed.h"
 #include "bench/tick_timing.h"
 #include "bench/trainer_load.h"
+#include "bench/web_latency.h"
 
 namespace paxmere {
 namespace {
@@ -46,6 +47,7 @@ std::vector<Measurement> Measurements() {
       {"trainer", MeasureTrainerLoad},
       {"sim", MeasureSimSpeed},
       {"keyer", [](const BenchOptions&) { return MeasureKeyerTick(); }},
+      {"web", MeasureWebLatency},
   };
 }
 

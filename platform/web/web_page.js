@@ -391,6 +391,14 @@ registerProcessor('paxmere-sound', PaxmereSound);
   Module.paxmereRecord = function(seconds) {
     soundNode.port.postMessage({tap: Math.round(seconds * audio.sampleRate)});
   };
+  // The audio context's output timestamp, which puts its samples on the
+  // page's clock, and the latency the browser adds after the worklet.
+  Module.paxmereOutputTimestamp = function() {
+    return audio.getOutputTimestamp();
+  };
+  Module.paxmereOutputLatencyMs = function() {
+    return (audio.outputLatency || 0) * 1000;
+  };
   Module.paxmereRecorded = function() {
     return new Promise(function(resolve) {
       recordedWaiter = function(data) {

@@ -1,0 +1,23 @@
+// Key-down to the first sound sample in the browser: bench/web_latency.mjs
+// presses the dot lever of the web build's page (build-web/site, which
+// scripts/bench builds where Emscripten, Node and Chromium are) in
+// headless Chromium and times each press to its tone's first sample at
+// the audio output, as the browser's output timestamp places it; and the
+// output latency the browser itself adds after the page's AudioWorklet.
+// Called by the bench program.
+
+#ifndef PAXMERE_BENCH_WEB_LATENCY_H_
+#define PAXMERE_BENCH_WEB_LATENCY_H_
+
+#include <vector>
+
+#include "bench/bench_options.h"
+#include "bench/figure.h"
+
+namespace paxmere {
+
+std::vector<Figure> MeasureWebLatency(const BenchOptions& options);
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_BENCH_WEB_LATENCY_H_
