@@ -8,30 +8,31 @@
 // key leaves DTR and RTS low and the port closed.
 //   node tests/web/paddles_test.mjs SITE_DIR PAXMERE_SIM
 import {launch, serve, sleep} from './browser.mjs';
-import {check, checkMarkLength, differences, failed, isTone, onScreen,
-        pressBreak, settledScreen, simulate, siteAndSimulator, soundMarks} from
-    './page_checks.mjs';
+import {check, checkMarkLength, checkSpaceLength, differences, failed,
+        isTone, onScreen, pressBreak, settledScreen, simulate,
+        siteAndSimulator, soundMarks} from './page_checks.mjs';
 
 const [site, sim] = siteAndSimulator('paddles_test.mjs');
 
-// The simulated machine's title dot, then for E and for T a screen and
-// the letter's one tone, as [on tick, off tick].
+// The simulated machine's title dot, then for E, T and A a screen and the
+// letter's tones, as their ticks.
 function simulatedRun() {
   const lines = simulate(sim, 'page_paddles.pxs');
   let at = 0;
   const tones = () => {
-    const tone = [];
-    while (isTone(lines[at])) tone.push(Number(lines[at++].split(' ')[0]));
-    return tone;
+    const ticks = [];
+    while (isTone(lines[at])) ticks.push(Number(lines[at++].split(' ')[0]));
+    return ticks;
   };
   tones();
   const letters = [];
-  for (let i = 0; i < 2; ++i) {
+  for (let i = 0; i < 3; ++i) {
     const screen = lines.slice(at, at + 25);
     at += 25;
-    letters.push({screen, ticks: (([on, off]) => off - on)(tones())});
+    const ticks = tones();
+    letters.push({screen, ticks, length: ticks[1] - ticks[0]});
   }
-  return {e: letters[0], t: letters[1]};
+  return {e: letters[0], t: letters[1], a: letters[2]};
 }
 
 // One MIDI input, "Test Paddle"; fakeMidiPlay([[ms, status, note,
@@ -114,8 +115,8 @@ async function keyEAndT(page, expected, play) {
   check(marks.length === 2, 'two tones sound, a dot and a dash',
         `${marks.length} tones`);
   if (marks.length === 2) {
-    checkMarkLength(recording, marks[0], expected.e.ticks, 'the dot');
-    checkMarkLength(recording, marks[1], expected.t.ticks, 'the dash');
+    checkMarkLength(recording, marks[0], expected.e.length, 'the dot');
+    checkMarkLength(recording, marks[1], expected.t.length, 'the dash');
   }
 }
 
@@ -159,6 +160,27 @@ try {
   await playMidi('E');
   await page.until(onScreen('Main menu'), 5000, 'the main menu after a dot');
   await keyEAndT(page, expected, playMidi);
+  // A squeeze: the dash lever closed inside the dot is kept for after
+  // the dot's space, which the keyer times.
+  await page.eval('Module.paxmereRecord(2)');
+  await page.eval(`fakeMidiPlay(${JSON.stringify([
+    [0, 0x90, 1, 100], [25, 0x80, 1, 0], [30, 0x90, 2, 100],
+    [120, 0x80, 2, 0]])})`);
+  await sleep(700);
+  let rows = await settledScreen(page);
+  check(differences(expected.a.screen, rows) === '',
+        'A leaves the menu as it stood', differences(expected.a.screen, rows));
+  const recording = await page.eval('Module.paxmereRecorded()');
+  const marks = soundMarks(recording);
+  const [dotOn, dotOff, dashOn, dashOff] = expected.a.ticks;
+  check(marks.length === 2, 'A sounds a dot and a dash',
+        `${marks.length} tones`);
+  if (marks.length === 2) {
+    checkMarkLength(recording, marks[0], dotOff - dotOn, 'A\'s dot');
+    checkSpaceLength(recording, marks[0], marks[1], dashOn - dotOff,
+                     'the space in A');
+    checkMarkLength(recording, marks[1], dashOff - dashOn, 'A\'s dash');
+  }
   check(page.errors.length === 0, 'no errors in the MIDI page',
         page.errors.join('\n'));
 
@@ -193,7 +215,7 @@ try {
   await keyEAndT(page, expected, playSerial);
   const writes = (await page.eval('fakeSerial.writes')).slice(before);
   const spans = keyedSpans(writes);
-  const lengths = [expected.e.ticks, expected.t.ticks].map((t) => t * 3.414);
+  const lengths = [expected.e.length, expected.t.length].map((t) => t * 3.414);
   // DTR is written from the page's thread after the ticks that move it,
   // a few ms apart at most.
   check(spans.length === 2 && writes.every(([, , rts]) => rts) &&

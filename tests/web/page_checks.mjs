@@ -99,14 +99,24 @@ export async function settledScreen(page) {
 
 // The tones of a recording (Module.paxmereRecorded()): for each, its
 // first and last sample that is not silence, apart from the next by more
-// than a millisecond of it.
-export function soundMarks({rate, samples}) {
+// than a millisecond of it. Samples lost because they came too late (see
+// checkLength) are no silence: a tone they cut into is still one.
+export function soundMarks({rate, at, late, samples}) {
+  const lostBefore = new Int32Array(samples.length + 1);
+  for (const [from, to] of late) {
+    for (let i = Math.max(0, from - at); i < Math.min(samples.length, to - at);
+         ++i) {
+      lostBefore[i + 1] = 1;
+    }
+  }
+  for (let i = 0; i < samples.length; ++i) lostBefore[i + 1] += lostBefore[i];
   const marks = [];
   const gap = Math.round(rate / 1000);
   for (let i = 0; i < samples.length; ++i) {
     if (samples[i] === 0) continue;
     const mark = marks[marks.length - 1];
-    if (mark && i - mark.last <= gap) {
+    const lost = mark ? lostBefore[i] - lostBefore[mark.last + 1] : 0;
+    if (mark && i - mark.last - lost <= gap) {
       mark.last = i;
     } else {
       marks.push({first: i, last: i});
@@ -123,26 +133,37 @@ export function markSamples({first, last}, rate) {
   return (last - (Math.round(0.005 * rate) - 2)) - (first - 1);
 }
 
-// Checks that a recorded mark lasts `ticks` ticks. Ticks and sound share
-// the audio clock and every tone change lands at its tick's sample, so it
-// does to the sample, unless samples near it came too late to be heard (a
-// stall of the page longer than the sound's latency, on a busy machine):
-// then it is held to a few ticks, and the note says so.
+// The samples between a tone's end and the next one's start.
+export function spaceSamples(mark, next, rate) {
+  return (next.first - 1) - (mark.last - (Math.round(0.005 * rate) - 2));
+}
+
+// Checks that a recorded mark, or the space between two, lasts `ticks`
+// ticks. Ticks and sound share the audio clock and every tone change lands
+// at its tick's sample, so it does to the sample, unless samples near it
+// came too late to be heard (a stall of the page longer than the sound's
+// latency, on a busy machine): then it is held to a few ticks, and the
+// note says so.
 export function checkMarkLength(recording, mark, ticks, what) {
-  const {rate, at, late} = recording;
+  checkLength(recording, mark, markSamples(mark, recording.rate), ticks, what);
+}
+export function checkSpaceLength(recording, mark, next, ticks, what) {
+  checkLength(recording, {first: mark.last, last: next.first},
+              spaceSamples(mark, next, recording.rate), ticks, what);
+}
+
+function checkLength({rate, at, late}, span, got, ticks, what) {
   const want = ticks * 3414e-6 * rate;
-  const got = markSamples(mark, rate);
   const near = late.filter(([from, to]) =>
-    from <= at + mark.last + 1 && to >= at + mark.first - 1);
+    from <= at + span.last + 1 && to >= at + span.first - 1);
   const detail = `${got} samples, want ${want.toFixed(1)}`;
   if (near.length === 0) {
     check(Math.abs(got - want) < 1,
-          `${what} sounds as long as its ${ticks} ticks, to the sample`,
-          detail);
+          `${what} lasts its ${ticks} ticks, to the sample`, detail);
   } else {
     console.log(`note: the page stalled in ${what} ` +
                 `(${JSON.stringify(near)}), which is held to ticks`);
     check(Math.abs(got - want) < 2.5 * 3414e-6 * rate,
-          `${what} sounds as long as its ${ticks} ticks`, detail);
+          `${what} lasts its ${ticks} ticks`, detail);
   }
 }
