@@ -374,8 +374,8 @@ registerProcessor('paxmere-sound', PaxmereSound);
     } else if (now - seenAt > kStalledMs) {
       return -1;
     }
-    const ahead = Math.min(burstFrames,
-                           Math.floor((now - seenAt) * audio.sampleRate / 1000));
+    const ahead = Math.min(
+        burstFrames, Math.floor((now - seenAt) * audio.sampleRate / 1000));
     lastFrame = Math.max(lastFrame, frame + ahead);
     return lastFrame;
   };

@@ -193,7 +193,8 @@ class Page {
   // once it settles).
   async eval(expression) {
     const {result, exceptionDetails} = await this.send(
-        'Runtime.evaluate', {expression, returnByValue: true, awaitPromise: true});
+        'Runtime.evaluate',
+        {expression, returnByValue: true, awaitPromise: true});
     if (exceptionDetails) {
       throw new Error(`${expression}: ${JSON.stringify(exceptionDetails)}`);
     }
