@@ -334,7 +334,10 @@ registerProcessor('paxmere-sound', PaxmereSound);
     audio.resume();
     const sound = document.getElementById('sound');
     if (!audio.audioWorklet) {
-      sound.textContent = 'Sound: off (this browser has no AudioWorklet)';
+      // Browsers give it only to pages from a secure context (HTTPS, or
+      // this machine), as they do Web MIDI and Web Serial.
+      sound.textContent = 'Sound: off (no AudioWorklet here: serve the ' +
+          'page over HTTPS)';
       return;
     }
     const url = URL.createObjectURL(new Blob([kWorklet],

@@ -139,6 +139,27 @@ try {
   check(true, 'Ctrl-C ends the program');
   check(page.errors.length === 0, 'no errors in the page',
         page.errors.join('\n'));
+
+  // Where the browser gives no AudioWorklet (a page served from no secure
+  // context), the page says so and runs silent on the page's clock.
+  const bare = await browser.newPage();
+  await bare.addScriptBeforeLoad(`Object.defineProperty(
+      BaseAudioContext.prototype, 'audioWorklet', {get: () => undefined});`);
+  await bare.goto(server.url);
+  await bare.until(onScreen('Key anything'), 20000, 'the title box');
+  await bare.key('rawKeyDown', {...kLeftCtrl, modifiers: 2});
+  await sleep(60);
+  await bare.key('keyUp', kLeftCtrl);
+  await bare.until(onScreen('Main menu'), 5000, 'the main menu');
+  const sound = await bare.eval('document.getElementById("sound").textContent');
+  check(sound.includes('no AudioWorklet'),
+        'without AudioWorklet the page says the sound is off', sound);
+  const lit = await bare.eval('Module.paxmereAttribute(7, 6)');
+  await type(bare, 'e');
+  await bare.until(`Module.paxmereAttribute(7, 7) === ${lit}`, 5000,
+                   'the highlight on item 2 without sound');
+  check(bare.errors.length === 0, 'no errors in that page',
+        bare.errors.join('\n'));
 } catch (error) {
   check(false, error.message);
 } finally {
