@@ -55,11 +55,20 @@ wait_until() {
 # once it takes clients.
 exec {display_fd}>"$work/display"
 Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -nolisten tcp \
-  >"$work/xvfb.log" 2>&1 &
+  >"$work/Xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec {display_fd}>&-
-wait_until 15 [ -s "$work/display" ] ||
-  skip "Xvfb did not start: $(tail -3 "$work/xvfb.log")"
+# Whether the program of pid $1 has started, as the command after it
+# tells; skips, saying so with the tail of the log $2, once it has ended.
+started() {
+  local pid="$1" log="$2"
+  shift 2
+  "$@" && return 0
+  kill -0 "$pid" 2>/dev/null && return 1
+  skip "$(basename "$log" .log) did not start: $(tail -3 "$log")"
+}
+wait_until 15 started "$xvfb_pid" "$work/Xvfb.log" [ -s "$work/display" ] ||
+  skip "Xvfb gives no display: $(tail -3 "$work/Xvfb.log")"
 export DISPLAY=":$(head -1 "$work/display")"
 
 # kitty with Mesa's software renderer, no configuration but its remote
@@ -76,14 +85,9 @@ LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o allow_remote_control=yes \
   --directory "$work" bash -c '"$0" --audio=none --verbose test 2>err
     echo $? >status' "$paxmere" >"$work/kitty.log" 2>&1 &
 kitty_pid=$!
-kitty_answers() {
-  kitty @ --to "$socket" ls >/dev/null 2>&1 && return 0
-  kill -0 "$kitty_pid" 2>/dev/null || skip "kitty did not start: \
-$(tail -3 "$work/kitty.log")"
-  return 1
-}
-wait_until 30 kitty_answers || skip "kitty does not answer: \
-$(tail -3 "$work/kitty.log")"
+kitty_answers() { kitty @ --to "$socket" ls >/dev/null 2>&1; }
+wait_until 30 started "$kitty_pid" "$work/kitty.log" kitty_answers ||
+  skip "kitty does not answer: $(tail -3 "$work/kitty.log")"
 
 # The screen as text; with --ansi, with its attributes as escape sequences.
 screen() { kitty @ --to "$socket" get-text "$@" 2>/dev/null; }
