@@ -361,6 +361,50 @@ TEST_F(SettingsTest, LinesAfterThirtyTwo) {
   EXPECT_FALSE(settings.fistReport) << "Set default values turns it off";
 }
 
+// Line 42, the history switch, after five lines this version does not
+// use, which a save writes back as they were read.
+TEST_F(SettingsTest, HistorySwitchIsLine42) {
+  const std::vector<std::string> zeros(9, "0");
+  struct Case {
+    const char* name;
+    std::vector<std::string> later;  // lines 33 on as the file has them
+    bool history;
+    std::vector<std::string> written;  // lines 33 on as saved again
+  };
+  std::vector<std::string> on = zeros;
+  on.push_back("1");
+  std::vector<std::string> kept = {"0", "0", "0", "0", "3",
+                                   "0", "0", "0", "-7"};
+  std::vector<std::string> keptOn = kept;
+  keptOn.push_back("1");
+  std::vector<std::string> only2 = zeros;
+  only2.push_back("2");
+  const Case cases[] = {
+      {"none", {}, false, {}},
+      {"on", on, true, on},
+      {"only 1 is on", only2, false, {}},
+      {"unused lines kept", kept, false, kept},
+      {"unused lines kept, on", keptOn, true, keptOn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> values = kDefaultValues;
+    values.insert(values.end(), c.later.begin(), c.later.end());
+    WriteConfig(FileOf(values));
+    settings = Settings();
+    LoadSettings(false);
+    EXPECT_EQ(settings.history, c.history);
+    ASSERT_TRUE(SaveSettings());
+    std::vector<std::string> written = kDefaultValues;
+    written.insert(written.end(), c.written.begin(), c.written.end());
+    EXPECT_EQ(ReadValues(), written);
+  }
+  LoadSettings(true);
+  EXPECT_FALSE(settings.history) << "Set default values turns it off";
+  ASSERT_TRUE(SaveSettings());
+  EXPECT_EQ(ReadValues(), kDefaultValues) << "and forgets the unused lines";
+}
+
 TEST_F(SettingsTest, UnknownLanguageKeepsTextsAndIsWrittenBack) {
   WriteConfig(FileOf(DefaultsWith(kLanguageLine, "7")));
   LoadSettings(false);

@@ -6,6 +6,7 @@
 #include "app/drill_menus.h"
 #include "app/drill_screen.h"
 #include "app/drill_station.h"
+#include "app/exercise_history.h"
 #include "app/exercise_window.h"
 #include "app/prompt_voice.h"
 #include "app/qso_table.h"
@@ -95,8 +96,9 @@ void AcknowledgeLostCall() {
   WaitMs(500);
 }
 
-void CountSuccess(double seconds) {
+void CountSuccess(double seconds, const Station& station) {
   drillTotals.answerTimeSum += seconds;
+  drillTotals.answeredSpeedSum += station.speed;
   ++drillTotals.successes;
   SendText("OK", false);
   WaitMs(1000);
@@ -136,7 +138,7 @@ void WorkCall() {
   Write(line);
   WriteLine();
   if (answered) {
-    CountSuccess(seconds);
+    CountSuccess(seconds, station);
   } else {
     AcknowledgeLostCall();
   }
@@ -165,6 +167,9 @@ void EndRun() {
   FlushEvents();
   UsePromptVoice();
   if (CountdownSeconds() == 0) MessageBox(Message(msgTimeOut));
+  if (settings.history) {
+    AddToHistory(DrillHistoryEntry(drillTotals, Host().LocalTimeNow()));
+  }
 }
 
 void Run() {

@@ -217,6 +217,16 @@ constexpr Row kRows[] = {
      "Spread of dashes",
      "Dispersion des traits",
      "Streuung der Striche"},
+    {msgHistory, "History", "Historique", "Verlauf"},
+    {msgHistoryChart,
+     "History chart",
+     "Graphique des progrès",
+     "Fortschrittsgrafik"},
+    {msgHistoryKeysHelp,
+     "Drill, Reading = E, T, Quit = I",
+     "Exercice, Copie = E, T, Quitter = I",
+     "Übung, Aufnahme = E, T, Verlassen = I"},
+    {msgNoRuns, "No runs yet", "Aucune séance", "Noch keine Übungen"},
 };
 // clang-format on
 
