@@ -72,14 +72,17 @@ wait_until 15 started "$xvfb_pid" "$work/Xvfb.log" [ -s "$work/display" ] ||
 export DISPLAY=":$(head -1 "$work/display")"
 
 # kitty with Mesa's software renderer, no configuration but its remote
-# control, 100 x 30 cells, running the trainer in the working directory.
+# control, 100 x 30 cells, running the trainer in the working directory;
+# on this X server even where a Wayland desktop is at hand, where xte's
+# keys could not reach it.
 # The keyer runs at its slowest (40 characters a minute: a dot and a space
 # 147 ms each, a dash 440 ms), which leaves every key event a margin of
 # some 100 ms either side.
 printf 'paxmere\r\nkitty test\r\n\r\n40\r\n' >"$work/test.CFG"
 socket="unix:$work/kitty.socket"
+unset WAYLAND_DISPLAY
 LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o allow_remote_control=yes \
-  --listen-on "$socket" -o initial_window_width=100c \
+  -o linux_display_server=x11 --listen-on "$socket" -o initial_window_width=100c \
   -o initial_window_height=30c -o remember_window_size=no \
   -o shell_integration=disabled -o enable_audio_bell=no \
   --directory "$work" bash -c '"$0" --audio=none --verbose test 2>err
