@@ -45,6 +45,11 @@ class BandMixer {
   // station's tone at stationHz (0 for silence), under the conditions.
   void Render(uint16_t sidetoneHz, uint16_t stationHz, float* out, int n);
 
+  // True when nothing sounds: no tone, no noise, no interference.
+  bool silent() const {
+    return sidetone_.silent() && station_.silent() &&
+           interference_.silent() && noiseLevel_ == 0 && !qrmPlaying();
+  }
   int sampleRate() const { return sidetone_.sampleRate(); }
   // The station's gain now, fading included (for the tests).
   double StationGain() const;

@@ -73,17 +73,31 @@ void WebPlatform::WriteModemControl(uint16_t portBase, uint8_t value) {
 
 // --- Sound. ---
 
-void WebPlatform::ChangeTone(uint16_t hz) {
+void WebPlatform::ChangeTone(uint16_t hz, bool station) {
   if (changeHead_ - changeTail_ == kToneChanges) {
-    renderHz_ = changes_[changeTail_ % kToneChanges].hz;
+    const ToneChange& oldest = changes_[changeTail_ % kToneChanges];
+    (oldest.station ? renderStationHz_ : renderHz_) = oldest.hz;
     ++changeTail_;
   }
-  changes_[changeHead_ % kToneChanges] = {tickTimeMs_, hz};
+  changes_[changeHead_ % kToneChanges] = {tickTimeMs_, hz, station};
   ++changeHead_;
 }
 
+void WebPlatform::SetBandConditions(const BandConditions& conditions) {
+  if (bandOn_) ChangeTone(0, true);
+  bandOn_ = !conditions.off();
+  band_ = conditions;
+  if (tone_ != nullptr) tone_->SetConditions(conditions);
+}
+
+void WebPlatform::StartQrm(const QrmSignal& signal) {
+  if (tone_ != nullptr) tone_->StartQrm(signal);
+}
+
 void WebPlatform::StartSound(int sampleRate) {
-  if (tone_ == nullptr) tone_ = std::make_unique<ToneGenerator>(sampleRate);
+  if (tone_ != nullptr) return;
+  tone_ = std::make_unique<BandMixer>(sampleRate);
+  tone_->SetConditions(band_);
 }
 
 const float* WebPlatform::RenderSound(int n) {
@@ -98,7 +112,8 @@ const float* WebPlatform::RenderSound(int n) {
   double due = emscripten_get_now() - kSoundDelayMs - blockMs;
   double off = std::fabs(renderedMs_ - due);
   if (renderedMs_ < 0 || off > kSoundLostMs ||
-      (off > 4 * blockMs + 20 && tone_->silent() && renderHz_ == 0)) {
+      (off > 4 * blockMs + 20 && tone_->silent() && renderHz_ == 0 &&
+       renderStationHz_ == 0)) {
     renderedMs_ = due;
   }
   int done = 0;
@@ -108,13 +123,13 @@ const float* WebPlatform::RenderSound(int n) {
       const ToneChange& next = changes_[changeTail_ % kToneChanges];
       double at = (next.atMs - renderedMs_) / sampleMs;
       if (at <= done) {
-        renderHz_ = next.hz;
+        (next.station ? renderStationHz_ : renderHz_) = next.hz;
         ++changeTail_;
         continue;
       }
       until = std::min(n, static_cast<int>(std::ceil(at)));
     }
-    tone_->Render(renderHz_, sound_ + done, until - done);
+    tone_->Render(renderHz_, renderStationHz_, sound_ + done, until - done);
     done = until;
   }
   renderedMs_ += blockMs;
