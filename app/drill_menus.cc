@@ -196,6 +196,16 @@ constexpr DrillItem kWorldItems[] = {
      msgEffectiveSpeed,
      {&S::drillEffectiveSpeed, kDrillEffectiveSpeedRange.min,
       kDrillEffectiveSpeedRange.max}},
+    // The band. E moves down the menu, so it keys no item.
+    {'B', msgNoise, {&S::qrn, kQrnRange.min, kQrnRange.max}},
+    {'C',
+     msgFadingDepth,
+     {&S::qsbDepth, kQsbDepthRange.min, kQsbDepthRange.max}},
+    {'D', msgFadingRate, {&S::qsbRate, kQsbRateRange.min, kQsbRateRange.max}},
+    {'F', msgInterference, {&S::qrm, kQrmRange.min, kQrmRange.max}},
+    {'G',
+     msgPitchSpread,
+     {&S::pitchSpread, kPitchSpreadRange.min, kPitchSpreadRange.max}},
 };
 
 // --- Pause menu. ---

@@ -68,6 +68,11 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Trailing(s.readingEffectiveSpeed, 0);
   lines.Trailing(s.drillEffectiveSpeed, 0);
   lines.TrailingFlag(s.fistReport);
+  lines.Trailing(s.qrn, 0);
+  lines.Trailing(s.qsbDepth, 0);
+  lines.Trailing(s.qsbRate, 0);
+  lines.Trailing(s.qrm, 0);
+  lines.Trailing(s.pitchSpread, 0);
 }
 
 // Takes values from the file while every one so far could be read; once
@@ -178,6 +183,11 @@ void HoldToEditorRanges(Settings& s) {
   }
   Clamp(s.readingEffectiveSpeed, kReadingEffectiveSpeedRange);
   Clamp(s.drillEffectiveSpeed, kDrillEffectiveSpeedRange);
+  Clamp(s.qrn, kQrnRange);
+  Clamp(s.qsbDepth, kQsbDepthRange);
+  Clamp(s.qsbRate, kQsbRateRange);
+  Clamp(s.qrm, kQrmRange);
+  Clamp(s.pitchSpread, kPitchSpreadRange);
 }
 
 // Brings the keyer and the catalogue into line with what was read.

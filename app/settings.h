@@ -45,6 +45,15 @@ inline constexpr ValueRange kPercentRange{0, 100};
 // below the character speed it is used with.
 inline constexpr ValueRange kReadingEffectiveSpeedRange{0, 350};
 inline constexpr ValueRange kDrillEffectiveSpeedRange{0, 250};
+// The band conditions of the Skill Drill's stations, each 0 off: noise
+// (BandConditions::qrn), fading depth in percent and rate in fades a
+// minute, interference in percent, and the spread of the stations'
+// pitches in Hz either side of the pitch drawn.
+inline constexpr ValueRange kQrnRange{0, 10};
+inline constexpr ValueRange kQsbDepthRange{0, 100};
+inline constexpr ValueRange kQsbRateRange{0, 60};
+inline constexpr ValueRange kQrmRange{0, 100};
+inline constexpr ValueRange kPitchSpreadRange{0, 500};
 
 // The plain values, each with its default.
 struct Settings {
@@ -77,6 +86,12 @@ struct Settings {
   // Line 36: a report on the user's fist when keying practice ends with
   // SK, also kept in the history file (1 on, anything else off).
   bool fistReport = false;
+  // Lines 37 to 41: the band the Skill Drill's stations are heard on.
+  int16_t qrn = 0;
+  int16_t qsbDepth = 0;
+  int16_t qsbRate = 0;
+  int16_t qrm = 0;
+  int16_t pitchSpread = 0;
 
   bool operator==(const Settings&) const = default;
 };
@@ -111,12 +126,13 @@ void LoadSettings(bool defaultsOnly);
 
 // The most lines SaveSettings writes: the 32 that every configuration has,
 // then one for each setting added since.
-inline constexpr int kConfigurationLines = 36;
+inline constexpr int kConfigurationLines = 41;
 
 // Writes the lines of configFileName: the 32 that every configuration has,
 // then those of the later settings (line 33 the keyer mode's number, 34 and
-// 35 the effective speeds, 36 the fist report) up to the last one that is
-// not at its default.
+// 35 the effective speeds, 36 the fist report, 37 to 41 the band: noise,
+// fading depth and rate, interference, pitch spread) up to the last one
+// that is not at its default.
 // The old file is replaced only
 // once the new one is whole; false when it could not be written, in which
 // case the old file stands as it was and *reason (when given) holds the

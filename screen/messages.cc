@@ -217,6 +217,23 @@ constexpr Row kRows[] = {
      "Spread of dashes",
      "Dispersion des traits",
      "Streuung der Striche"},
+    {msgNoise, "Noise (QRN)", "Bruit (QRN)", "Rauschen (QRN)"},
+    {msgFadingDepth,
+     "Fading depth (QSB %)",
+     "Profondeur fading (%)",
+     "Schwundtiefe (QSB %)"},
+    {msgFadingRate,
+     "Fading rate (a minute)",
+     "Rythme fading (/min)",
+     "Schwundrate (pro Min.)"},
+    {msgInterference,
+     "Interference (QRM %)",
+     "Brouillage (QRM %)",
+     "Störungen (QRM %)"},
+    {msgPitchSpread,
+     "Pitch spread (Hz)",
+     "Écart de tonalité (Hz)",
+     "Tonhöhenstreuung (Hz)"},
 };
 // clang-format on
 

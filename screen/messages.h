@@ -104,9 +104,14 @@ enum MessageId : uint8_t {
   msgWordSpacing,
   msgDotSpread,
   msgDashSpread,
+  msgNoise,
+  msgFadingDepth,
+  msgFadingRate,
+  msgInterference,
+  msgPitchSpread,
 };
 
-inline constexpr int kMessageCount = msgDashSpread + 1;
+inline constexpr int kMessageCount = msgPitchSpread + 1;
 inline constexpr int kMessageCapacity = 70;
 using MessageText = BoundedString<kMessageCapacity>;
 
