@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iterator>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "app/drill_log.h"
@@ -82,18 +83,22 @@ struct DrillItem {
 
 using DrillItems = std::span<const DrillItem>;
 
-// The item list of items, values right-aligned in width columns.
-ShortString ItemList(DrillItems items, int width) {
-  ShortString list;
+// The item list of items, values right-aligned in width columns. Ten
+// items of the World menu's width already pass a ShortString's 255
+// characters, so the list is held whole.
+std::string ItemList(DrillItems items, int width) {
+  std::string list;
   for (const DrillItem& item : items) {
+    ShortString entry;
     if (item.number.value != nullptr) {
-      list += ValueItem(item.key, Message(item.label),
+      entry = ValueItem(item.key, Message(item.label),
                         IntToText(settings.*item.number.value), width);
     } else if (item.shown != nullptr) {
-      list += ValueItem(item.key, Message(item.label), item.shown(), width);
+      entry = ValueItem(item.key, Message(item.label), item.shown(), width);
     } else {
-      list += MenuItem(item.key, Message(item.label));
+      entry = MenuItem(item.key, Message(item.label));
     }
+    list += entry.view();
   }
   return list;
 }
@@ -120,7 +125,7 @@ void Choose(const DrillItem& item, ScreenPoint point) {
 // otherwise 0.
 char VisitDrillMenu(DrillItems items, int width, const MenuPlace& place,
                     int16_t* highlight) {
-  char key = VisitSettingsMenu(ItemList(items, width).view(), place, highlight,
+  char key = VisitSettingsMenu(ItemList(items, width), place, highlight,
                                [items](char key, ScreenPoint point) {
                                  const DrillItem* item = Find(items, key);
                                  if (item != nullptr) Choose(*item, point);

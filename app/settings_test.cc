@@ -361,6 +361,53 @@ TEST_F(SettingsTest, LinesAfterThirtyTwo) {
   EXPECT_FALSE(settings.fistReport) << "Set default values turns it off";
 }
 
+// The band on lines 37 to 41: written only up to the last one that is
+// not off, read back, and brought within the editors' ranges.
+TEST_F(SettingsTest, BandConditionsAreTrailingLines) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> later;  // lines 33 on as the file has them
+    Settings band;
+    std::vector<std::string> written;
+  };
+  Settings noise;
+  noise.qrn = 4;
+  Settings spread;
+  spread.pitchSpread = 100;
+  Settings all;
+  all.qrn = 10;
+  all.qsbDepth = 50;
+  all.qsbRate = 12;
+  all.qrm = 100;
+  all.pitchSpread = 500;
+  const Case cases[] = {
+      {"noise", {"0", "0", "0", "0", "4"}, noise, {"0", "0", "0", "0", "4"}},
+      {"spread",
+       {"0", "0", "0", "0", "0", "0", "0", "0", "100", "0"},
+       spread,
+       {"0", "0", "0", "0", "0", "0", "0", "0", "100"}},
+      {"beyond the ranges",
+       {"0", "0", "0", "0", "99", "50", "12", "300", "9999"},
+       all,
+       {"0", "0", "0", "0", "10", "50", "12", "100", "500"}},
+      {"below them", {"0", "0", "0", "0", "-3", "-1"}, Settings(), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> values = kDefaultValues;
+    values.insert(values.end(), c.later.begin(), c.later.end());
+    WriteConfig(FileOf(values));
+    settings = Settings();
+    SetKeyerDefaults();
+    LoadSettings(false);
+    EXPECT_EQ(settings, c.band);
+    ASSERT_TRUE(SaveSettings());
+    std::vector<std::string> written = kDefaultValues;
+    written.insert(written.end(), c.written.begin(), c.written.end());
+    EXPECT_EQ(ReadValues(), written);
+  }
+}
+
 TEST_F(SettingsTest, UnknownLanguageKeepsTextsAndIsWrittenBack) {
   WriteConfig(FileOf(DefaultsWith(kLanguageLine, "7")));
   LoadSettings(false);
