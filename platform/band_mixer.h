@@ -47,10 +47,12 @@ class BandMixer {
 
   // True when nothing sounds: no tone, no noise, no interference.
   bool silent() const {
-    return sidetone_.silent() && station_.silent() &&
-           interference_.silent() && noiseLevel_ == 0 && !qrmPlaying();
+    return sidetone_.silent() && station_.silent() && interference_.silent() &&
+           noiseLevel_ == 0 && !qrmPlaying();
   }
   int sampleRate() const { return sidetone_.sampleRate(); }
+  // The samples of a rise or a fall.
+  int rampSamples() const { return sidetone_.rampSamples(); }
   // The station's gain now, fading included (for the tests).
   double StationGain() const;
 
