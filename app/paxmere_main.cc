@@ -62,11 +62,17 @@ const char kUsage[] =
     "\n"
     "Or: paxmere --render=TEXTFILE --out=FILE [--speed=CPM] [--pitch=HZ]\n"
     "            [--fist=0..3] [--effective=CPM] [--seed=N]\n"
+    "            [--qrn=0..10] [--qsb=0..100] [--qsb-rate=0..60]\n"
+    "            [--qrm=0..100] [--spread=0..500]\n"
     "writes the text as Morse audio (the name of FILE ending in .wav,\n"
     ".flac, .ogg or .mp3), sent as reading practice sends it (speed 150\n"
     "characters a minute and 650 Hz unless given; fists 0 electronic, 1\n"
     "bug, 2 and 3 good and poor straight key; an effective speed for\n"
-    "Farnsworth spacing).\n";
+    "Farnsworth spacing), on a clean band unless given one: noise (QRN,\n"
+    "level 10 as loud as the text), fading (QSB, a depth in percent and\n"
+    "fades a minute), interference (QRM: the chance in 100 a line and the\n"
+    "strength in percent of another signal 200 to 400 Hz off) and a spread\n"
+    "of each line's pitch in Hz either way; 0 is off.\n";
 
 // paxmere --render: the text file as an audio file, with a progress line
 // on a terminal. Exit status 0 when written, 1 when it could not be, 2 for
