@@ -1,5 +1,6 @@
 #include "app/drill_menus.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <span>
@@ -14,6 +15,7 @@
 #include "dialogs/file_selector.h"
 #include "dialogs/message_box.h"
 #include "dialogs/value_editor.h"
+#include "platform/platform.h"
 #include "screen/messages.h"
 #include "screen/text_format.h"
 
@@ -294,6 +296,9 @@ void CategoryMenu(int category, ScreenPoint point) {
   int16_t* mix = settings.fistMix[category == 2 ? 1 : 0];
   MenuPlace place = SubmenuPlace(
       point, category == 2 ? msgCategory2 : msgCategory1, AnchorKind::TopLeft);
+  // Below the World menu's band items the menu would pass the screen's
+  // last row: it rises to end on it.
+  place.row = std::min(place.row, kScreenRows - (kFistStyles + 4) + 1);
   int16_t item = 1;
   bool done = false;
   while (!done) {

@@ -224,7 +224,7 @@ constexpr Row kRows[] = {
      "Schwundtiefe (QSB %)"},
     {msgFadingRate,
      "Fading rate (a minute)",
-     "Rythme fading (/min)",
+     "Rythme fading (par min)",
      "Schwundrate (pro Min.)"},
     {msgInterference,
      "Interference (QRM %)",
