@@ -4,13 +4,13 @@
 
 #include <cmath>
 #include <map>
-#include <numbers>
 #include <string>
 #include <vector>
 
 #include "app/sim_machine_testutil.h"
 #include "platform/band_mixer.h"
 #include "platform/sim/memory_files.h"
+#include "platform/tone_measure_testutil.h"
 
 namespace paxmere {
 namespace {
@@ -249,14 +249,7 @@ TEST_F(BandRenderTest, InterferenceComesAFewHundredHzOff) {
   double best = 0;
   int bestHz = 0;
   for (int hz = 100; hz <= 1200; hz += 10) {
-    double w = 2 * std::numbers::pi * hz / kRate, c = 2 * std::cos(w), s1 = 0,
-           s2 = 0;
-    for (float v : added) {
-      double s0 = v + c * s1 - s2;
-      s2 = s1;
-      s1 = s0;
-    }
-    double power = s1 * s1 + s2 * s2 - c * s1 * s2;
+    double power = ToneAmplitude(added, 0, added.size(), hz, kRate);
     if (power > best) {
       best = power;
       bestHz = hz;

@@ -31,6 +31,8 @@ BandMixer::BandMixer(int sampleRate)
 
 void BandMixer::SetConditions(const BandConditions& conditions) {
   conditions_ = conditions;
+  // A clean band carries no other signal: one still keying falls away.
+  if (conditions.off()) StopQrm();
   int16_t qrn = std::clamp<int16_t>(conditions.qrn, 0, kMostQrn);
   if (qrn > 0) {
     // The noise's deviation against the station's RMS under conditions.

@@ -32,7 +32,8 @@ class BandMixer {
 
   explicit BandMixer(int sampleRate);
 
-  // Takes effect from the next sample rendered.
+  // Takes effect from the next sample rendered; a clean band ends the
+  // interfering signal.
   void SetConditions(const BandConditions& conditions);
   const BandConditions& conditions() const { return conditions_; }
   // Starts an interfering signal from the next sample on (a copy is kept);

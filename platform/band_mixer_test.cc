@@ -4,8 +4,9 @@
 #include <malloc.h>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
+
+#include "platform/tone_measure_testutil.h"
 
 namespace paxmere {
 namespace {
@@ -25,24 +26,9 @@ std::vector<float> Render(BandMixer& mixer, uint16_t sidetoneHz,
   return out;
 }
 
-double Rms(const std::vector<float>& s, size_t from, size_t to) {
-  double sum = 0;
-  for (size_t i = from; i < to; ++i) sum += double{s[i]} * s[i];
-  return std::sqrt(sum / static_cast<double>(to - from));
-}
-
-// The amplitude of the hz component in s[from, to) (Goertzel).
 double Amplitude(const std::vector<float>& s, size_t from, size_t to,
                  double hz) {
-  double w = 2 * std::numbers::pi * hz / kRate;
-  double c = 2 * std::cos(w), s1 = 0, s2 = 0;
-  for (size_t i = from; i < to; ++i) {
-    double s0 = s[i] + c * s1 - s2;
-    s2 = s1;
-    s1 = s0;
-  }
-  double power = s1 * s1 + s2 * s2 - c * s1 * s2;
-  return 2 * std::sqrt(power) / static_cast<double>(to - from);
+  return ToneAmplitude(s, from, to, hz, kRate);
 }
 
 size_t At(double seconds) { return static_cast<size_t>(seconds * kRate); }
