@@ -28,6 +28,9 @@ struct DrillTotals {
   // Seconds the run clock started from: the rates are reckoned against
   // the run's own length, also after the duration setting has changed.
   int16_t runSeconds = 0;
+  // The speeds of the answered calls' stations, as they ended (after any
+  // QRS or QRQ), added up: the history keeps their mean.
+  int32_t answeredSpeedSum = 0;
 };
 
 extern DrillLog drillLog;

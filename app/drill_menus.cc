@@ -9,6 +9,7 @@
 
 #include "app/drill_log.h"
 #include "app/drill_log_viewer.h"
+#include "app/history_setting.h"
 #include "app/paddle_settings.h"
 #include "app/settings.h"
 #include "app/settings_menu.h"
@@ -169,11 +170,17 @@ constexpr DrillItem kLogItems[] = {
 constexpr DrillItem kNoLogItems[] = {
     {'6', msgMainMenuItem},
 };
+// Last, after the way out, so that every older item keeps its key.
+constexpr DrillItem kHistoryItem = {
+    kHistoryKey, msgHistory, {}, HistoryShown, [](ScreenPoint) {
+      ToggleHistory();
+    }};
 
 std::vector<DrillItem> SetupItems() {
   std::vector<DrillItem> items(std::begin(kSetupItems), std::end(kSetupItems));
   DrillItems tail = drillLog.empty() ? DrillItems(kNoLogItems) : kLogItems;
   items.insert(items.end(), tail.begin(), tail.end());
+  items.push_back(kHistoryItem);
   return items;
 }
 

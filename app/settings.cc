@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "app/file_bounds.h"
@@ -73,6 +74,7 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Trailing(s.qsbRate, 0);
   lines.Trailing(s.qrm, 0);
   lines.Trailing(s.pitchSpread, 0);
+  lines.TrailingFlag(s.history);
 }
 
 // Takes values from the file while every one so far could be read; once

@@ -408,6 +408,49 @@ TEST_F(SettingsTest, BandConditionsAreTrailingLines) {
   }
 }
 
+// Line 42, the history switch, after the five lines of the band.
+TEST_F(SettingsTest, HistorySwitchIsLine42) {
+  const std::vector<std::string> zeros(9, "0");
+  struct Case {
+    const char* name;
+    std::vector<std::string> later;  // lines 33 on as the file has them
+    bool history;
+    std::vector<std::string> written;  // lines 33 on as saved again
+  };
+  std::vector<std::string> on = zeros;
+  on.push_back("1");
+  std::vector<std::string> band = {"0", "0", "0", "0", "3",
+                                   "0", "0", "0", "40"};
+  std::vector<std::string> bandOn = band;
+  bandOn.push_back("1");
+  std::vector<std::string> only2 = zeros;
+  only2.push_back("2");
+  const Case cases[] = {
+      {"none", {}, false, {}},
+      {"on", on, true, on},
+      {"only 1 is on", only2, false, {}},
+      {"the band before it", band, false, band},
+      {"the band before it, on", bandOn, true, bandOn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> values = kDefaultValues;
+    values.insert(values.end(), c.later.begin(), c.later.end());
+    WriteConfig(FileOf(values));
+    settings = Settings();
+    LoadSettings(false);
+    EXPECT_EQ(settings.history, c.history);
+    ASSERT_TRUE(SaveSettings());
+    std::vector<std::string> written = kDefaultValues;
+    written.insert(written.end(), c.written.begin(), c.written.end());
+    EXPECT_EQ(ReadValues(), written);
+  }
+  LoadSettings(true);
+  EXPECT_FALSE(settings.history) << "Set default values turns it off";
+  ASSERT_TRUE(SaveSettings());
+  EXPECT_EQ(ReadValues(), kDefaultValues) << "and the band";
+}
+
 TEST_F(SettingsTest, UnknownLanguageKeepsTextsAndIsWrittenBack) {
   WriteConfig(FileOf(DefaultsWith(kLanguageLine, "7")));
   LoadSettings(false);

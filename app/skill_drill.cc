@@ -7,6 +7,7 @@
 #include "app/drill_menus.h"
 #include "app/drill_screen.h"
 #include "app/drill_station.h"
+#include "app/exercise_history.h"
 #include "app/exercise_window.h"
 #include "app/prompt_voice.h"
 #include "app/qso_table.h"
@@ -115,8 +116,9 @@ void AcknowledgeLostCall() {
   WaitMs(500);
 }
 
-void CountSuccess(double seconds) {
+void CountSuccess(double seconds, const Station& station) {
   drillTotals.answerTimeSum += seconds;
+  drillTotals.answeredSpeedSum += station.speed;
   ++drillTotals.successes;
   SendText("OK", false);
   BandOff();
@@ -160,7 +162,7 @@ void WorkCall() {
   Write(line);
   WriteLine();
   if (answered) {
-    CountSuccess(seconds);
+    CountSuccess(seconds, station);
   } else {
     AcknowledgeLostCall();
   }
@@ -189,6 +191,9 @@ void EndRun() {
   FlushEvents();
   UsePromptVoice();
   if (CountdownSeconds() == 0) MessageBox(Message(msgTimeOut));
+  if (settings.history) {
+    AddToHistory(DrillHistoryEntry(drillTotals, Host().LocalTimeNow()));
+  }
 }
 
 void Run() {
