@@ -80,21 +80,27 @@ void WebPlatform::ChangeTone(uint16_t hz, bool station) {
   ++changeHead_;
 }
 
+// The band changes at the latest tick's time too, as the tones do: the
+// sound takes it up when its rendering reaches that time. Changes come
+// seconds apart, so one waiting change of each kind is enough; a later one
+// takes the place of one not yet rendered.
 void WebPlatform::SetBandConditions(const BandConditions& conditions) {
   if (bandOn_) ChangeTone(0, true);
   bandOn_ = !conditions.off();
   band_ = conditions;
-  if (tone_ != nullptr) tone_->SetConditions(conditions);
+  bandAtMs_ = tickTimeMs_;
 }
 
 void WebPlatform::StartQrm(const QrmSignal& signal) {
-  if (tone_ != nullptr) tone_->StartQrm(signal);
+  qrm_ = signal;
+  qrmAtMs_ = tickTimeMs_;
 }
 
 void WebPlatform::StartSound(int sampleRate) {
   if (tone_ != nullptr) return;
   tone_ = std::make_unique<BandMixer>(sampleRate);
   tone_->SetConditions(band_);
+  bandAtMs_ = qrmAtMs_ = -1;
 }
 
 const float* WebPlatform::RenderSound(int n) {
@@ -114,8 +120,23 @@ const float* WebPlatform::RenderSound(int n) {
     renderedMs_ = due;
   }
   int done = 0;
+  // Where a waiting band change falls in this block, in samples.
+  auto sampleOf = [&](double atMs) { return (atMs - renderedMs_) / sampleMs; };
   while (done < n) {
+    if (bandAtMs_ >= 0 && sampleOf(bandAtMs_) <= done) {
+      tone_->SetConditions(band_);
+      bandAtMs_ = -1;
+    }
+    if (qrmAtMs_ >= 0 && sampleOf(qrmAtMs_) <= done) {
+      tone_->StartQrm(qrm_);
+      qrmAtMs_ = -1;
+    }
     int until = n;
+    for (double atMs : {bandAtMs_, qrmAtMs_}) {
+      if (atMs >= 0) {
+        until = std::min(until, static_cast<int>(std::ceil(sampleOf(atMs))));
+      }
+    }
     if (changeHead_ != changeTail_) {
       const ToneChange& next = changes_[changeTail_ % kToneChanges];
       double at = (next.atMs - renderedMs_) / sampleMs;
@@ -124,7 +145,7 @@ const float* WebPlatform::RenderSound(int n) {
         ++changeTail_;
         continue;
       }
-      until = std::min(n, static_cast<int>(std::ceil(at)));
+      until = std::min(until, static_cast<int>(std::ceil(at)));
     }
     tone_->Render(renderHz_, renderStationHz_, sound_ + done, until - done);
     done = until;

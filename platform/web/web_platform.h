@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/band_mixer.h"
 #include "platform/directory_files.h"
 #include "platform/platform.h"
-#include "platform/band_mixer.h"
 #include "platform/web/web_keyboard.h"
 
 namespace paxmere {
@@ -147,13 +147,17 @@ class WebPlatform : public Platform {
   static constexpr uint32_t kToneChanges = 256;
   ToneChange changes_[kToneChanges] = {};
   uint32_t changeHead_ = 0, changeTail_ = 0;
-  uint16_t renderHz_ = 0;   // what sounds where the rendering stands
+  uint16_t renderHz_ = 0;  // what sounds where the rendering stands
   uint16_t renderStationHz_ = 0;
   bool bandOn_ = false;
   double renderedMs_ = -1;  // the page's time rendered up to
   std::unique_ptr<BandMixer> tone_;
-  // What the band is set to before the sound has started.
+  // The band as last set, and the time it changed while the sound has not
+  // yet rendered it (-1 when it has); likewise an interfering signal.
   BandConditions band_;
+  double bandAtMs_ = -1;
+  QrmSignal qrm_;
+  double qrmAtMs_ = -1;
   float sound_[kSoundBlock] = {};
   uint8_t video_[kVideoBytes];
   uint8_t shown_[kVideoBytes];
