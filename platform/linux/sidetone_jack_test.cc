@@ -184,6 +184,16 @@ TEST_F(SidetoneJackTest, TheBandReachesTheCallback) {
   EXPECT_EQ(Rms(rec, 0, rec.size()), 0);
 }
 
+// The foreground never overwrites a signal the callback has not taken:
+// with no stream, the first is handed over and the next one dropped.
+TEST(SidetoneTest, AnInterferingSignalWaitsForTheCallback) {
+  Sidetone sidetone;
+  QrmSignal signal;
+  signal.Add(100);
+  EXPECT_TRUE(sidetone.StartQrm(signal));
+  EXPECT_FALSE(sidetone.StartQrm(signal));
+}
+
 TEST(SidetoneTest, JackIsRefusedWhereNoServerRuns) {
   const char* server = getenv("JACK_DEFAULT_SERVER");
   std::string saved = server != nullptr ? server : "";
