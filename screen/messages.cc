@@ -227,6 +227,23 @@ constexpr Row kRows[] = {
      "Exercice, Copie = E, T, Quitter = I",
      "Übung, Aufnahme = E, T, Verlassen = I"},
     {msgNoRuns, "No runs yet", "Aucune séance", "Noch keine Übungen"},
+    {msgNoise, "Noise (QRN)", "Bruit (QRN)", "Rauschen (QRN)"},
+    {msgFadingDepth,
+     "Fading depth (QSB %)",
+     "Profondeur fading (%)",
+     "Schwundtiefe (QSB %)"},
+    {msgFadingRate,
+     "Fading rate (a minute)",
+     "Rythme fading (par min)",
+     "Schwundrate (pro Min.)"},
+    {msgInterference,
+     "Interference (QRM %)",
+     "Brouillage (QRM %)",
+     "Störungen (QRM %)"},
+    {msgPitchSpread,
+     "Pitch spread (Hz)",
+     "Écart de tonalité (Hz)",
+     "Tonhöhenstreuung (Hz)"},
 };
 // clang-format on
 

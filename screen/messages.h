@@ -108,9 +108,14 @@ enum MessageId : uint8_t {
   msgHistoryChart,
   msgHistoryKeysHelp,
   msgNoRuns,
+  msgNoise,
+  msgFadingDepth,
+  msgFadingRate,
+  msgInterference,
+  msgPitchSpread,
 };
 
-inline constexpr int kMessageCount = msgNoRuns + 1;
+inline constexpr int kMessageCount = msgPitchSpread + 1;
 inline constexpr int kMessageCapacity = 70;
 using MessageText = BoundedString<kMessageCapacity>;
 

@@ -80,9 +80,23 @@ void WebPlatform::SendControl() {
 
 // --- Sound. ---
 
-void WebPlatform::ChangeTone(uint16_t hz) {
-  // Before the audio clock runs, a change sounds at once when it starts.
-  sound_.Change(clock_.running() ? clock_.ChangeFrame() : 0, hz);
+int64_t WebPlatform::ChangeFrame() const {
+  return clock_.running() ? clock_.ChangeFrame() : 0;
+}
+
+void WebPlatform::ChangeTone(uint16_t hz, bool station) {
+  sound_.Change(ChangeFrame(), hz, station);
+}
+
+// The band changes at the latest tick's sample too, as the tones do.
+void WebPlatform::SetBandConditions(const BandConditions& conditions) {
+  if (bandOn_) ChangeTone(0, true);
+  bandOn_ = !conditions.off();
+  sound_.SetBand(ChangeFrame(), conditions);
+}
+
+void WebPlatform::StartQrm(const QrmSignal& signal) {
+  sound_.StartQrm(ChangeFrame(), signal);
 }
 
 void WebPlatform::StartSound(int sampleRate, double burstMs) {

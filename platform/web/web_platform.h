@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/band_conditions.h"
 #include "platform/directory_files.h"
 #include "platform/paddle_lines.h"
 #include "platform/platform.h"
@@ -69,6 +70,12 @@ class WebPlatform : public Platform {
   void WriteModemControl(uint16_t portBase, uint8_t value) override;
   void ToneOn(uint16_t hz) override { ChangeTone(hz); }
   void ToneOff() override { ChangeTone(0); }
+  // Under band conditions the station is a voice of its own, queued with
+  // the sidetone's changes; on a clean band it is the one tone.
+  void StationToneOn(uint16_t hz) override { ChangeTone(hz, bandOn_); }
+  void StationToneOff() override { ChangeTone(0, bandOn_); }
+  void SetBandConditions(const BandConditions& conditions) override;
+  void StartQrm(const QrmSignal& signal) override;
   void WaitUntil(const std::function<bool()>& ready) override;
   uint64_t TicksPassed() override { return ticks_; }
   LocalTime LocalTimeNow() override;
@@ -115,8 +122,12 @@ class WebPlatform : public Platform {
   // Sleeps to the event loop until the next tick is due, at most ms.
   void SleepToNextTick(double latestMs);
   void BlankVideo();
-  // Queues a change of the sidetone at the latest tick's sample.
-  void ChangeTone(uint16_t hz);
+  // Queues a change of the sidetone (or of the station's voice) at the
+  // latest tick's sample.
+  void ChangeTone(uint16_t hz, bool station = false);
+  // Where a change made now sounds: the latest tick's sample, or at once
+  // before the audio clock runs.
+  int64_t ChangeFrame() const;
   // Follows the page's audio: starts the audio clock once it runs, falls
   // back to the page's clock when it stops.
   void FollowAudio();
@@ -144,6 +155,8 @@ class WebPlatform : public Platform {
   int soundRate_ = 0;  // the audio context's, once the sound runs
   int64_t soundLatency_ = 0;
   int64_t audioFrame_ = 0;  // where the audio stands, as last asked
+  // Under band conditions the station is a voice of its own.
+  bool bandOn_ = false;
   AudioClock clock_;
   WebSound sound_;
   uint8_t video_[kVideoBytes];

@@ -91,5 +91,31 @@ TEST(WebSoundTest, ALateChangeSoundsAtOnceAndASkipTakesTheChangesPassed) {
   EXPECT_EQ(skipped.nextFrame(), 10500);
 }
 
+TEST(WebSoundTest, TheBandAndTheStationsVoiceChangeAtTheirOwnSamples) {
+  // Noise switched on at sample 2000 rises from that very sample, not from
+  // the block the change falls in; the station's own voice, under band
+  // conditions, starts at its sample as the sidetone does.
+  for (int piece : {WebSound::kBlock, 300}) {
+    SCOPED_TRACE(piece);
+    WebSound sound;
+    sound.Start(kRate, 0);
+    BandConditions noisy;
+    noisy.qrn = 5;
+    sound.SetBand(2000, noisy);
+    std::vector<float> out = RenderAll(sound, 4000, piece);
+    EXPECT_EQ(Sounding(out).first, 2000);
+
+    WebSound voices;
+    voices.Start(kRate, 0);
+    BandConditions fading;
+    fading.qsbDepth = 50;
+    fading.qsbRate = 10;
+    voices.SetBand(0, fading);
+    voices.Change(1500, 600, true);
+    out = RenderAll(voices, 3000, piece);
+    EXPECT_EQ(Sounding(out).first, 1501);
+  }
+}
+
 }  // namespace
 }  // namespace paxmere
