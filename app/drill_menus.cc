@@ -162,11 +162,24 @@ constexpr DrillItem kLogItems[] = {
 constexpr DrillItem kNoLogItems[] = {
     {'6', msgMainMenuItem},
 };
+// After the main menu item, beyond the numbers, as keying practice has
+// its later switches.
+constexpr DrillItem kLaterSetupItems[] = {
+    {'A',
+     msgDetailedLog,
+     {},
+     []() -> ShortString {
+       return Message(settings.detailedLog ? msgEnabled : msgDisabled);
+     },
+     [](ScreenPoint) { settings.detailedLog = !settings.detailedLog; }},
+};
 
 std::vector<DrillItem> SetupItems() {
   std::vector<DrillItem> items(std::begin(kSetupItems), std::end(kSetupItems));
   DrillItems tail = drillLog.empty() ? DrillItems(kNoLogItems) : kLogItems;
   items.insert(items.end(), tail.begin(), tail.end());
+  items.insert(items.end(), std::begin(kLaterSetupItems),
+               std::end(kLaterSetupItems));
   return items;
 }
 

@@ -33,6 +33,8 @@ struct Extras {
   bool useColours = false;
   int16_t language = kDefaultLanguage;
   int16_t keyerMode = kDefaultKeyerMode;
+  // Lines 37 to 42, held for settings to come: read past, written as 0.
+  int16_t held[6] = {};
 };
 
 // Lines 4 to 32 and the later ones, in file order, for the reader and the
@@ -68,6 +70,8 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Trailing(s.readingEffectiveSpeed, 0);
   lines.Trailing(s.drillEffectiveSpeed, 0);
   lines.TrailingFlag(s.fistReport);
+  for (int16_t& value : x.held) lines.Trailing(value, 0);
+  lines.TrailingFlag(s.detailedLog);
 }
 
 // Takes values from the file while every one so far could be read; once

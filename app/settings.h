@@ -77,6 +77,9 @@ struct Settings {
   // Line 36: a report on the user's fist when keying practice ends with
   // SK, also kept in the history file (1 on, anything else off).
   bool fistReport = false;
+  // Line 43: the Skill Drill's log also lists the characters missed in the
+  // calls of the run, and the run's seed (1 on, anything else off).
+  bool detailedLog = false;
 
   bool operator==(const Settings&) const = default;
 };
@@ -111,12 +114,13 @@ void LoadSettings(bool defaultsOnly);
 
 // The most lines SaveSettings writes: the 32 that every configuration has,
 // then one for each setting added since.
-inline constexpr int kConfigurationLines = 36;
+inline constexpr int kConfigurationLines = 43;
 
 // Writes the lines of configFileName: the 32 that every configuration has,
 // then those of the later settings (line 33 the keyer mode's number, 34 and
-// 35 the effective speeds, 36 the fist report) up to the last one that is
-// not at its default.
+// 35 the effective speeds, 36 the fist report, 37 to 42 held for settings
+// to come, 43 the detailed drill log) up to the last one that is not at
+// its default.
 // The old file is replaced only
 // once the new one is whole; false when it could not be written, in which
 // case the old file stands as it was and *reason (when given) holds the

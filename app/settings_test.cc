@@ -361,6 +361,55 @@ TEST_F(SettingsTest, LinesAfterThirtyTwo) {
   EXPECT_FALSE(settings.fistReport) << "Set default values turns it off";
 }
 
+// Line 43, the detailed drill log, after six lines held for settings to
+// come: written, with the lines before it, only when it is on.
+TEST_F(SettingsTest, DetailedLogOnLine43) {
+  const std::vector<std::string> kOn = {"0", "0", "0", "0", "0", "0",
+                                        "0", "0", "0", "0", "1"};
+  struct Case {
+    const char* name;
+    std::vector<std::string> later;  // lines 33 on as the file has them
+    bool detailed;
+    std::vector<std::string> written;  // lines 33 on as saved again
+  };
+  const Case cases[] = {
+      {"on", kOn, true, kOn},
+      {"lines 37 to 42 read past, written as 0",
+       {"0", "0", "0", "0", "5", "6", "7", "8", "9", "10", "1"},
+       true,
+       kOn},
+      {"only 1 is on",
+       {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "2"},
+       false,
+       {}},
+      {"a held line unreadable",
+       {"0", "0", "0", "0", "0", "x", "0", "0", "0", "0", "1"},
+       false,
+       {}},
+      {"with the fist report",
+       {"0", "0", "0", "1", "0", "0", "0", "0", "0", "0", "1"},
+       true,
+       {"0", "0", "0", "1", "0", "0", "0", "0", "0", "0", "1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> values = kDefaultValues;
+    values.insert(values.end(), c.later.begin(), c.later.end());
+    WriteConfig(FileOf(values));
+    settings = Settings();
+    SetKeyerDefaults();
+    LoadSettings(false);
+    EXPECT_EQ(settings.detailedLog, c.detailed);
+    ASSERT_TRUE(SaveSettings());
+    std::vector<std::string> written = kDefaultValues;
+    written.insert(written.end(), c.written.begin(), c.written.end());
+    EXPECT_EQ(ReadValues(), written);
+  }
+  settings.detailedLog = true;
+  LoadSettings(true);
+  EXPECT_FALSE(settings.detailedLog) << "Set default values turns it off";
+}
+
 TEST_F(SettingsTest, UnknownLanguageKeepsTextsAndIsWrittenBack) {
   WriteConfig(FileOf(DefaultsWith(kLanguageLine, "7")));
   LoadSettings(false);

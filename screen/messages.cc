@@ -217,6 +217,18 @@ constexpr Row kRows[] = {
      "Spread of dashes",
      "Dispersion des traits",
      "Streuung der Striche"},
+    {msgDetailedLog, "Detailed log", "Log détaillé", "Ausführliches Log"},
+    {msgMissedCharacters,
+     "Characters missed or wrong:",
+     "Caractères manqués ou faux :",
+     "Verpasste oder falsche Zeichen:"},
+    // The heading of the columns: the character, then its two counts,
+    // which end under the last letter of their words.
+    {msgCharacterColumns,
+     " Char In calls   Wrong",
+     " Car.   Appels Erreurs",
+     " Zeichen  Rufe  Falsch"},
+    {msgSeed, " Seed: ", " Graine : ", " Startwert: "},
 };
 // clang-format on
 

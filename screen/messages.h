@@ -104,9 +104,13 @@ enum MessageId : uint8_t {
   msgWordSpacing,
   msgDotSpread,
   msgDashSpread,
+  msgDetailedLog,
+  msgMissedCharacters,
+  msgCharacterColumns,
+  msgSeed,
 };
 
-inline constexpr int kMessageCount = msgDashSpread + 1;
+inline constexpr int kMessageCount = msgSeed + 1;
 inline constexpr int kMessageCapacity = 70;
 using MessageText = BoundedString<kMessageCapacity>;
 
