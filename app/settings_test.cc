@@ -71,6 +71,26 @@ class SettingsTest : public ::testing::Test {
     return values;
   }
 
+  // Loads a file of the default values followed by later (lines 33 on),
+  // then saves it again: the lines after 32 as written back.
+  std::vector<std::string> LoadAndSaveLater(
+      const std::vector<std::string>& later) {
+    std::vector<std::string> values = kDefaultValues;
+    values.insert(values.end(), later.begin(), later.end());
+    WriteConfig(FileOf(values));
+    settings = Settings();
+    SetKeyerDefaults();
+    LoadSettings(false);
+    Settings loaded = settings;
+    EXPECT_TRUE(SaveSettings());
+    std::vector<std::string> written = ReadValues();
+    settings = loaded;
+    if (written.size() < kDefaultValues.size()) return {};
+    EXPECT_TRUE(std::equal(kDefaultValues.begin(), kDefaultValues.end(),
+                           written.begin()));
+    return {written.begin() + kDefaultValues.size(), written.end()};
+  }
+
   SimMachine machine_;
   SimPlatform& sim_ = machine_.sim();
 };
@@ -341,20 +361,11 @@ TEST_F(SettingsTest, LinesAfterThirtyTwo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> values = kDefaultValues;
-    values.insert(values.end(), c.later.begin(), c.later.end());
-    WriteConfig(FileOf(values));
-    settings = Settings();
-    SetKeyerDefaults();
-    LoadSettings(false);
+    EXPECT_EQ(LoadAndSaveLater(c.later), c.written);
     EXPECT_EQ(settings.fistReport, c.report);
     Settings expected;
     expected.fistReport = c.report;
     EXPECT_EQ(settings, expected) << "every other setting at its default";
-    ASSERT_TRUE(SaveSettings());
-    std::vector<std::string> written = kDefaultValues;
-    written.insert(written.end(), c.written.begin(), c.written.end());
-    EXPECT_EQ(ReadValues(), written);
   }
   settings.fistReport = true;
   LoadSettings(true);
@@ -393,17 +404,8 @@ TEST_F(SettingsTest, DetailedLogOnLine43) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> values = kDefaultValues;
-    values.insert(values.end(), c.later.begin(), c.later.end());
-    WriteConfig(FileOf(values));
-    settings = Settings();
-    SetKeyerDefaults();
-    LoadSettings(false);
+    EXPECT_EQ(LoadAndSaveLater(c.later), c.written);
     EXPECT_EQ(settings.detailedLog, c.detailed);
-    ASSERT_TRUE(SaveSettings());
-    std::vector<std::string> written = kDefaultValues;
-    written.insert(written.end(), c.written.begin(), c.written.end());
-    EXPECT_EQ(ReadValues(), written);
   }
   settings.detailedLog = true;
   LoadSettings(true);
