@@ -1,6 +1,7 @@
 #include "app/drill_log.h"
 
 #include <cstdio>
+#include <string>
 
 #include "screen/messages.h"
 #include "screen/text_file.h"
@@ -26,6 +27,31 @@ long SuccessRate(int successes, int elapsedSeconds) {
   return long{successes} * 3600 / elapsedSeconds;
 }
 
+std::vector<ShortString> DetailLines() {
+  std::vector<ShortString> lines;
+  const DrillTotals& t = drillTotals;
+  if (!t.detailed) return lines;
+  lines.push_back("");
+  lines.push_back(Message(msgMissedCharacters));
+  lines.push_back(Message(msgCharacterColumns));
+  for (const MissedCharacter& m : MissedCharacters(t.characters)) {
+    // The counts end under the last letters of their headings.
+    char counts[64];
+    std::snprintf(counts, sizeof counts, "%11lld%8lld",
+                  static_cast<long long>(m.count.calls),
+                  static_cast<long long>(m.count.wrong));
+    ShortString row = "  ";
+    row += m.character;
+    row += counts;
+    lines.push_back(row);
+  }
+  if (t.seed) {
+    lines.push_back("");
+    lines.push_back(Message(msgSeed) + ShortString(std::to_string(*t.seed)));
+  }
+  return lines;
+}
+
 std::vector<ShortString> LogFileLines() {
   const DrillTotals& t = drillTotals;
   std::vector<ShortString> lines;
@@ -44,6 +70,7 @@ std::vector<ShortString> LogFileLines() {
   }
   lines.push_back("");
   for (const LogLine& line : drillLog) lines.push_back(line);
+  for (const ShortString& line : DetailLines()) lines.push_back(line);
   return lines;
 }
 

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <vector>
 
+#include "app/character_tally.h"
 #include "base/short_string.h"
 
 namespace paxmere {
@@ -28,6 +30,15 @@ struct DrillTotals {
   // Seconds the run clock started from: the rates are reckoned against
   // the run's own length, also after the duration setting has changed.
   int16_t runSeconds = 0;
+  // The characters of the completed calls, and how often the answers
+  // missed them.
+  CharacterTally characters;
+  // The seed the run's random numbers started from, so that the run can
+  // be replayed; none when the run took them as they came.
+  std::optional<uint32_t> seed;
+  // The detailed log was on when the run began: the log lists the
+  // characters missed and the seed after its lines.
+  bool detailed = false;
 };
 
 extern DrillLog drillLog;
@@ -45,8 +56,12 @@ ShortString SecondsText(double seconds);
 // Successes an hour after elapsedSeconds of a run; elapsedSeconds > 0.
 long SuccessRate(int successes, int elapsedSeconds);
 
+// For a detailed log, what follows its lines: an empty line, the table of
+// the characters missed (the worst first) and, when the run was seeded, an
+// empty line and the seed. Nothing otherwise.
+std::vector<ShortString> DetailLines();
 // The lines of the log file: the statistics in the current language, an
-// empty line, then every log line.
+// empty line, then every log line and the DetailLines().
 std::vector<ShortString> LogFileLines();
 // Writes LogFileLines() to the file name, replacing one of that name only
 // once the new one is whole. False when it could not be written.
