@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/character_table.h"
 #include "screen/messages.h"
 #include "screen/text_file.h"
 #include "screen/text_format.h"
@@ -33,17 +34,9 @@ std::vector<ShortString> DetailLines() {
   if (!t.detailed) return lines;
   lines.push_back("");
   lines.push_back(Message(msgMissedCharacters));
-  lines.push_back(Message(msgCharacterColumns));
+  lines.push_back(CharacterTableHeading());
   for (const MissedCharacter& m : MissedCharacters(t.characters)) {
-    // The counts end under the last letters of their headings.
-    char counts[64];
-    std::snprintf(counts, sizeof counts, "%11lld%8lld",
-                  static_cast<long long>(m.count.calls),
-                  static_cast<long long>(m.count.wrong));
-    ShortString row = "  ";
-    row += m.character;
-    row += counts;
-    lines.push_back(row);
+    lines.push_back(CharacterTableRow(m));
   }
   if (t.seed) {
     lines.push_back("");

@@ -229,6 +229,10 @@ constexpr Row kRows[] = {
      " Car.   Appels Erreurs",
      " Zeichen  Rufe  Falsch"},
     {msgSeed, " Seed: ", " Graine : ", " Startwert: "},
+    {msgWorstCharacters,
+     "Worst characters",
+     "Pires caractères",
+     "Schwächste Zeichen"},
 };
 // clang-format on
 

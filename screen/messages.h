@@ -108,9 +108,10 @@ enum MessageId : uint8_t {
   msgMissedCharacters,
   msgCharacterColumns,
   msgSeed,
+  msgWorstCharacters,
 };
 
-inline constexpr int kMessageCount = msgSeed + 1;
+inline constexpr int kMessageCount = msgWorstCharacters + 1;
 inline constexpr int kMessageCapacity = 70;
 using MessageText = BoundedString<kMessageCapacity>;
 
