@@ -1,6 +1,8 @@
 #include "platform/directory_files.h"
 
-#include "platform/posix_files.h"
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include "platform/posix_reader.h"
 #include "platform/posix_write.h"
 
@@ -19,7 +21,18 @@ bool DirectoryFiles::WriteFile(const std::string& name,
 }
 
 std::vector<DirEntry> DirectoryFiles::ListDirectory() {
-  return PosixListDirectory();
+  std::vector<DirEntry> entries;
+  DIR* dir = ::opendir(".");
+  if (dir == nullptr) return entries;
+  while (struct dirent* e = ::readdir(dir)) {
+    DirEntry entry;
+    entry.name = e->d_name;
+    struct stat st;
+    if (::stat(e->d_name, &st) == 0) entry.isDirectory = S_ISDIR(st.st_mode);
+    entries.push_back(std::move(entry));
+  }
+  ::closedir(dir);
+  return entries;
 }
 
 void DirectoryFiles::RemoveLeftovers(const std::string& name) {

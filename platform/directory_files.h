@@ -1,6 +1,8 @@
-// The files of the process's current directory, through the POSIX calls
-// the Linux platform makes too. paxmere-sim runs the trainer on them, as
-// its users expect of a run in their own directory.
+// The files of the process's current directory, through POSIX calls: the
+// one store of real files. The Linux and the browser platform keep their
+// files in one (the browser's directory is Emscripten's, mounted on its
+// storage), and paxmere-sim runs the trainer on one, as its users expect
+// of a run in their own directory.
 
 #ifndef PAXMERE_PLATFORM_DIRECTORY_FILES_H_
 #define PAXMERE_PLATFORM_DIRECTORY_FILES_H_

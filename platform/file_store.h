@@ -1,7 +1,8 @@
-// The files of a current directory, as the simulated platform reaches
-// them: the real directory (DirectoryFiles, for paxmere-sim), memory
-// (MemoryFiles, what tests run on), or either behind FailingFiles. Each
-// call keeps the promise of the Platform call of the same name.
+// The files of a current directory, as a platform reaches them: the real
+// directory (DirectoryFiles, for the Linux and the browser platform and
+// for paxmere-sim), memory (MemoryFiles, what tests run on), or either
+// behind FailingFiles. Each call keeps the promise of the Platform call of
+// the same name.
 
 #ifndef PAXMERE_PLATFORM_FILE_STORE_H_
 #define PAXMERE_PLATFORM_FILE_STORE_H_

@@ -1,5 +1,5 @@
 // Files of the current directory opened for reading through POSIX calls,
-// for the simulated platform's real directory and the Linux platform. Only
+// for the store of real files (DirectoryFiles). Only
 // regular files are read, and nothing waits: what a user or another
 // program leaves under a file's name (a FIFO, a device, a directory, a
 // link to one) is refused before it could block or cost memory.

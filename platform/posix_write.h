@@ -1,5 +1,5 @@
-// Replacing a file through POSIX calls, for the simulated and the Linux
-// platform alike: the write goes to a fresh temporary file beside the
+// Replacing a file through POSIX calls, for the store of real files
+// (DirectoryFiles): the write goes to a fresh temporary file beside the
 // target, which then takes the target's place in one rename, so that the
 // target is at every moment either the old file or the whole new one;
 // and, at start-up, the removal of what a write cut short left behind.

@@ -10,12 +10,9 @@
 #include <cstring>
 
 #include "base/cp437.h"
-#include "platform/system_local_time.h"
 #include "platform/linux/realtime.h"
 #include "platform/linux/screen_painter.h"
-#include "platform/posix_files.h"
-#include "platform/posix_reader.h"
-#include "platform/posix_write.h"
+#include "platform/system_local_time.h"
 
 namespace paxmere {
 
@@ -144,10 +141,7 @@ void LinuxPlatform::OpenSound() {
     // The tick goes above the sound system, so its first buffer shows on
     // which thread and at what priority the sound system calls us; it
     // comes within a period or two.
-    int64_t giveUp = MonotonicNs() + kFirstBufferWaitNs;
-    while (sidetone_.buffers() == 0 && MonotonicNs() < giveUp) {
-      SleepUntilNs(MonotonicNs() + 1000000);
-    }
+    sidetone_.AwaitFirstBuffer(MonotonicNs() + kFirstBufferWaitNs);
     tick_.SetPriority(TickPriorityAbove(sidetone_.CallbackPriority()));
   }
 }
@@ -382,28 +376,6 @@ void LinuxPlatform::WriteErrorLine(const std::string& text) {
     return;
   }
   std::fprintf(stderr, "%s: %s\n", config_.programName.c_str(), text.c_str());
-}
-
-// --- Files. ---
-
-std::unique_ptr<FileReader> LinuxPlatform::OpenFile(const std::string& name,
-                                                    size_t maxBytes,
-                                                    std::string* error) {
-  return PosixOpenFile(name, maxBytes, error);
-}
-
-bool LinuxPlatform::WriteFile(const std::string& name,
-                              const std::string& contents, bool atomic,
-                              std::string* error) {
-  return PosixWriteFile(name, contents, atomic, error);
-}
-
-std::vector<DirEntry> LinuxPlatform::ListDirectory() {
-  return PosixListDirectory();
-}
-
-void LinuxPlatform::RemoveLeftovers(const std::string& name) {
-  PosixRemoveLeftovers(name);
 }
 
 // --- Program. ---

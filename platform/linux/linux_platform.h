@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/directory_files.h"
 #include "platform/linux/midi_paddle.h"
 #include "platform/linux/serial_line.h"
 #include "platform/linux/sidetone.h"
@@ -112,11 +113,19 @@ class LinuxPlatform : public Platform {
   void WriteConsoleLine(const std::string& text) override;
   void WriteErrorLine(const std::string& text) override;
   std::unique_ptr<FileReader> OpenFile(const std::string& name, size_t maxBytes,
-                                       std::string* error) override;
+                                       std::string* error) override {
+    return files_.OpenFile(name, maxBytes, error);
+  }
   bool WriteFile(const std::string& name, const std::string& contents,
-                 bool atomic, std::string* error) override;
-  std::vector<DirEntry> ListDirectory() override;
-  void RemoveLeftovers(const std::string& name) override;
+                 bool atomic, std::string* error) override {
+    return files_.WriteFile(name, contents, atomic, error);
+  }
+  std::vector<DirEntry> ListDirectory() override {
+    return files_.ListDirectory();
+  }
+  void RemoveLeftovers(const std::string& name) override {
+    files_.RemoveLeftovers(name);
+  }
   std::string CommandArg(int n) override;
   void AddExitProcedure(std::function<void()> proc) override;
   [[noreturn]] void EndProgram(int code) override;
@@ -190,6 +199,7 @@ class LinuxPlatform : public Platform {
   std::vector<std::string> heldLines_;
   std::vector<std::string> heldErrors_;
   std::vector<std::function<void()>> exitProcs_;
+  DirectoryFiles files_;
   std::string soundProblem_;
   bool soundTried_ = false;
   std::mt19937 rng_;

@@ -67,6 +67,26 @@ void WaitWhileEqual(const std::atomic<uint32_t>& word, uint32_t expected) {
           0);
 }
 
+bool WaitWhileEqualUntil(const std::atomic<uint32_t>& word, uint32_t expected,
+                         int64_t deadlineNs) {
+  for (;;) {
+    if (word.load() != expected) return true;
+    int64_t now = MonotonicNs();
+    if (now >= deadlineNs) return false;
+    if (kThreadSanitizer) {
+      SleepUntilNs(std::min(deadlineNs, now + kSanitizerNapNs));
+      continue;
+    }
+    // The bitset wait takes an absolute time on the monotonic clock, so
+    // early returns never stretch the bound.
+    timespec deadline;
+    deadline.tv_sec = deadlineNs / 1000000000;
+    deadline.tv_nsec = deadlineNs % 1000000000;
+    syscall(SYS_futex, Word(word), FUTEX_WAIT_BITSET_PRIVATE, expected,
+            &deadline, nullptr, FUTEX_BITSET_MATCH_ANY);
+  }
+}
+
 void WakeAll(const std::atomic<uint32_t>& word) {
   syscall(SYS_futex, Word(word), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr,
           nullptr, 0);

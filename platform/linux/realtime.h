@@ -20,7 +20,14 @@ void SleepUntilNs(int64_t deadlineNs);
 // of spinning and yielding first, which at 293 waits a second would cost
 // more than everything else the trainer does while idle.
 void WaitWhileEqual(const std::atomic<uint32_t>& word, uint32_t expected);
-// Wakes every thread blocked in WaitWhileEqual on word.
+// Sleeps while word holds expected, up to the monotonic clock's
+// deadlineNs: true once it holds something else, false at the deadline.
+// Early returns of the futex are waited out here.
+bool WaitWhileEqualUntil(const std::atomic<uint32_t>& word, uint32_t expected,
+                         int64_t deadlineNs);
+// Wakes every thread blocked in WaitWhileEqual or WaitWhileEqualUntil on
+// word. It never blocks, so a thread that must not (a sound callback) may
+// call it.
 void WakeAll(const std::atomic<uint32_t>& word);
 
 // The real-time priorities of the platform's threads. The serial line's

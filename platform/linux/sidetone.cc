@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "platform/linux/realtime.h"
+
 namespace paxmere {
 
 namespace {
@@ -108,11 +110,23 @@ void Sidetone::Fill(float* out, unsigned long frames, unsigned long flags) {
   if (flags & paOutputUnderflow) {
     underflows_.fetch_add(1, std::memory_order_relaxed);
   }
+  // Once a stream, a wake that never blocks: the start sleeps until the
+  // thread above is known.
+  if (firstBuffer_.load(std::memory_order_relaxed) == 0) {
+    firstBuffer_.store(1, std::memory_order_release);
+    WakeAll(firstBuffer_);
+  }
+}
+
+bool Sidetone::AwaitFirstBuffer(int64_t deadlineNs) const {
+  if (!open()) return false;
+  return WaitWhileEqualUntil(firstBuffer_, 0, deadlineNs);
 }
 
 bool Sidetone::Open(SoundApi api, std::string* error) {
   if (open()) return true;
   callbackThread_.store(0);
+  firstBuffer_.store(0);
   QuietStderr quiet;
   // PortAudio keeps the pointer; the string lives as long as the stream.
   PaJack_SetClientName(jackName_.c_str());

@@ -66,6 +66,10 @@ class Sidetone {
   // having run dry before them.
   uint64_t buffers() const { return buffers_.load(); }
   uint64_t underflows() const { return underflows_.load(); }
+  // Sleeps until the callback has rendered the stream's first buffer (so
+  // CallbackPriority knows its thread), or until the monotonic clock
+  // reaches deadlineNs: true once it has. False at once when not open.
+  bool AwaitFirstBuffer(int64_t deadlineNs) const;
 
  private:
   static int Callback(const void* in, void* out, unsigned long frames,
@@ -87,6 +91,9 @@ class Sidetone {
   std::atomic<int> callbackThread_{0};
   std::atomic<uint64_t> buffers_{0};
   std::atomic<uint64_t> underflows_{0};
+  // 1 once the stream's first buffer is rendered; AwaitFirstBuffer sleeps
+  // on it (a futex word) and the callback wakes it, once a stream.
+  std::atomic<uint32_t> firstBuffer_{0};
 };
 
 }  // namespace paxmere

@@ -19,6 +19,11 @@ void SleepMs(int ms) { SleepUntilNs(MonotonicNs() + int64_t{ms} * 1000000); }
 void ExpectStreamRuns(Sidetone& sidetone) {
   EXPECT_GT(sidetone.sampleRate(), 0);
   EXPECT_GT(sidetone.outputLatency(), 0);
+  // The wait for the first buffer ends when the callback has run, and
+  // the callback's thread is known by then.
+  EXPECT_TRUE(sidetone.AwaitFirstBuffer(MonotonicNs() + 2000000000));
+  EXPECT_GT(sidetone.buffers(), 0u);
+  EXPECT_GE(sidetone.CallbackPriority(), 0);
   sidetone.ToneOn(700);
   uint64_t before = sidetone.buffers();
   // The device asks for its first buffers within a few periods; two

@@ -11,9 +11,6 @@
 
 #include "base/cp437.h"
 #include "base/tick.h"
-#include "platform/posix_files.h"
-#include "platform/posix_reader.h"
-#include "platform/posix_write.h"
 #include "platform/system_local_time.h"
 
 namespace paxmere {
@@ -251,28 +248,28 @@ void WebPlatform::WriteErrorLine(const std::string& text) {
 }
 
 // --- Files: Emscripten's file system, the working directory kept in the
-// browser's storage. ---
+// browser's storage; each write that succeeds is saved there. ---
 
 std::unique_ptr<FileReader> WebPlatform::OpenFile(const std::string& name,
                                                   size_t maxBytes,
                                                   std::string* error) {
-  return PosixOpenFile(name, maxBytes, error);
+  return files_.OpenFile(name, maxBytes, error);
 }
 
 bool WebPlatform::WriteFile(const std::string& name,
                             const std::string& contents, bool atomic,
                             std::string* error) {
-  bool ok = PosixWriteFile(name, contents, atomic, error);
+  bool ok = files_.WriteFile(name, contents, atomic, error);
   if (ok) EM_ASM({ Module.paxmerePersist(); });
   return ok;
 }
 
 std::vector<DirEntry> WebPlatform::ListDirectory() {
-  return PosixListDirectory();
+  return files_.ListDirectory();
 }
 
 void WebPlatform::RemoveLeftovers(const std::string& name) {
-  PosixRemoveLeftovers(name);
+  files_.RemoveLeftovers(name);
 }
 
 // --- Program. ---

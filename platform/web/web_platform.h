@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/directory_files.h"
 #include "platform/platform.h"
 #include "platform/tone_generator.h"
 #include "platform/web/web_keyboard.h"
@@ -152,6 +153,9 @@ class WebPlatform : public Platform {
   uint16_t shownShape_ = 0;
   std::vector<std::string> heldErrors_;
   std::vector<std::function<void()>> exitProcs_;
+  // The working directory: Emscripten's file system, which web_page.js
+  // mounts on the browser's storage.
+  DirectoryFiles files_;
   std::mt19937 rng_;
 };
 
