@@ -57,6 +57,8 @@ void Pause() {
   WaitMs(1000);
 }
 
+// The Q codes: a copy that is one asks something of the station or the
+// drill and is no go at the call.
 bool IsCommand(const ShortString& copy) {
   return copy == "QRS" || copy == "QRQ" || copy == "QSD" || copy == "QRX" ||
          copy == "<wait>" || copy == "QRT";
@@ -121,8 +123,8 @@ void WorkCall() {
   }
 
   ShortString copies;  // each try's copy and a blank
-  // The user's last go at the call itself, Q codes apart; empty when he
-  // never keyed one.
+  // The user's last go at the call itself, Q codes apart; empty when the
+  // user never keyed one.
   ShortString answer;
   int tries = 0;
   uint32_t answerTicks = 0;
