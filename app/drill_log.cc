@@ -12,6 +12,7 @@ namespace paxmere {
 
 DrillLog drillLog;
 DrillTotals drillTotals;
+DrillDetails drillDetails;
 int16_t logFileNumber = 1;
 
 void ClearLog() { drillLog.clear(); }
@@ -30,7 +31,7 @@ long SuccessRate(int successes, int elapsedSeconds) {
 
 std::vector<ShortString> DetailLines() {
   std::vector<ShortString> lines;
-  const DrillTotals& t = drillTotals;
+  const DrillDetails& t = drillDetails;
   if (!t.detailed) return lines;
   lines.push_back("");
   lines.push_back(Message(msgMissedCharacters));

@@ -30,6 +30,13 @@ struct DrillTotals {
   // Seconds the run clock started from: the rates are reckoned against
   // the run's own length, also after the duration setting has changed.
   int16_t runSeconds = 0;
+  // The speeds of the answered calls' stations, as they ended (after any
+  // QRS or QRQ), added up: the history keeps their mean.
+  int32_t answeredSpeedSum = 0;
+};
+
+// What else the last run leaves for its detailed log and its history.
+struct DrillDetails {
   // The characters of the completed calls, and how often the answers
   // missed them.
   CharacterTally characters;
@@ -43,6 +50,7 @@ struct DrillTotals {
 
 extern DrillLog drillLog;
 extern DrillTotals drillTotals;
+extern DrillDetails drillDetails;
 // Number proposed for the next saved log file; 1 at program start.
 extern int16_t logFileNumber;
 

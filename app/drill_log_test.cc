@@ -17,6 +17,7 @@ class DrillLogTest : public ::testing::Test {
  protected:
   void TearDown() override {
     drillTotals = DrillTotals();
+    drillDetails = DrillDetails();
     ClearLog();
   }
 
@@ -109,18 +110,18 @@ TEST_F(DrillLogTest, AFailedWriteLeavesTheOldFile) {
 // The characters of the three calls above as the drill counts them: W1AW's
 // last copy W1AY misses its second W; DL1ABC's answer is right.
 void CountThreeCalls() {
-  CountCall("QZ1AB", "QZ1AB", &drillTotals.characters);
-  CountCall("W1AW", "W1AY", &drillTotals.characters);
-  CountCall("DL1ABC", "DL1ABC", &drillTotals.characters);
+  CountCall("QZ1AB", "QZ1AB", &drillDetails.characters);
+  CountCall("W1AW", "W1AY", &drillDetails.characters);
+  CountCall("DL1ABC", "DL1ABC", &drillDetails.characters);
 }
 
 TEST_F(DrillLogTest, DetailedLogEndsWithTheCharactersMissedAndTheSeed) {
   RecordThreeCalls();
   CountThreeCalls();
-  CountCall("W1AW", "", &drillTotals.characters);
-  drillTotals.seed = 4294967295u;
+  CountCall("W1AW", "", &drillDetails.characters);
+  drillDetails.seed = 4294967295u;
   std::vector<std::string> plain = Texts(LogFileLines());
-  drillTotals.detailed = true;
+  drillDetails.detailed = true;
   std::vector<std::string> detailed = Texts(LogFileLines());
   std::vector<std::string> expected = plain;
   for (const char* line :
@@ -132,7 +133,7 @@ TEST_F(DrillLogTest, DetailedLogEndsWithTheCharactersMissedAndTheSeed) {
   EXPECT_EQ(detailed, expected);
 
   // A run that took its numbers as they came has no seed to tell.
-  drillTotals.seed.reset();
+  drillDetails.seed.reset();
   expected.resize(expected.size() - 2);
   EXPECT_EQ(Texts(LogFileLines()), expected);
 }
@@ -141,7 +142,7 @@ TEST_F(DrillLogTest, DetailedLogOffLeavesTheFileAsItWas) {
   RecordThreeCalls();
   std::vector<std::string> before = Texts(LogFileLines());
   CountThreeCalls();
-  drillTotals.seed = 7;
+  drillDetails.seed = 7;
   EXPECT_EQ(Texts(LogFileLines()), before);
   EXPECT_TRUE(DetailLines().empty());
 }
@@ -149,8 +150,8 @@ TEST_F(DrillLogTest, DetailedLogOffLeavesTheFileAsItWas) {
 // In every language the counts end under the last letters of their
 // headings.
 TEST_F(DrillLogTest, TableHeadingsStandOverTheirColumns) {
-  CountCall("W", "", &drillTotals.characters);
-  drillTotals.detailed = true;
+  CountCall("W", "", &drillDetails.characters);
+  drillDetails.detailed = true;
   for (uint8_t lang : {0, 1, 2}) {
     SelectLanguage(lang);
     std::vector<ShortString> lines = DetailLines();

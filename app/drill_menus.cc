@@ -7,6 +7,7 @@
 
 #include "app/drill_log.h"
 #include "app/drill_log_viewer.h"
+#include "app/history_setting.h"
 #include "app/paddle_settings.h"
 #include "app/settings.h"
 #include "app/settings_menu.h"
@@ -162,24 +163,27 @@ constexpr DrillItem kLogItems[] = {
 constexpr DrillItem kNoLogItems[] = {
     {'6', msgMainMenuItem},
 };
-// After the main menu item, beyond the numbers, as keying practice has
-// its later switches.
-constexpr DrillItem kLaterSetupItems[] = {
-    {'A',
-     msgDetailedLog,
-     {},
-     []() -> ShortString {
-       return Message(settings.detailedLog ? msgEnabled : msgDisabled);
-     },
-     [](ScreenPoint) { settings.detailedLog = !settings.detailedLog; }},
-};
+// Last, after the way out, so that every older item keeps its key.
+constexpr DrillItem kHistoryItem = {
+    kHistoryKey, msgHistory, {}, HistoryShown, [](ScreenPoint) {
+      ToggleHistory();
+    }};
+// After it the detailed log's switch, L for the log in every language.
+constexpr DrillItem kDetailedLogItem = {
+    'L',
+    msgDetailedLog,
+    {},
+    []() -> ShortString {
+      return Message(settings.detailedLog ? msgEnabled : msgDisabled);
+    },
+    [](ScreenPoint) { settings.detailedLog = !settings.detailedLog; }};
 
 std::vector<DrillItem> SetupItems() {
   std::vector<DrillItem> items(std::begin(kSetupItems), std::end(kSetupItems));
   DrillItems tail = drillLog.empty() ? DrillItems(kNoLogItems) : kLogItems;
   items.insert(items.end(), tail.begin(), tail.end());
-  items.insert(items.end(), std::begin(kLaterSetupItems),
-               std::end(kLaterSetupItems));
+  items.push_back(kHistoryItem);
+  items.push_back(kDetailedLogItem);
   return items;
 }
 

@@ -75,13 +75,6 @@ bool ReadWhen(std::string_view text, LocalTime* when) {
   return true;
 }
 
-std::string WhenText(const LocalTime& t) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month,
-                t.day, t.hour, t.minute);
-  return text;
-}
-
 bool ReadHistoryFile(const std::string& name, std::string* contents,
                      std::string* error) {
   std::unique_ptr<FileReader> reader =
@@ -97,6 +90,13 @@ bool FileExists(const std::string& name) {
 }
 
 }  // namespace
+
+std::string WhenText(const LocalTime& t) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month,
+                t.day, t.hour, t.minute);
+  return text;
+}
 
 const std::string* HistoryEntry::Field(std::string_view name) const {
   for (const HistoryField& f : fields) {
@@ -183,11 +183,28 @@ bool AppendHistory(const HistoryEntry& entry, std::string* reason) {
 }
 
 std::vector<HistoryEntry> ReadHistory() {
-  std::vector<HistoryEntry> entries;
   std::string contents, error;
   if (!ReadHistoryFile(ResolveFileName(kHistoryFileName), &contents, &error)) {
-    return entries;
+    return {};
   }
+  return ParseHistory(contents);
+}
+
+bool ReadHistoryFrom(FileStore& files, std::vector<HistoryEntry>* entries,
+                     std::string* error) {
+  std::string name = ResolveFileName(kHistoryFileName, files.ListDirectory());
+  std::unique_ptr<FileReader> reader =
+      files.OpenFile(name, kMaxHistoryBytes, error);
+  std::string contents;
+  if (reader == nullptr || !ReadAll(std::move(reader), &contents, error)) {
+    return false;
+  }
+  *entries = ParseHistory(contents);
+  return true;
+}
+
+std::vector<HistoryEntry> ParseHistory(std::string_view contents) {
+  std::vector<HistoryEntry> entries;
   std::string_view rest = contents;
   while (!rest.empty()) {
     size_t end = rest.find('\n');

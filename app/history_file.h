@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_store.h"
 #include "platform/platform.h"
 
 namespace paxmere {
@@ -41,6 +42,8 @@ struct HistoryEntry {
   bool operator==(const HistoryEntry&) const = default;
 };
 
+// "YYYY-MM-DD HH:MM", as a line begins.
+std::string WhenText(const LocalTime& when);
 // The line of entry, without its line end.
 std::string HistoryLine(const HistoryEntry& entry);
 // Reads one line (its line end may be left on). False for a line that is
@@ -56,6 +59,13 @@ bool AppendHistory(const HistoryEntry& entry, std::string* reason = nullptr);
 // The entries of the history file, oldest first, lines it cannot read
 // skipped; none when there is no file.
 std::vector<HistoryEntry> ReadHistory();
+// The same from the history file among files, for the programs that read
+// it without running the trainer. False with the system's reason when
+// there is no such file or it cannot be read.
+bool ReadHistoryFrom(FileStore& files, std::vector<HistoryEntry>* entries,
+                     std::string* error);
+// The entries of the lines of contents, those it cannot read skipped.
+std::vector<HistoryEntry> ParseHistory(std::string_view contents);
 
 }  // namespace paxmere
 

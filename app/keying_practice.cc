@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "app/exercise_history.h"
 #include "app/exercise_window.h"
 #include "app/fist_history.h"
 #include "app/fist_report.h"
-#include "app/history_file.h"
 #include "app/paddle_settings.h"
 #include "app/settings.h"
 #include "app/settings_menu.h"
-#include "dialogs/message_box.h"
 #include "keyer/event_queue.h"
 #include "keyer/fist_tally.h"
 #include "keyer/keyer.h"
@@ -99,9 +98,7 @@ void KeyFreely(FistTally* tally) {
 void ReportFist(const FistTally& tally) {
   FistFigures figures = MeasureFist(tally);
   ShowFistReport(figures);
-  if (!AppendHistory(KeyingHistoryEntry(figures, Host().LocalTimeNow()))) {
-    MessageBox(Message(msgNotSavedIn) + kHistoryFileName);
-  }
+  AddToHistory(KeyingHistoryEntry(figures, Host().LocalTimeNow()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/main_menu.h"
 
 #include "app/exercise_window.h"
+#include "app/history_screen.h"
 #include "app/keying_practice.h"
 #include "app/paddle_settings.h"
 #include "app/prompt_voice.h"
@@ -96,6 +97,13 @@ void ActOn(char key) {
     case '7':
       quitRequested = true;
       break;
+    case '8':
+      // Only offered while the history switch is on.
+      if (settings.history) {
+        CloseMenu(&mainMenu);
+        HistoryChartScreen();
+      }
+      break;
     default:
       break;  // I: the menu stays as it is
   }
@@ -131,6 +139,9 @@ void BuildMainMenu() {
   items += MenuItem('5', Message(offerMono ? msgBlackAndWhite : msgColors));
   items += LanguageItem(language);
   items += MenuItem('7', Message(msgBackToDos));
+  // After the way out, and only while the history is kept, so that the
+  // menu without it is the one there always was.
+  if (settings.history) items += MenuItem('8', Message(msgHistoryChart));
   mainMenu.itemList = items.str();
   mainMenu.window.frameKind = frameDouble;
   mainMenu.window.title = Message(msgMainMenuTitle);

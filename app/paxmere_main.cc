@@ -6,8 +6,10 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/history_svg.h"
 #include "app/morse_render.h"
 #include "app/paxmere.h"
 #include "app/render_options.h"
@@ -70,7 +72,41 @@ const char kUsage[] =
     ".flac, .ogg or .mp3), sent as reading practice sends it (speed 150\n"
     "characters a minute and 650 Hz unless given; fists 0 electronic, 1\n"
     "bug, 2 and 3 good and poor straight key; an effective speed for\n"
-    "Farnsworth spacing).\n";
+    "Farnsworth spacing).\n"
+    "\n"
+    "Or: paxmere --history-svg=FILE\n"
+    "writes the history chart of the Skill Drill's and reading practice's\n"
+    "runs, from PAXMERE.HST of the working directory, as the SVG picture\n"
+    "FILE.\n";
+
+constexpr std::string_view kHistorySvg = "--history-svg=";
+
+bool IsHistorySvgCommand(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg.starts_with(kHistorySvg)) return true;
+  }
+  return false;
+}
+
+// paxmere --history-svg: exit status 0 when the picture is written, 1 when
+// the history cannot be read or the picture not written, 2 for a bad
+// command line.
+int HistorySvgCommand(const std::vector<std::string>& args) {
+  if (args.size() != 1 || args[0].size() == kHistorySvg.size()) {
+    std::fprintf(stderr,
+                 "paxmere: --history-svg=FILE takes the picture's name and "
+                 "nothing else\nTry 'paxmere --help'.\n");
+    return 2;
+  }
+  paxmere::DirectoryFiles files;
+  std::string error;
+  if (!paxmere::WriteHistorySvg(files, args[0].substr(kHistorySvg.size()),
+                                &error)) {
+    std::fprintf(stderr, "paxmere: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
 
 // paxmere --render: the text file as an audio file, with a progress line
 // on a terminal. Exit status 0 when written, 1 when it could not be, 2 for
@@ -122,6 +158,7 @@ int RenderCommand(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (paxmere::IsRenderCommand(args)) return RenderCommand(args);
+  if (IsHistorySvgCommand(args)) return HistorySvgCommand(args);
   paxmere::ProgramOptions options;
   std::string error;
   if (!paxmere::ParseOptions(args, paxmere::OptionSet(), &options, &error)) {

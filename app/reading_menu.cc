@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/history_setting.h"
 #include "app/settings.h"
 #include "app/settings_menu.h"
 #include "dialogs/file_selector.h"
@@ -39,6 +40,7 @@ ShortString ReadingMenuItems(bool paused) {
   // After the way out, so that every older item keeps its key.
   items += ValueItem('7', msgEffectiveSpeed,
                      IntToText(settings.readingEffectiveSpeed));
+  items += HistoryItem(kItemWidth);
   return items;
 }
 
@@ -68,6 +70,9 @@ void ChangeReadingSetting(char key, bool paused, ScreenPoint point) {
       // The same title in every language.
       EditNumber("Playing time", kMinutesRange.min, kMinutesRange.max, point,
                  &settings.readingMinutes, &exitChar);
+      break;
+    case kHistoryKey:
+      if (!paused) ToggleHistory();
       break;
     case '7':
       if (!paused) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/exercise_history.h"
 #include "app/exercise_window.h"
 #include "app/file_bounds.h"
 #include "app/reading_menu.h"
@@ -113,6 +114,8 @@ void PlayRun(ReadingRun* run) {
   SetCountdownSeconds(PlayingSeconds(settings.readingMinutes));
   while (PlayNextLine(run)) {
   }
+  // Before the message box, which waits on the run clock.
+  int played = PlayingSeconds(settings.readingMinutes) - CountdownSeconds();
   SetPlaybackSwitches(false);
   UseWholeScreen();
   if (run->timedOut) {
@@ -122,6 +125,10 @@ void PlayRun(ReadingRun* run) {
   }
   CloseWindow(&run->statistics);
   run->file.Close();
+  if (settings.history) {
+    AddToHistory(ReadingHistoryEntry(played, senderProgress.charCount,
+                                     Host().LocalTimeNow()));
+  }
 }
 
 // The setup menu until Begin finds a file that opens (true) or the user

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "app/file_bounds.h"
@@ -25,6 +26,7 @@ constexpr const char* kHeaderLines[] = {
     "One value a line; from the first unreadable one on, defaults apply.",
 };
 constexpr int kMonochromeMode = 7;
+constexpr int kUnusedLines = 5;
 
 // The values kept outside Settings, as the file carries them.
 struct Extras {
@@ -33,9 +35,13 @@ struct Extras {
   bool useColours = false;
   int16_t language = kDefaultLanguage;
   int16_t keyerMode = kDefaultKeyerMode;
-  // Lines 37 to 42, held for settings to come: read past, written as 0.
-  int16_t held[6] = {};
+  // Lines 37 to 41, which this version does not use: written back as they
+  // were read, so that a file of a version that does keeps them.
+  int16_t unused[kUnusedLines] = {};
 };
+
+// The unused lines of the file last read, for the next save.
+int16_t unusedLines[kUnusedLines] = {};
 
 // Lines 4 to 32 and the later ones, in file order, for the reader and the
 // writer alike. The lines after 32 are trailing ones: a file without them
@@ -70,7 +76,8 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Trailing(s.readingEffectiveSpeed, 0);
   lines.Trailing(s.drillEffectiveSpeed, 0);
   lines.TrailingFlag(s.fistReport);
-  for (int16_t& value : x.held) lines.Trailing(value, 0);
+  for (int16_t& value : x.unused) lines.Trailing(value, 0);
+  lines.TrailingFlag(s.history);
   lines.TrailingFlag(s.detailedLog);
 }
 
@@ -218,6 +225,7 @@ void LoadSettings(bool defaultsOnly) {
                           ? extras.useColours && StartMode() != kMonochromeMode
                           : settings.useColours;
   settings = loaded;
+  std::copy(std::begin(extras.unused), std::end(extras.unused), unusedLines);
   ApplyExtras(extras);
 }
 
@@ -232,6 +240,7 @@ bool SaveSettings(std::string* reason) {
   Settings saved = settings;
   Extras extras{KeyerInverted(), KeyerMemory(), settings.useColours, language,
                 static_cast<int16_t>(KeyerModeSetting())};
+  std::copy(std::begin(unusedLines), std::end(unusedLines), extras.unused);
   LineWriter writer(file);
   VisitValues(saved, extras, writer);
   file.Close();

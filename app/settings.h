@@ -77,6 +77,10 @@ struct Settings {
   // Line 36: a report on the user's fist when keying practice ends with
   // SK, also kept in the history file (1 on, anything else off).
   bool fistReport = false;
+  // Line 42: every Skill Drill and reading practice run appends its line
+  // to the history file, and the main menu offers the history chart (1
+  // on, anything else off).
+  bool history = false;
   // Line 43: the Skill Drill's log also lists the characters missed in the
   // calls of the run, and the run's seed (1 on, anything else off).
   bool detailedLog = false;
@@ -118,9 +122,9 @@ inline constexpr int kConfigurationLines = 43;
 
 // Writes the lines of configFileName: the 32 that every configuration has,
 // then those of the later settings (line 33 the keyer mode's number, 34 and
-// 35 the effective speeds, 36 the fist report, 37 to 42 held for settings
-// to come, 43 the detailed drill log) up to the last one that is not at
-// its default.
+// 35 the effective speeds, 36 the fist report, 37 to 41 kept as they were
+// read, 42 the history, 43 the detailed drill log) up to the last one that
+// is not at its default.
 // The old file is replaced only
 // once the new one is whole; false when it could not be written, in which
 // case the old file stands as it was and *reason (when given) holds the

@@ -372,8 +372,52 @@ TEST_F(SettingsTest, LinesAfterThirtyTwo) {
   EXPECT_FALSE(settings.fistReport) << "Set default values turns it off";
 }
 
-// Line 43, the detailed drill log, after six lines held for settings to
-// come: written, with the lines before it, only when it is on.
+// Line 42, the history switch, after five lines this version does not
+// use, which a save writes back as they were read.
+TEST_F(SettingsTest, HistorySwitchIsLine42) {
+  const std::vector<std::string> zeros(9, "0");
+  struct Case {
+    const char* name;
+    std::vector<std::string> later;  // lines 33 on as the file has them
+    bool history;
+    std::vector<std::string> written;  // lines 33 on as saved again
+  };
+  std::vector<std::string> on = zeros;
+  on.push_back("1");
+  std::vector<std::string> kept = {"0", "0", "0", "0", "3",
+                                   "0", "0", "0", "-7"};
+  std::vector<std::string> keptOn = kept;
+  keptOn.push_back("1");
+  std::vector<std::string> only2 = zeros;
+  only2.push_back("2");
+  const Case cases[] = {
+      {"none", {}, false, {}},
+      {"on", on, true, on},
+      {"only 1 is on", only2, false, {}},
+      {"unused lines kept", kept, false, kept},
+      {"unused lines kept, on", keptOn, true, keptOn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> values = kDefaultValues;
+    values.insert(values.end(), c.later.begin(), c.later.end());
+    WriteConfig(FileOf(values));
+    settings = Settings();
+    LoadSettings(false);
+    EXPECT_EQ(settings.history, c.history);
+    ASSERT_TRUE(SaveSettings());
+    std::vector<std::string> written = kDefaultValues;
+    written.insert(written.end(), c.written.begin(), c.written.end());
+    EXPECT_EQ(ReadValues(), written);
+  }
+  LoadSettings(true);
+  EXPECT_FALSE(settings.history) << "Set default values turns it off";
+  ASSERT_TRUE(SaveSettings());
+  EXPECT_EQ(ReadValues(), kDefaultValues) << "and forgets the unused lines";
+}
+
+// Line 43, the detailed drill log, after the history switch: written,
+// with the lines before it, only when it is on.
 TEST_F(SettingsTest, DetailedLogOnLine43) {
   const std::vector<std::string> kOn = {"0", "0", "0", "0", "0", "0",
                                         "0", "0", "0", "0", "1"};
@@ -385,15 +429,15 @@ TEST_F(SettingsTest, DetailedLogOnLine43) {
   };
   const Case cases[] = {
       {"on", kOn, true, kOn},
-      {"lines 37 to 42 read past, written as 0",
-       {"0", "0", "0", "0", "5", "6", "7", "8", "9", "10", "1"},
+      {"with unused lines and the history",
+       {"0", "0", "0", "0", "5", "6", "7", "8", "9", "1", "1"},
        true,
-       kOn},
+       {"0", "0", "0", "0", "5", "6", "7", "8", "9", "1", "1"}},
       {"only 1 is on",
        {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "2"},
        false,
        {}},
-      {"a held line unreadable",
+      {"a line before it unreadable",
        {"0", "0", "0", "0", "0", "x", "0", "0", "0", "0", "1"},
        false,
        {}},

@@ -6,6 +6,7 @@
 #include "app/drill_menus.h"
 #include "app/drill_screen.h"
 #include "app/drill_station.h"
+#include "app/exercise_history.h"
 #include "app/exercise_window.h"
 #include "app/prompt_voice.h"
 #include "app/qso_table.h"
@@ -105,8 +106,9 @@ void AcknowledgeLostCall() {
   WaitMs(500);
 }
 
-void CountSuccess(double seconds) {
+void CountSuccess(double seconds, const Station& station) {
   drillTotals.answerTimeSum += seconds;
+  drillTotals.answeredSpeedSum += station.speed;
   ++drillTotals.successes;
   SendText("OK", false);
   WaitMs(1000);
@@ -140,7 +142,7 @@ void WorkCall() {
   if (runEnded) return;  // dropped: neither counted nor logged
 
   ++drillTotals.totalCalls;
-  CountCall(station.call.view(), answer.view(), &drillTotals.characters);
+  CountCall(station.call.view(), answer.view(), &drillDetails.characters);
   // The speed is the one the station ended with.
   ShortString line =
       station.call + " (" + IntToText(station.speed) + ") : " + copies;
@@ -151,7 +153,7 @@ void WorkCall() {
   Write(line);
   WriteLine();
   if (answered) {
-    CountSuccess(seconds);
+    CountSuccess(seconds, station);
   } else {
     AcknowledgeLostCall();
   }
@@ -178,9 +180,10 @@ void StartRun() {
   runEnded = false;
   ClearLog();
   drillTotals = DrillTotals();
-  drillTotals.detailed = settings.detailedLog;
-  drillTotals.seed = RunSeed();
-  if (drillTotals.seed) SeedRandom(*drillTotals.seed);
+  drillDetails = DrillDetails();
+  drillDetails.detailed = settings.detailedLog;
+  drillDetails.seed = RunSeed();
+  if (drillDetails.seed) SeedRandom(*drillDetails.seed);
   drillTotals.runSeconds = seconds;
   drillTotals.remainingAtLastCall = drillTotals.runSeconds;
   StartDrillStatistics();
@@ -193,6 +196,9 @@ void EndRun() {
   FlushEvents();
   UsePromptVoice();
   if (CountdownSeconds() == 0) MessageBox(Message(msgTimeOut));
+  if (settings.history) {
+    AddToHistory(DrillHistoryEntry(drillTotals, Host().LocalTimeNow()));
+  }
 }
 
 void Run() {
@@ -226,6 +232,7 @@ void SkillDrill() {
   OpenDrillWindows();
   ClearLog();
   drillTotals = DrillTotals();
+  drillDetails = DrillDetails();
   while (ReadyToRun()) Run();
   CloseDrillWindows();
   ClearLog();

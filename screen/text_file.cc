@@ -89,7 +89,12 @@ std::string ResolveFileName(const std::string& name) {
   // Only names in the current directory are looked up; a path is used as
   // given.
   if (name.find('/') != std::string::npos) return name;
-  std::vector<DirEntry> entries = Host().ListDirectory();
+  return ResolveFileName(name, Host().ListDirectory());
+}
+
+std::string ResolveFileName(const std::string& name,
+                            const std::vector<DirEntry>& entries) {
+  if (name.find('/') != std::string::npos) return name;
   std::string best;
   for (const DirEntry& e : entries) {
     if (e.name == name) return name;

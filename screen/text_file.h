@@ -28,6 +28,9 @@ int IoResult();
 // The name of an existing file matching name without regard to case, or
 // name itself when none matches.
 std::string ResolveFileName(const std::string& name);
+// The same among the entries of a directory listing.
+std::string ResolveFileName(const std::string& name,
+                            const std::vector<DirEntry>& entries);
 
 class TextFile {
  public:

@@ -116,8 +116,8 @@ class RandomOperator {
   uint64_t letters_ = 0, elements_ = 0;
 };
 
-// The screen around the open main menu, for each language and colour
-// scheme, as first seen.
+// The screen around the open main menu, for each language, colour scheme
+// and history switch, as first seen.
 class MainMenuSurroundings {
  public:
   // False when the screen around the open main menu differs from before.
@@ -139,7 +139,9 @@ class MainMenuSurroundings {
         around[i + 1] = inside ? 0 : video[i + 1];
       }
     }
-    int key = language * 2 + (settings.useColours ? 1 : 0);
+    // The history switch adds an item, so the menu's window grows.
+    int key = language * 4 + (settings.useColours ? 1 : 0) +
+              (settings.history ? 2 : 0);
     auto [it, fresh] = seen_.emplace(key, around);
     ++checks_;
     return fresh || it->second == around;

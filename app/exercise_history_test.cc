@@ -1,0 +1,53 @@
+#include "app/exercise_history.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/settings.h"
+
+namespace paxmere {
+namespace {
+
+constexpr LocalTime kWhen = {2026, 12, 22, 14, 5};
+
+// The drill's figures that need time or a success are left out without
+// them; the settings come first, as the run was made with them.
+TEST(ExerciseHistoryTest, DrillLineLeavesOutWhatCannotBeReckoned) {
+  settings = Settings();
+  settings.drillMinutes = 2;
+  settings.lowestSpeed = 60;
+  settings.highestSpeed = 140;
+  settings.drillEffectiveSpeed = 40;
+  const std::string head =
+      "2026-12-22 14:05\tDRILL\tminutes=2\tlowest=60\thighest=140\t"
+      "effective=40\tdelay=3000\tpatience=1000\t";
+  struct Case {
+    const char* name;
+    DrillTotals totals;
+    const char* fields;
+  } cases[] = {
+      {"QRT before any call",
+       {0, 0, 0, 120, 120, 0},
+       "seconds=0\tcalls=0\tsuccesses=0"},
+      {"lost calls only",
+       {3, 0, 0, 30, 120, 0},
+       "seconds=90\tcalls=3\tsuccesses=0\trate=0"},
+      {"answered ones",
+       {3, 2, 5.5, 30, 120, 250},
+       "seconds=90\tcalls=3\tsuccesses=2\trate=80\tanswertime=2.75\t"
+       "speed=125"},
+      {"mean speed rounded",
+       {3, 3, 3, 0, 120, 301},
+       "seconds=120\tcalls=3\tsuccesses=3\trate=90\tanswertime=1.00\t"
+       "speed=100"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HistoryLine(DrillHistoryEntry(c.totals, kWhen)), head + c.fields)
+        << c.name;
+  }
+  settings = Settings();
+}
+
+}  // namespace
+}  // namespace paxmere
