@@ -1,8 +1,10 @@
 #include "app/drill_menus.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "app/drill_log.h"
@@ -14,6 +16,7 @@
 #include "dialogs/file_selector.h"
 #include "dialogs/message_box.h"
 #include "dialogs/value_editor.h"
+#include "platform/platform.h"
 #include "screen/messages.h"
 #include "screen/text_format.h"
 
@@ -34,6 +37,13 @@ MenuPlace SubmenuPlace(ScreenPoint point, MessageId title,
   place.title = Message(title);
   place.anchorKind = anchorKind;
   return place;
+}
+
+// A menu of items that would pass the screen's last row where it was to
+// open rises to end on it: its frame, the items, a blank row and the
+// "Select item" row.
+void KeepOnScreen(MenuPlace* place, int items) {
+  place->row = std::min(place->row, kScreenRows - (items + 4) + 1);
 }
 
 void EditSetting(MessageId title, int16_t min, int16_t max, ScreenPoint point,
@@ -83,18 +93,22 @@ struct DrillItem {
 
 using DrillItems = std::span<const DrillItem>;
 
-// The item list of items, values right-aligned in width columns.
-ShortString ItemList(DrillItems items, int width) {
-  ShortString list;
+// The item list of items, values right-aligned in width columns. Ten
+// items of the World menu's width already pass a ShortString's 255
+// characters, so the list is held whole.
+std::string ItemList(DrillItems items, int width) {
+  std::string list;
   for (const DrillItem& item : items) {
+    ShortString entry;
     if (item.number.value != nullptr) {
-      list += ValueItem(item.key, Message(item.label),
+      entry = ValueItem(item.key, Message(item.label),
                         IntToText(settings.*item.number.value), width);
     } else if (item.shown != nullptr) {
-      list += ValueItem(item.key, Message(item.label), item.shown(), width);
+      entry = ValueItem(item.key, Message(item.label), item.shown(), width);
     } else {
-      list += MenuItem(item.key, Message(item.label));
+      entry = MenuItem(item.key, Message(item.label));
     }
+    list += entry.view();
   }
   return list;
 }
@@ -121,7 +135,7 @@ void Choose(const DrillItem& item, ScreenPoint point) {
 // otherwise 0.
 char VisitDrillMenu(DrillItems items, int width, const MenuPlace& place,
                     int16_t* highlight) {
-  char key = VisitSettingsMenu(ItemList(items, width).view(), place, highlight,
+  char key = VisitSettingsMenu(ItemList(items, width), place, highlight,
                                [items](char key, ScreenPoint point) {
                                  const DrillItem* item = Find(items, key);
                                  if (item != nullptr) Choose(*item, point);
@@ -213,6 +227,16 @@ constexpr DrillItem kWorldItems[] = {
      msgEffectiveSpeed,
      {&S::drillEffectiveSpeed, kDrillEffectiveSpeedRange.min,
       kDrillEffectiveSpeedRange.max}},
+    // The band. E moves down the menu, so it keys no item.
+    {'B', msgNoise, {&S::qrn, kQrnRange.min, kQrnRange.max}},
+    {'C',
+     msgFadingDepth,
+     {&S::qsbDepth, kQsbDepthRange.min, kQsbDepthRange.max}},
+    {'D', msgFadingRate, {&S::qsbRate, kQsbRateRange.min, kQsbRateRange.max}},
+    {'F', msgInterference, {&S::qrm, kQrmRange.min, kQrmRange.max}},
+    {'G',
+     msgPitchSpread,
+     {&S::pitchSpread, kPitchSpreadRange.min, kPitchSpreadRange.max}},
 };
 
 // --- Pause menu. ---
@@ -287,6 +311,9 @@ void DrillPaddleMenu(ScreenPoint point) {
 void WorldParametersMenu(ScreenPoint point) {
   MenuPlace place =
       SubmenuPlace(point, msgWorldParameters, AnchorKind::BottomLeft);
+  // Opened from a taller setup menu, the band's items would pass the
+  // screen's end.
+  KeepOnScreen(&place, static_cast<int>(std::size(kWorldItems)));
   int16_t item = 1;
   while (VisitDrillMenu(kWorldItems, kWorldItemWidth, place, &item) != 'I') {
   }
@@ -296,6 +323,9 @@ void CategoryMenu(int category, ScreenPoint point) {
   int16_t* mix = settings.fistMix[category == 2 ? 1 : 0];
   MenuPlace place = SubmenuPlace(
       point, category == 2 ? msgCategory2 : msgCategory1, AnchorKind::TopLeft);
+  // Below the World menu's band items the menu would pass the screen's
+  // last row.
+  KeepOnScreen(&place, kFistStyles);
   int16_t item = 1;
   bool done = false;
   while (!done) {

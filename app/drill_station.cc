@@ -43,6 +43,14 @@ void MakeStation(Station* station) {
   int category = station->speed <= settings.category1HighestSpeed ? 0 : 1;
   station->fist = DrawFist(category);
   station->pitch = Between(settings.lowestPitch, settings.highestPitch);
+  // Only a spread draws a fourth number, so that without one the stations
+  // come as they always did.
+  if (settings.pitchSpread > 0) {
+    int spread = settings.pitchSpread;
+    station->pitch = ToInt16(
+        std::clamp<int>(station->pitch + RandomBelow(2 * spread + 1) - spread,
+                        kPitchRange.min, kPitchRange.max));
+  }
 }
 
 void UseStationVoice(const Station& station) {

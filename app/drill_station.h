@@ -24,7 +24,8 @@ struct Station {
 // pitch uniformly between their lowest and highest values (whichever way
 // round the two stand), the fist from the percentages of the speed's
 // category. A category whose percentages leave r uncovered gives
-// Straight (poor).
+// Straight (poor). With a pitch spread, a fourth draw moves the pitch by
+// up to the spread either way, within the pitches the menus allow.
 void MakeStation(Station* station);
 
 // The sender sends from now on in the station's voice.

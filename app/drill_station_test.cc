@@ -4,27 +4,13 @@
 
 #include <deque>
 
+#include "app/scripted_random_testutil.h"
 #include "app/settings.h"
 #include "app/sim_machine_testutil.h"
 #include "platform/sim/sim_platform.h"
 
 namespace paxmere {
 namespace {
-
-// A machine whose random numbers are the test's: each draw takes the next
-// scripted value (kept below n), and records the n it was asked for.
-class ScriptedRandom : public SimPlatform {
- public:
-  int RandomBelow(int n) override {
-    asked.push_back(n);
-    if (values.empty()) return 0;
-    int r = values.front();
-    values.pop_front();
-    return n <= 0 ? 0 : r % n;
-  }
-  std::deque<int> values;
-  std::deque<int> asked;
-};
 
 class MakeStationTest : public ::testing::Test {
  protected:
@@ -101,6 +87,28 @@ TEST_F(MakeStationTest, CopesWithBoundsTheWrongWayRoundAndOddPercentages) {
   station = Draw(65535, 99, 0);
   EXPECT_EQ(station.speed, 32767);
   EXPECT_EQ(station.fist, FistStyle::Electronic);
+}
+
+// A spread draws a fourth number and moves the pitch by it, within the
+// pitches the menus allow; without one the three draws stay as they were
+// (the test above).
+TEST_F(MakeStationTest, PitchSpreadIsAFourthDrawAroundThePitch) {
+  settings.pitchSpread = 50;
+  struct Case {
+    int16_t pitch;
+    int draw;
+    int16_t heard;
+  } cases[] = {{600, 0, 550},     {600, 50, 600}, {600, 100, 650},
+               {1500, 100, 1500}, {200, 0, 200},  {230, 0, 200}};
+  for (const Case& c : cases) {
+    settings.lowestPitch = settings.highestPitch = c.pitch;
+    sim_.asked.clear();
+    sim_.values = {0, 0, 0, c.draw};
+    Station station;
+    MakeStation(&station);
+    EXPECT_EQ(station.pitch, c.heard) << c.pitch << " " << c.draw;
+    EXPECT_EQ(sim_.asked, (std::deque<int>{201, 100, 1, 101}));
+  }
 }
 
 TEST_F(MakeStationTest, RealDrawsStayInRange) {

@@ -4,14 +4,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/band_signals.h"
 #include "app/file_bounds.h"
+#include "app/settings.h"
 #include "base/short_string.h"
 #include "base/tick.h"
 #include "keyer/keyer_port.h"
 #include "morse/morse_code.h"
+#include "platform/band_mixer.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_platform.h"
-#include "platform/tone_generator.h"
+#include "screen/dos_services.h"
 #include "screen/text_file.h"
 
 namespace paxmere {
@@ -20,30 +23,51 @@ namespace {
 
 // Turns the simulated speaker's record into samples: each tone sounds from
 // the tick it was turned on to the tick it was turned off, through the
-// sidetone's waveform with its rise and fall.
+// station's voice of the band mixer with its rise and fall, under the
+// band's conditions, and each interfering signal from the tick it began.
 class ToneRenderer {
  public:
-  ToneRenderer(int sampleRate, SampleSink& sink)
-      : generator_(sampleRate), sink_(sink), sampleRate_(sampleRate) {}
+  ToneRenderer(int sampleRate, const BandConditions& band, SampleSink& sink)
+      : mixer_(sampleRate), sink_(sink), sampleRate_(sampleRate) {
+    mixer_.SetConditions(band);
+  }
 
-  bool Take(const std::vector<SimPlatform::ToneChange>& changes) {
+  bool Take(const std::vector<SimPlatform::ToneChange>& changes,
+            const std::vector<SimPlatform::QrmStart>& signals) {
+    size_t next = 0;
     for (const SimPlatform::ToneChange& change : changes) {
+      for (; next < signals.size() && signals[next].tick <= change.tick;
+           ++next) {
+        if (!Start(signals[next])) return false;
+      }
       if (!RenderUntil(change.tick)) return false;
       hz_ = change.hz;
+    }
+    for (; next < signals.size(); ++next) {
+      if (!Start(signals[next])) return false;
     }
     return true;
   }
   // The silence after the last tone up to tick (the gaps that end the
-  // text, which a listener or a decoder waits for), and the last fall.
+  // text, which a listener or a decoder waits for), and the last fall of
+  // the tone, the noise and any interference.
   bool Finish(uint64_t tick) {
     hz_ = 0;
-    return RenderUntil(tick) && Render(generator_.rampSamples());
+    if (!RenderUntil(tick)) return false;
+    mixer_.SetConditions({});
+    mixer_.StopQrm();
+    return Render(mixer_.rampSamples());
   }
   double seconds() const { return static_cast<double>(done_) / sampleRate_; }
 
  private:
   static constexpr int kBlock = 1024;
 
+  bool Start(const SimPlatform::QrmStart& start) {
+    if (!RenderUntil(start.tick)) return false;
+    mixer_.StartQrm(start.signal);
+    return true;
+  }
   bool RenderUntil(uint64_t tick) {
     uint64_t target = tick * kTickMicroseconds * sampleRate_ / 1000000;
     return target <= done_ || Render(target - done_);
@@ -51,7 +75,7 @@ class ToneRenderer {
   bool Render(uint64_t count) {
     while (count > 0) {
       int block = static_cast<int>(std::min<uint64_t>(count, kBlock));
-      generator_.Render(hz_, buffer_, block);
+      mixer_.Render(0, hz_, buffer_, block);
       if (!sink_.Write(buffer_, block)) return false;
       done_ += block;
       count -= block;
@@ -59,7 +83,7 @@ class ToneRenderer {
     return true;
   }
 
-  ToneGenerator generator_;
+  BandMixer mixer_;
   SampleSink& sink_;
   int sampleRate_;
   uint16_t hz_ = 0;
@@ -78,6 +102,17 @@ class InstalledKeyer {
   InstalledKeyer(const InstalledKeyer&) = delete;
   InstalledKeyer& operator=(const InstalledKeyer&) = delete;
 };
+
+// The pitch of a line: the one set, or with a spread drawn around it.
+uint16_t LinePitch(const RenderSettings& settings) {
+  if (settings.pitchSpread <= 0) return settings.pitch;
+  int spread = settings.pitchSpread;
+  int pitch = settings.pitch + RandomBelow(2 * spread + 1) - spread;
+  pitch = std::clamp<int>(pitch, kPitchRange.min, kPitchRange.max);
+  SetSenderStyle(settings.speed, static_cast<uint16_t>(pitch), settings.fist,
+                 settings.effectiveSpeed);
+  return static_cast<uint16_t>(pitch);
+}
 
 bool Refuse(std::string* error, const std::string& reason) {
   *error = reason;
@@ -110,7 +145,7 @@ bool RenderMorse(FileStore& files, const std::string& textName,
     return Refuse(error,
                   file.error().empty() ? "cannot be read" : file.error());
   }
-  ToneRenderer renderer(settings.sampleRate, sink);
+  ToneRenderer renderer(settings.sampleRate, settings.band, sink);
   bool written = true;
   for (int lines = 1; written && !file.AtEnd(); ++lines) {
     // As reading practice plays it: a longer line is cut, and a blank
@@ -118,8 +153,13 @@ bool RenderMorse(FileStore& files, const std::string& textName,
     ShortString line = file.ReadLine(ShortString::kCapacity);
     IoResult();
     line += ' ';
+    uint16_t pitch = LinePitch(settings);
+    QrmSignal signal;
+    if (DrawQrm(settings.band.qrm, pitch, "CQ CQ", settings.speed, &signal)) {
+      sim.StartQrm(signal);
+    }
     SendText(line, true);
-    written = renderer.Take(sim.tones());
+    written = renderer.Take(sim.tones(), sim.qrmStarts());
     sim.ClearRecords();
     if (progress) progress(lines, renderer.seconds());
   }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "morse/sender.h"
+#include "platform/band_conditions.h"
 #include "platform/file_store.h"
 #include "platform/sample_sink.h"
 
@@ -25,6 +26,12 @@ struct RenderSettings {
   int16_t effectiveSpeed = 0;  // Farnsworth spacing; 0 off
   uint32_t seed = 1;           // of the straight keys' variations
   int sampleRate = 48000;
+  // The band the text is heard on (clean unless set): noise and fading
+  // all through, and with a chance of qrm in 100 a line an interfering
+  // signal; with a pitch spread each line's pitch lies up to that many Hz
+  // either side of pitch. Drawn from the seed's numbers only when set.
+  BandConditions band;
+  int16_t pitchSpread = 0;
 };
 
 // After each line: the lines rendered so far and the seconds of audio.

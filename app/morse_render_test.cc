@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "app/sim_machine_testutil.h"
+#include "platform/band_mixer.h"
 #include "platform/sim/memory_files.h"
+#include "platform/tone_measure_testutil.h"
 
 namespace paxmere {
 namespace {
@@ -154,6 +156,109 @@ TEST_F(MorseRenderTest, EffectiveSpeedStretchesTheWords) {
   EXPECT_NEAR(added, 2 * 3.0, 0.02);
   // Letters 653 ms apart, words 1704 ms.
   EXPECT_EQ(Heard(slowed.samples, 60, 1000), "PARIS PARIS");
+}
+
+// The band, measured on what a render wrote. Without interference or a
+// spread the station's samples are those of the clean render at the
+// station's gain under conditions, so what the band adds is the
+// difference of the two renders.
+class BandRenderTest : public MorseRenderTest {
+ protected:
+  // Renders text clean and under band; true when both were written.
+  bool RenderBoth(const std::string& text, const RenderSettings& band) {
+    RenderSettings plain = band;
+    plain.band = {};
+    plain.pitchSpread = 0;
+    clean_ = Recording();
+    heard_ = Recording();
+    std::string error;
+    return Render(text, plain, &clean_, &error) &&
+           Render(text, band, &heard_, &error) &&
+           clean_.samples.size() == heard_.samples.size();
+  }
+  float Station(size_t i) const {
+    return BandMixer::kBandStationGain * clean_.samples[i];
+  }
+  // The samples of the steady part of each mark of the clean render: 10
+  // ms in from either end, past the rise and before the fall.
+  std::vector<size_t> MarkSamples() const {
+    std::vector<size_t> marks;
+    size_t at = 0;
+    const size_t edge = kRate / 100;
+    for (const Segment& run : Runs(clean_.samples)) {
+      size_t length = static_cast<size_t>(run.ms) * kRate / 1000;
+      if (run.sounding && length > 2 * edge) {
+        for (size_t i = at + edge; i < at + length - edge; ++i) {
+          marks.push_back(i);
+        }
+      }
+      at += length;
+    }
+    return marks;
+  }
+
+  Recording clean_, heard_;
+};
+
+TEST_F(BandRenderTest, NoiseSitsAtItsSignalToNoiseRatio) {
+  for (int16_t qrn : {2, 8}) {
+    RenderSettings settings;
+    settings.speed = 30;  // dashes of 600 ms
+    settings.band.qrn = qrn;
+    ASSERT_TRUE(RenderBoth("TT\r\n", settings));
+    double signal = 0, noise = 0;
+    std::vector<size_t> marks = MarkSamples();
+    ASSERT_GT(marks.size(), 20000u);
+    for (size_t i : marks) signal += Station(i) * Station(i);
+    for (size_t i = 0; i < heard_.samples.size(); ++i) {
+      double n = heard_.samples[i] - Station(i);
+      noise += n * n;
+    }
+    double snr = 10 * std::log10((signal / marks.size()) /
+                                 (noise / heard_.samples.size()));
+    EXPECT_NEAR(snr, kQrnTopSnrDb - 3 * qrn, 0.5) << "qrn " << qrn;
+  }
+}
+
+TEST_F(BandRenderTest, FadingSinksTheMarksByItsDepth) {
+  RenderSettings settings;
+  settings.speed = 30;
+  settings.band.qsbDepth = 60;
+  settings.band.qsbRate = 60;  // deepest half a second into each second
+  ASSERT_TRUE(RenderBoth("TTTT\r\n", settings));
+  double strongest = 0, weakest = 1;
+  for (size_t i : MarkSamples()) {
+    if (std::fabs(clean_.samples[i]) < 0.4f) continue;  // near a crossing
+    double gain = heard_.samples[i] / clean_.samples[i];
+    strongest = std::max(strongest, gain);
+    weakest = std::min(weakest, gain);
+  }
+  EXPECT_NEAR(strongest, BandMixer::kBandStationGain, 0.01);
+  EXPECT_NEAR(1 - weakest / strongest, 0.6, 0.02);
+}
+
+TEST_F(BandRenderTest, InterferenceComesAFewHundredHzOff) {
+  RenderSettings settings;  // 650 Hz
+  settings.band.qrm = 100;  // on every line, as loud as the station
+  ASSERT_TRUE(RenderBoth("PARIS PARIS PARIS\r\nPARIS\r\n", settings));
+  std::vector<float> added(heard_.samples.size());
+  for (size_t i = 0; i < added.size(); ++i) {
+    added[i] = heard_.samples[i] - Station(i);
+  }
+  // The strongest pitch of what was added, in steps of 10 Hz.
+  double best = 0;
+  int bestHz = 0;
+  for (int hz = 100; hz <= 1200; hz += 10) {
+    double power = ToneAmplitude(added, 0, added.size(), hz, kRate);
+    if (power > best) {
+      best = power;
+      bestHz = hz;
+    }
+  }
+  EXPECT_GE(std::abs(bestHz - 650), 190) << bestHz;
+  EXPECT_LE(std::abs(bestHz - 650), 410) << bestHz;
+  // The text itself is what the station sent.
+  EXPECT_EQ(Heard(clean_.samples, 40), "PARIS PARIS PARIS PARIS");
 }
 
 TEST_F(MorseRenderTest, FailuresAreReported) {

@@ -46,6 +46,26 @@ constexpr NumberOption kNumberOptions[] = {
      [](RenderSettings& s, int64_t v) {
        s.effectiveSpeed = static_cast<int16_t>(v);
      }},
+    {"--qrn=", kQrnRange.min, kQrnRange.max,
+     [](RenderSettings& s, int64_t v) {
+       s.band.qrn = static_cast<int16_t>(v);
+     }},
+    {"--qsb=", kQsbDepthRange.min, kQsbDepthRange.max,
+     [](RenderSettings& s, int64_t v) {
+       s.band.qsbDepth = static_cast<int16_t>(v);
+     }},
+    {"--qsb-rate=", kQsbRateRange.min, kQsbRateRange.max,
+     [](RenderSettings& s, int64_t v) {
+       s.band.qsbRate = static_cast<int16_t>(v);
+     }},
+    {"--qrm=", kQrmRange.min, kQrmRange.max,
+     [](RenderSettings& s, int64_t v) {
+       s.band.qrm = static_cast<int16_t>(v);
+     }},
+    {"--spread=", kPitchSpreadRange.min, kPitchSpreadRange.max,
+     [](RenderSettings& s, int64_t v) {
+       s.pitchSpread = static_cast<int16_t>(v);
+     }},
     {"--seed=", 0, UINT32_MAX,
      [](RenderSettings& s, int64_t v) { s.seed = static_cast<uint32_t>(v); }},
 };

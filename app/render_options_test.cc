@@ -35,6 +35,27 @@ TEST(RenderOptionsTest, TakesEverySettingWithinItsRange) {
   EXPECT_EQ(plain.settings.effectiveSpeed, 0);
 }
 
+// The band's options, each at the top of its range, and the two fading
+// options apart although one's name begins the other's.
+TEST(RenderOptionsTest, TakesTheBand) {
+  RenderRequest request;
+  std::string error;
+  ASSERT_TRUE(ParseRenderRequest(
+      {"--render=A.TXT", "--out=a.wav", "--qrn=10", "--qsb-rate=60",
+       "--qsb=100", "--qrm=100", "--spread=500"},
+      &request, &error))
+      << error;
+  BandConditions band{.qrn = 10, .qsbDepth = 100, .qsbRate = 60, .qrm = 100};
+  EXPECT_EQ(request.settings.band, band);
+  EXPECT_EQ(request.settings.pitchSpread, 500);
+
+  RenderRequest plain;
+  ASSERT_TRUE(
+      ParseRenderRequest({"--render=A.TXT", "--out=a.wav"}, &plain, &error));
+  EXPECT_TRUE(plain.settings.band.off());
+  EXPECT_EQ(plain.settings.pitchSpread, 0);
+}
+
 TEST(RenderOptionsTest, RefusesWhatItCannotUse) {
   struct Case {
     std::string arg;
@@ -47,6 +68,10 @@ TEST(RenderOptionsTest, RefusesWhatItCannotUse) {
       {"--fist=4", "--fist=4: a whole number from 0 to 3 is needed"},
       {"--effective=", "--effective=: a whole number from 0 to 350 is needed"},
       {"--seed=-1", "--seed=-1: a whole number from 0 to 4294967295 is needed"},
+      {"--qrn=11", "--qrn=11: a whole number from 0 to 10 is needed"},
+      {"--qsb-rate=61", "--qsb-rate=61: a whole number from 0 to 60 is needed"},
+      {"--spread=-5", "--spread=-5: a whole number from 0 to 500 is needed"},
+      {"--qsb", "'--qsb' is not an option of --render"},
       {"--verbose", "'--verbose' is not an option of --render"},
       {"TRAIN", "'TRAIN' is not an option of --render"},
   };

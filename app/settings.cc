@@ -26,7 +26,6 @@ constexpr const char* kHeaderLines[] = {
     "One value a line; from the first unreadable one on, defaults apply.",
 };
 constexpr int kMonochromeMode = 7;
-constexpr int kUnusedLines = 5;
 
 // The values kept outside Settings, as the file carries them.
 struct Extras {
@@ -35,13 +34,7 @@ struct Extras {
   bool useColours = false;
   int16_t language = kDefaultLanguage;
   int16_t keyerMode = kDefaultKeyerMode;
-  // Lines 37 to 41, which this version does not use: written back as they
-  // were read, so that a file of a version that does keeps them.
-  int16_t unused[kUnusedLines] = {};
 };
-
-// The unused lines of the file last read, for the next save.
-int16_t unusedLines[kUnusedLines] = {};
 
 // Lines 4 to 32 and the later ones, in file order, for the reader and the
 // writer alike. The lines after 32 are trailing ones: a file without them
@@ -76,7 +69,11 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Trailing(s.readingEffectiveSpeed, 0);
   lines.Trailing(s.drillEffectiveSpeed, 0);
   lines.TrailingFlag(s.fistReport);
-  for (int16_t& value : x.unused) lines.Trailing(value, 0);
+  lines.Trailing(s.qrn, 0);
+  lines.Trailing(s.qsbDepth, 0);
+  lines.Trailing(s.qsbRate, 0);
+  lines.Trailing(s.qrm, 0);
+  lines.Trailing(s.pitchSpread, 0);
   lines.TrailingFlag(s.history);
   lines.TrailingFlag(s.detailedLog);
 }
@@ -189,6 +186,11 @@ void HoldToEditorRanges(Settings& s) {
   }
   Clamp(s.readingEffectiveSpeed, kReadingEffectiveSpeedRange);
   Clamp(s.drillEffectiveSpeed, kDrillEffectiveSpeedRange);
+  Clamp(s.qrn, kQrnRange);
+  Clamp(s.qsbDepth, kQsbDepthRange);
+  Clamp(s.qsbRate, kQsbRateRange);
+  Clamp(s.qrm, kQrmRange);
+  Clamp(s.pitchSpread, kPitchSpreadRange);
 }
 
 // Brings the keyer and the catalogue into line with what was read.
@@ -225,7 +227,6 @@ void LoadSettings(bool defaultsOnly) {
                           ? extras.useColours && StartMode() != kMonochromeMode
                           : settings.useColours;
   settings = loaded;
-  std::copy(std::begin(extras.unused), std::end(extras.unused), unusedLines);
   ApplyExtras(extras);
 }
 
@@ -240,7 +241,6 @@ bool SaveSettings(std::string* reason) {
   Settings saved = settings;
   Extras extras{KeyerInverted(), KeyerMemory(), settings.useColours, language,
                 static_cast<int16_t>(KeyerModeSetting())};
-  std::copy(std::begin(unusedLines), std::end(unusedLines), extras.unused);
   LineWriter writer(file);
   VisitValues(saved, extras, writer);
   file.Close();

@@ -45,6 +45,15 @@ inline constexpr ValueRange kPercentRange{0, 100};
 // below the character speed it is used with.
 inline constexpr ValueRange kReadingEffectiveSpeedRange{0, 350};
 inline constexpr ValueRange kDrillEffectiveSpeedRange{0, 250};
+// The band conditions of the Skill Drill's stations, each 0 off: noise
+// (BandConditions::qrn), fading depth in percent and rate in fades a
+// minute, interference in percent, and the spread of the stations'
+// pitches in Hz either side of the pitch drawn.
+inline constexpr ValueRange kQrnRange{0, 10};
+inline constexpr ValueRange kQsbDepthRange{0, 100};
+inline constexpr ValueRange kQsbRateRange{0, 60};
+inline constexpr ValueRange kQrmRange{0, 100};
+inline constexpr ValueRange kPitchSpreadRange{0, 500};
 
 // The plain values, each with its default.
 struct Settings {
@@ -77,6 +86,12 @@ struct Settings {
   // Line 36: a report on the user's fist when keying practice ends with
   // SK, also kept in the history file (1 on, anything else off).
   bool fistReport = false;
+  // Lines 37 to 41: the band the Skill Drill's stations are heard on.
+  int16_t qrn = 0;
+  int16_t qsbDepth = 0;
+  int16_t qsbRate = 0;
+  int16_t qrm = 0;
+  int16_t pitchSpread = 0;
   // Line 42: every Skill Drill and reading practice run appends its line
   // to the history file, and the main menu offers the history chart (1
   // on, anything else off).
@@ -122,9 +137,9 @@ inline constexpr int kConfigurationLines = 43;
 
 // Writes the lines of configFileName: the 32 that every configuration has,
 // then those of the later settings (line 33 the keyer mode's number, 34 and
-// 35 the effective speeds, 36 the fist report, 37 to 41 kept as they were
-// read, 42 the history, 43 the detailed drill log) up to the last one that
-// is not at its default.
+// 35 the effective speeds, 36 the fist report, 37 to 41 the band: noise,
+// fading depth and rate, interference, pitch spread; 42 the history, 43 the
+// detailed drill log) up to the last one that is not at its default.
 // The old file is replaced only
 // once the new one is whole; false when it could not be written, in which
 // case the old file stands as it was and *reason (when given) holds the

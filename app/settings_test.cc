@@ -372,8 +372,54 @@ TEST_F(SettingsTest, LinesAfterThirtyTwo) {
   EXPECT_FALSE(settings.fistReport) << "Set default values turns it off";
 }
 
-// Line 42, the history switch, after five lines this version does not
-// use, which a save writes back as they were read.
+// The band on lines 37 to 41: written only up to the last one that is
+// not off, read back, and brought within the editors' ranges.
+TEST_F(SettingsTest, BandConditionsAreTrailingLines) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> later;  // lines 33 on as the file has them
+    Settings band;
+    std::vector<std::string> written;
+  };
+  Settings noise;
+  noise.qrn = 4;
+  Settings spread;
+  spread.pitchSpread = 100;
+  Settings all;
+  all.qrn = 10;
+  all.qsbDepth = 50;
+  all.qsbRate = 12;
+  all.qrm = 100;
+  all.pitchSpread = 500;
+  const Case cases[] = {
+      {"noise", {"0", "0", "0", "0", "4"}, noise, {"0", "0", "0", "0", "4"}},
+      {"spread",
+       {"0", "0", "0", "0", "0", "0", "0", "0", "100", "0"},
+       spread,
+       {"0", "0", "0", "0", "0", "0", "0", "0", "100"}},
+      {"beyond the ranges",
+       {"0", "0", "0", "0", "99", "50", "12", "300", "9999"},
+       all,
+       {"0", "0", "0", "0", "10", "50", "12", "100", "500"}},
+      {"below them", {"0", "0", "0", "0", "-3", "-1"}, Settings(), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> values = kDefaultValues;
+    values.insert(values.end(), c.later.begin(), c.later.end());
+    WriteConfig(FileOf(values));
+    settings = Settings();
+    SetKeyerDefaults();
+    LoadSettings(false);
+    EXPECT_EQ(settings, c.band);
+    ASSERT_TRUE(SaveSettings());
+    std::vector<std::string> written = kDefaultValues;
+    written.insert(written.end(), c.written.begin(), c.written.end());
+    EXPECT_EQ(ReadValues(), written);
+  }
+}
+
+// Line 42, the history switch, after the five lines of the band.
 TEST_F(SettingsTest, HistorySwitchIsLine42) {
   const std::vector<std::string> zeros(9, "0");
   struct Case {
@@ -384,18 +430,18 @@ TEST_F(SettingsTest, HistorySwitchIsLine42) {
   };
   std::vector<std::string> on = zeros;
   on.push_back("1");
-  std::vector<std::string> kept = {"0", "0", "0", "0", "3",
-                                   "0", "0", "0", "-7"};
-  std::vector<std::string> keptOn = kept;
-  keptOn.push_back("1");
+  std::vector<std::string> band = {"0", "0", "0", "0", "3",
+                                   "0", "0", "0", "40"};
+  std::vector<std::string> bandOn = band;
+  bandOn.push_back("1");
   std::vector<std::string> only2 = zeros;
   only2.push_back("2");
   const Case cases[] = {
       {"none", {}, false, {}},
       {"on", on, true, on},
       {"only 1 is on", only2, false, {}},
-      {"unused lines kept", kept, false, kept},
-      {"unused lines kept, on", keptOn, true, keptOn},
+      {"the band before it", band, false, band},
+      {"the band before it, on", bandOn, true, bandOn},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -413,7 +459,7 @@ TEST_F(SettingsTest, HistorySwitchIsLine42) {
   LoadSettings(true);
   EXPECT_FALSE(settings.history) << "Set default values turns it off";
   ASSERT_TRUE(SaveSettings());
-  EXPECT_EQ(ReadValues(), kDefaultValues) << "and forgets the unused lines";
+  EXPECT_EQ(ReadValues(), kDefaultValues) << "and the band";
 }
 
 // Line 43, the detailed drill log, after the history switch: written,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/band_signals.h"
 #include "app/drill_answer.h"
 #include "app/drill_menus.h"
 #include "app/drill_screen.h"
@@ -49,7 +50,23 @@ double TicksToSeconds(uint32_t ticks) {
   return ticks * double{kTickMicroseconds} / 1000000.0;
 }
 
+// The stations are heard on the band of the settings while they call and
+// answer; the pause menu and the boxes between calls are heard clean.
+void BandOn() { Host().SetBandConditions(DrillBand()); }
+void BandOff() { Host().SetBandConditions({}); }
+
+// Now and then another station calls over the one the user works.
+void MaybeInterfere(const Station& station) {
+  QrmSignal signal;
+  const CallSign& other = QsoTable[RandomBelow(QsoCount)];
+  if (DrawQrm(settings.qrm, static_cast<uint16_t>(station.pitch),
+              ShortString(other.view()), station.speed, &signal)) {
+    Host().StartQrm(signal);
+  }
+}
+
 void Pause() {
+  BandOff();
   ShowDrillStatistics();
   ClockHold hold;
   LeaveDrillWindow();
@@ -84,6 +101,8 @@ void ObeyCommand(const ShortString& copy, Station* station) {
 // One try: the station calls, the user answers. "~~~" stands for no answer.
 ShortString Try(const Station& station, uint32_t* answerTicks) {
   ShowDrillStatistics();
+  BandOn();
+  if (settings.qrm > 0) MaybeInterfere(station);
   SendText(station.call, false);
   FlushEvents();
   ResetTickCount();
@@ -97,6 +116,7 @@ ShortString Try(const Station& station, uint32_t* answerTicks) {
 // The "Ok ?" box after NIL; the run clock stands still meanwhile.
 void AcknowledgeLostCall() {
   SendText("NIL", false);
+  BandOff();
   ShowDrillStatistics();
   ClockHold hold;
   LeaveDrillWindow();
@@ -111,6 +131,7 @@ void CountSuccess(double seconds, const Station& station) {
   drillTotals.answeredSpeedSum += station.speed;
   ++drillTotals.successes;
   SendText("OK", false);
+  BandOff();
   WaitMs(1000);
 }
 
@@ -139,7 +160,10 @@ void WorkCall() {
     answered = copy.view() == station.call.view();
     if (!answered) ObeyCommand(copy, &station);
   }
-  if (runEnded) return;  // dropped: neither counted nor logged
+  if (runEnded) {  // dropped: neither counted nor logged
+    BandOff();
+    return;
+  }
 
   ++drillTotals.totalCalls;
   CountCall(station.call.view(), answer.view(), &drillDetails.characters);

@@ -6,7 +6,7 @@
 //
 // --seconds sets the length of each timed run (30 by default); --only
 // runs the named measurements alone: tick, keying, midi, sidetone,
-// trainer, sim, keyer.
+// trainer, sim, keyer, mixer.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/band_mixer_cost.h"
 #include "bench/bench_options.h"
 #include "bench/figure.h"
 #include "bench/keyer_tick.h"
@@ -46,6 +47,7 @@ std::vector<Measurement> Measurements() {
       {"trainer", MeasureTrainerLoad},
       {"sim", MeasureSimSpeed},
       {"keyer", [](const BenchOptions&) { return MeasureKeyerTick(); }},
+      {"mixer", [](const BenchOptions&) { return MeasureBandMixer(); }},
   };
 }
 

@@ -155,17 +155,17 @@ void WaitMs(int16_t ms) {
 }
 
 void SilenceMs(int16_t ms) {
-  Host().ToneOff();
+  Host().StationToneOff();
   WaitMs(ms);
 }
 
 void SendDot() {
-  Host().ToneOn(timing.pitch);
+  Host().StationToneOn(timing.pitch);
   WaitMs(timing.dotLength);
 }
 
 void SendDash() {
-  Host().ToneOn(timing.pitch);
+  Host().StationToneOn(timing.pitch);
   WaitMs(timing.dashLength);
 }
 

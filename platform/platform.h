@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/band_conditions.h"
 #include "platform/thread_annotations.h"
 
 namespace paxmere {
@@ -108,6 +109,23 @@ class Platform {
   virtual void ToneOn(uint16_t hz) = 0;
   // Silences the speaker; harmless when nothing sounds.
   virtual void ToneOff() = 0;
+
+  // --- The band: the sender's stations. Foreground only. ---
+
+  // The tone of a station the sender plays. On a clean band it is the
+  // speaker's one tone (ToneOn, ToneOff), as it always was; under band
+  // conditions a platform with a sound mixer sounds it apart from the
+  // keyer's sidetone, faded and in the noise, while the sidetone stays
+  // clean.
+  virtual void StationToneOn(uint16_t hz) { ToneOn(hz); }
+  virtual void StationToneOff() { ToneOff(); }
+  // The conditions the stations are heard under from now on; all zero
+  // (the default) is a clean band.
+  virtual void SetBandConditions(const BandConditions&) {}
+  // Another signal, keyed by its steps from now on; one that still plays
+  // gives way to it. A platform may drop it while its sound has not yet
+  // taken the one before.
+  virtual void StartQrm(const QrmSignal&) {}
 
   // --- Time. ---
 

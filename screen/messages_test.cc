@@ -38,6 +38,9 @@ TEST(MessagesTest, EveryLanguageGivesItsExactBytes) {
       {1, msgKeyedColumn, "Manipul\202"},
       {1, msgCharactersAMinute, "Caract\212res par minute"},
       {2, msgMeasuredDashDot, "Strich-Punktverh\204ltnis"},
+      {0, msgFadingDepth, "Fading depth (QSB %)"},
+      {1, msgPitchSpread, "\220cart de tonalit\202 (Hz)"},
+      {2, msgInterference, "St\224rungen (QRM %)"},
   };
   for (const Case& c : cases) {
     SelectLanguage(c.language);

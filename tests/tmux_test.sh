@@ -51,6 +51,26 @@ shows() { screen | grep -qF -- "$1"; }
 # Waits up to $2 seconds until the screen shows the text $1.
 wait_for() { wait_until "${2:-10}" shows "$1"; }
 
+hides() { ! shows "$1"; }
+
+# Sends the keys $1 (send-keys' names, "-l TEXT" for text), then waits up
+# to $4 seconds until the screen shows ($2 "shows") or no longer shows ($2
+# "hides") the text $3; says $5 and the screen if it does not.
+key() {
+  local keys
+  read -ra keys <<<"$1"
+  t send-keys -t test "${keys[@]}"
+  wait_until "$4" "$2" "$3" || {
+    fail "$5: $(screen)"
+    return 1
+  }
+}
+
+# Leaves the title box with E for the main menu.
+to_main_menu() {
+  key e shows "Main menu" 10 "E did not leave the title box" && sleep 1
+}
+
 # True when the pane's tmux variable $1 has the value $2.
 pane_is() { [ "$(t display -p -t test "#{$1}")" = "$2" ]; }
 
@@ -89,8 +109,7 @@ check_given_back() {
 # 1. Ctrl-C at the title box ends the program at once.
 if start; then
   screen | grep -qF "╔" || fail "frames are not drawn in box characters"
-  t send-keys -t test C-c
-  wait_for "ended" 3 || fail "Ctrl-C at the title box did not end the program"
+  key C-c shows "ended" 3 "Ctrl-C at the title box did not end the program"
   check_given_back
 fi
 
@@ -98,19 +117,13 @@ fi
 #    to the second item (keying practice), K chooses it.
 t send-keys -t test "clear" Enter
 if start; then
-  t send-keys -t test e
-  if wait_for "Main menu" 10; then
+  if key e shows "Main menu" 10 "E did not leave the title box"; then
     screen | grep -qF "░" || fail "the backdrop's shade is not drawn"
     t send-keys -t test e
     sleep 1
-    t send-keys -t test k
-    wait_for "Key SK to exit" 10 ||
-      fail "E, K did not open keying practice: $(screen | head -20)"
-  else
-    fail "E did not leave the title box"
+    key k shows "Key SK to exit" 10 "E, K did not open keying practice"
   fi
-  t send-keys -t test C-c
-  wait_for "ended" 3 || fail "Ctrl-C in keying practice did not end it"
+  key C-c shows "ended" 3 "Ctrl-C in keying practice did not end it"
   check_given_back
 fi
 
@@ -118,30 +131,20 @@ fi
 #     and Enter open keying practice's menu, Enter begins, <sk> typed in
 #     brackets ends it, Ctrl-D the second time, and Escape (I) leaves the
 #     menu for the main menu.
-gone() { wait_until 10 bash -c "! tmux -L $server capture-pane -t test -p |
-  grep -qF -- '$1'"; }
 t send-keys -t test "clear" Enter
 if start; then
-  t send-keys -t test Enter
-  wait_for "Main menu" 10 || fail "Enter did not leave the title box"
+  key Enter shows "Main menu" 10 "Enter did not leave the title box"
   sleep 1
   t send-keys -t test Down
   sleep 1
-  t send-keys -t test Enter
-  wait_for "1 Begin" 10 || fail "Down, Enter did not open keying practice"
-  t send-keys -t test Enter
-  gone "1 Begin" || fail "Enter did not begin keying practice"
-  t send-keys -t test -l "<sk>"
-  wait_for "1 Begin" 10 || fail "<sk> did not end keying practice: $(screen)"
-  t send-keys -t test Enter
-  gone "1 Begin" || fail "Enter did not begin keying practice again"
-  t send-keys -t test C-d
-  wait_for "1 Begin" 10 || fail "Ctrl-D did not end keying practice"
-  t send-keys -t test Escape
-  gone "1 Begin" || fail "Escape did not leave the menu"
+  key Enter shows "1 Begin" 10 "Down, Enter did not open keying practice"
+  key Enter hides "1 Begin" 10 "Enter did not begin keying practice"
+  key "-l <sk>" shows "1 Begin" 10 "<sk> did not end keying practice"
+  key Enter hides "1 Begin" 10 "Enter did not begin keying practice again"
+  key C-d shows "1 Begin" 10 "Ctrl-D did not end keying practice"
+  key Escape hides "1 Begin" 10 "Escape did not leave the menu"
   wait_for "Main menu" 10 || fail "no main menu after Escape: $(screen)"
-  t send-keys -t test C-c
-  wait_for "ended" 3 || fail "Ctrl-C did not end it"
+  key C-c shows "ended" 3 "Ctrl-C did not end it"
   check_given_back
 fi
 
@@ -150,16 +153,13 @@ fi
 #    (cut counts bytes: the shade takes three).
 t send-keys -t test "clear" Enter
 if start; then
-  t send-keys -t test e
-  wait_for "Main menu" 10 || fail "E did not leave the title box"
-  sleep 1
+  to_main_menu
   [ "$(screen | sed -n 3p | cut -c 45-56)" = "Paxmere 1.4b" ] &&
     [ -z "$(screen | sed -n 2p | tr -d ' ')" ] &&
     [ "$(screen | sed -n 4p | cut -c 1-13)" = "          ░" ] &&
     [ "$(screen | sed -n 27p | cut -c 1-21)" = "                 Down" ] ||
     fail "the screen is not centred: $(screen | head -5; screen | tail -4)"
-  t send-keys -t test C-c
-  wait_for "ended" 3 || fail "Ctrl-C in the main menu did not end it"
+  key C-c shows "ended" 3 "Ctrl-C in the main menu did not end it"
   check_given_back
 fi
 
@@ -167,9 +167,7 @@ fi
 #    and acts on SIGTERM.
 t send-keys -t test "clear" Enter
 if start; then
-  t send-keys -t test e
-  wait_for "Main menu" 10 || fail "E did not leave the title box"
-  sleep 1
+  to_main_menu
   t resize-window -t test -x 60 -y 20
   wait_for "Please enlarge" 3 || fail "no request to enlarge: $(screen)"
   t resize-window -t test -x 100 -y 30
@@ -188,9 +186,7 @@ fi
 t send-keys -t test "clear" Enter
 mkdir "$work/test.CFG"
 if start "2> >(tee err >&2)"; then
-  t send-keys -t test e
-  wait_for "Main menu" 10 || fail "E did not leave the title box"
-  sleep 1
+  to_main_menu
   t send-keys -t test 7
   check_given_back 1
   line="paxmere: Settings not saved in test.CFG: Is a directory"
@@ -205,9 +201,7 @@ rmdir "$work/test.CFG"
 #    saved in a first run stay chosen after a run with NO_COLOR.
 t send-keys -t test "clear" Enter
 if start; then
-  t send-keys -t test e
-  wait_for "Main menu" 10 || fail "E did not leave the title box"
-  sleep 1
+  to_main_menu
   t send-keys -t test 5
   sleep 1
   t send-keys -t test 7
@@ -217,9 +211,7 @@ saved=$(sed -n 31p "$work/test.CFG" | tr -d '\r')
 [ "$saved" = "1" ] || fail "item 5 did not choose colours: '$saved'"
 t send-keys -t test "clear" Enter
 if start "" "NO_COLOR=1"; then
-  t send-keys -t test e
-  wait_for "Main menu" 10 || fail "E did not leave the title box"
-  sleep 1
+  to_main_menu
   t send-keys -t test 7
   check_given_back
 fi
@@ -228,16 +220,17 @@ fi
 '$(sed -n 31p "$work/test.CFG" | tr -d '\r')'"
 
 # 7. kitty over SSH: TERM=xterm-kitty without its terminfo entry here runs
-#    as xterm-256color, and --verbose says so at the end.
-if ! infocmp xterm-kitty >/dev/null 2>&1; then
-  t send-keys -t test "clear" Enter
-  if start "2> >(tee err >&2)" "TERM=xterm-kitty" "--verbose"; then
-    t send-keys -t test C-c
-    check_given_back
-    grep -qF "paxmere: terminal: no terminfo entry for TERM=xterm-kitty, \
+#    as xterm-256color, and --verbose says so at the end. Where kitty is
+#    installed, a member of the family that no machine knows stands in.
+term=xterm-kitty
+infocmp "$term" >/dev/null 2>&1 && term=xterm-paxmere-unknown
+t send-keys -t test "clear" Enter
+if start "2> >(tee err >&2)" "TERM=$term" "--verbose"; then
+  t send-keys -t test C-c
+  check_given_back
+  grep -qF "paxmere: terminal: no terminfo entry for TERM=$term, \
 driven as xterm-256color" "$work/err" ||
-      fail "--verbose does not name the entry used: $(cat "$work/err")"
-  fi
+    fail "--verbose does not name the entry used: $(cat "$work/err")"
 fi
 
 if [ "$failures" -ne 0 ]; then

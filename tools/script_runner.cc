@@ -263,6 +263,9 @@ class ScriptRunner {
       case Command::Tones:
         PrintTones();
         return Outcome::Done;
+      case Command::Band:
+        PrintBand();
+        return Outcome::Done;
       case Command::Keying:
         PrintKeying();
         return Outcome::Done;
@@ -336,6 +339,35 @@ class ScriptRunner {
     }
   }
 
+  // The band conditions set and the interfering signals started, in the
+  // order of their ticks (a change before a signal of the same tick).
+  void PrintBand() {
+    const auto& changes = sim_.bandChanges();
+    const auto& signals = sim_.qrmStarts();
+    while (bandShown_ < changes.size() || qrmShown_ < signals.size()) {
+      bool change =
+          qrmShown_ == signals.size() ||
+          (bandShown_ < changes.size() &&
+           changes[bandShown_].tick <= signals[qrmShown_].tick);
+      if (change) {
+        const SimPlatform::BandChange& c = changes[bandShown_++];
+        out_ << c.tick << " band";
+        if (c.conditions.off()) {
+          out_ << " off\n";
+        } else {
+          out_ << " qrn=" << c.conditions.qrn << " qsb=" << c.conditions.qsbDepth
+               << '/' << c.conditions.qsbRate << " qrm=" << c.conditions.qrm
+               << '\n';
+        }
+      } else {
+        const SimPlatform::QrmStart& q = signals[qrmShown_++];
+        out_ << q.tick << " qrm " << q.signal.hz << " Hz " << q.signal.level
+             << "% " << q.signal.count << " steps " << q.signal.LengthMs()
+             << " ms\n";
+      }
+    }
+  }
+
   void PrintKeying() {
     const auto& keying = sim_.keying();
     for (; keyingShown_ < keying.size(); ++keyingShown_) {
@@ -377,6 +409,8 @@ class ScriptRunner {
   PaddleContacts keyed_;
   std::optional<uint64_t> seenVersion_;
   size_t tonesShown_ = 0;
+  size_t bandShown_ = 0;
+  size_t qrmShown_ = 0;
   size_t keyingShown_ = 0;
   bool cut_ = false;
   bool ended_ = false;

@@ -187,7 +187,7 @@ constexpr CommandName kCommands[] = {
     {"screen", Command::Screen},   {"tones", Command::Tones},
     {"keying", Command::Keying},   {"break", Command::Break},
     {"ended", Command::Ended},     {"file", Command::File},
-    {"nofile", Command::NoFile},
+    {"nofile", Command::NoFile},   {"band", Command::Band},
 };
 
 // Reads the arguments of one command into line; false with error set.
@@ -231,6 +231,7 @@ class ArgumentParser {
         return Ended();
       case Command::Screen:
       case Command::Tones:
+      case Command::Band:
       case Command::Keying:
       case Command::Break:
         return End();

@@ -33,6 +33,7 @@ enum class Command {
   Attr,
   Screen,
   Tones,
+  Band,
   Keying,
   Break,
   Ended,

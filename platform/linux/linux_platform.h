@@ -90,6 +90,14 @@ class LinuxPlatform : public Platform {
   void WriteModemControl(uint16_t portBase, uint8_t value) override;
   void ToneOn(uint16_t hz) override;
   void ToneOff() override;
+  void StationToneOn(uint16_t hz) override { sidetone_.StationToneOn(hz); }
+  void StationToneOff() override { sidetone_.StationToneOff(); }
+  void SetBandConditions(const BandConditions& conditions) override {
+    sidetone_.SetBandConditions(conditions);
+  }
+  void StartQrm(const QrmSignal& signal) override {
+    sidetone_.StartQrm(signal);
+  }
   void WaitUntil(const std::function<bool()>& ready) override;
   uint64_t TicksPassed() override { return tick_.ticks(); }
   LocalTime LocalTimeNow() override;
@@ -161,7 +169,8 @@ class LinuxPlatform : public Platform {
   void OpenSound();
   // What the terminal shows: the video memory, with the lamp over it.
   const uint8_t* ShownVideo();
-  bool LampLit() const { return config_.lamp && sidetone_.request() != 0; }
+  bool LampLit() const { return config_.lamp && (sidetone_.request() != 0 ||
+                                    sidetone_.stationRequest() != 0); }
   // Every cell a blank with attribute 0x07.
   void BlankVideo();
   // Gives everything back: terminal, tick, sound, serial lines.

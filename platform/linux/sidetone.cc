@@ -72,9 +72,47 @@ PaDeviceIndex ChooseDevice(SoundApi api, std::string* error) {
   return device;
 }
 
+uint32_t Pack(const BandConditions& c) {
+  auto byte = [](int16_t v) { return static_cast<uint32_t>(std::clamp<int16_t>(v, 0, 255)); };
+  return byte(c.qrn) | byte(c.qsbDepth) << 8 | byte(c.qsbRate) << 16 |
+         byte(c.qrm) << 24;
+}
+
+BandConditions Unpack(uint32_t packed) {
+  BandConditions c;
+  c.qrn = static_cast<int16_t>(packed & 0xFF);
+  c.qsbDepth = static_cast<int16_t>(packed >> 8 & 0xFF);
+  c.qsbRate = static_cast<int16_t>(packed >> 16 & 0xFF);
+  c.qrm = static_cast<int16_t>(packed >> 24 & 0xFF);
+  return c;
+}
+
 }  // namespace
 
 Sidetone::~Sidetone() { Close(); }
+
+void Sidetone::StationToneOn(uint16_t hz) {
+  if (bandOn_) {
+    station_.store(hz, std::memory_order_relaxed);
+  } else {
+    request_.store(hz, std::memory_order_relaxed);
+  }
+}
+
+void Sidetone::SetBandConditions(const BandConditions& conditions) {
+  // The station's tone changes voice only between its elements.
+  station_.store(0, std::memory_order_relaxed);
+  bandOn_ = !conditions.off();
+  conditions_.store(Pack(conditions), std::memory_order_release);
+}
+
+bool Sidetone::StartQrm(const QrmSignal& signal) {
+  uint32_t handed = qrmHanded_.load(std::memory_order_relaxed);
+  if (qrmTaken_.load(std::memory_order_acquire) != handed) return false;
+  qrmSlot_ = signal;
+  qrmHanded_.store(handed + 1, std::memory_order_release);
+  return true;
+}
 
 int Sidetone::CallbackPriority() const {
   int tid = callbackThread_.load();
@@ -101,7 +139,17 @@ void Sidetone::Fill(float* out, unsigned long frames, unsigned long flags) {
                           std::memory_order_relaxed);
   }
   int n = static_cast<int>(frames);
-  generator_->Render(request(), out, n);
+  uint32_t conditions = conditions_.load(std::memory_order_acquire);
+  if (conditions != applied_) {
+    mixer_->SetConditions(Unpack(conditions));
+    applied_ = conditions;
+  }
+  uint32_t handed = qrmHanded_.load(std::memory_order_acquire);
+  if (handed != qrmTaken_.load(std::memory_order_relaxed)) {
+    mixer_->StartQrm(qrmSlot_);
+    qrmTaken_.store(handed, std::memory_order_release);
+  }
+  mixer_->Render(request(), stationRequest(), out, n);
   // Stereo: spread the mono samples in place, from the end backwards.
   if (channels_ == 2) {
     for (int i = n - 1; i >= 0; --i) out[2 * i + 1] = out[2 * i] = out[i];
@@ -154,7 +202,8 @@ bool Sidetone::Open(SoundApi api, std::string* error) {
   params.suggestedLatency =
       std::min(kWantedLatency, std::max(info->defaultLowOutputLatency, 0.0));
   if (params.suggestedLatency <= 0) params.suggestedLatency = kWantedLatency;
-  generator_ = std::make_unique<ToneGenerator>(static_cast<int>(rate));
+  mixer_ = std::make_unique<BandMixer>(static_cast<int>(rate));
+  applied_ = 0;
   PaStream* stream = nullptr;
   err = paInvalidChannelCount;
   for (int channels : {1, 2}) {

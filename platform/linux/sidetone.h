@@ -2,7 +2,10 @@
 // start and kept open, that plays the sidetone. ToneOn and ToneOff only
 // store the request in an atomic, so the tick handler and the sender may
 // call them at any moment; the audio callback picks the request up at its
-// next buffer and renders it through a ToneGenerator.
+// next buffer and renders it through a BandMixer. Under band conditions
+// the station's tone has a request of its own, and the conditions and an
+// interfering signal reach the callback through atomics and one
+// preallocated slot, so that it never waits for the foreground.
 //
 // The stream goes to a JACK server where one runs (PipeWire's JACK server
 // counts), else to ALSA's default device, which is where PipeWire and
@@ -16,7 +19,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/tone_generator.h"
+#include "platform/band_conditions.h"
+#include "platform/band_mixer.h"
 
 struct PaStreamCallbackTimeInfo;
 
@@ -51,6 +55,18 @@ class Sidetone {
   void ToneOff() { request_.store(0, std::memory_order_relaxed); }
   uint16_t request() const { return request_.load(std::memory_order_relaxed); }
 
+  // The band, from the foreground. On a clean band the station's tone is
+  // the one request above; under conditions it is a voice of its own.
+  void StationToneOn(uint16_t hz);
+  void StationToneOff() { StationToneOn(0); }
+  uint16_t stationRequest() const {
+    return station_.load(std::memory_order_relaxed);
+  }
+  void SetBandConditions(const BandConditions& conditions);
+  // False when the callback has not yet taken the signal handed to it
+  // before: this one is dropped then.
+  bool StartQrm(const QrmSignal& signal);
+
   // What the device granted, once open: the output latency in seconds
   // (from a request to the sound leaving the device, the buffer included)
   // and the sample rate.
@@ -78,7 +94,18 @@ class Sidetone {
   void Fill(float* out, unsigned long frames, unsigned long flags);
 
   std::atomic<uint16_t> request_{0};
-  std::unique_ptr<ToneGenerator> generator_;
+  std::atomic<uint16_t> station_{0};
+  // The conditions, one byte each (qrn, depth, rate, qrm), as one word so
+  // that the callback never sees half of a change.
+  std::atomic<uint32_t> conditions_{0};
+  bool bandOn_ = false;  // the foreground's own view of the conditions
+  uint32_t applied_ = 0;  // the conditions the mixer has, in the callback
+  // The interfering signal: written by the foreground only once the
+  // callback has taken the last one (taken == handed), then handed on.
+  QrmSignal qrmSlot_;
+  std::atomic<uint32_t> qrmHanded_{0};
+  std::atomic<uint32_t> qrmTaken_{0};
+  std::unique_ptr<BandMixer> mixer_;
   void* stream_ = nullptr;  // PaStream
   bool initialised_ = false;
   int channels_ = 1;

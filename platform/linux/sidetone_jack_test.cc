@@ -2,6 +2,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "platform/linux/sidetone.h"
 #include "platform/linux/sound_analysis_testutil.h"
 #include "platform/scratch_dir_testutil.h"
+#include "platform/tone_measure_testutil.h"
 
 namespace paxmere {
 namespace {
@@ -65,6 +68,7 @@ class SidetoneJackTest : public testing::Test {
 
   JackRecorder recorder_;
   Sidetone sidetone_;
+  bool lost_ = false;
 };
 
 TEST_F(SidetoneJackTest, TheDefaultChoiceIsARunningJackServer) {
@@ -123,6 +127,71 @@ TEST_F(SidetoneJackTest, TonesHaveTheirPitchShapeAndTime) {
     EXPECT_LE(t.start, asked + 3 * period);
     EXPECT_NEAR(t.length() - ramp, released - asked, 3 * period);
   }
+}
+
+// The band through the real callback: the conditions and the interfering
+// signal handed over from this thread, the station's voice apart from the
+// sidetone, and the clean band back exact silence.
+TEST_F(SidetoneJackTest, TheBandReachesTheCallback) {
+  const int rate = recorder_.sampleRate();
+  // What the recorder missed on a busy machine is not the sidetone's.
+  auto since = [this](int64_t from) {
+    std::vector<float> rec = recorder_.Samples(from, recorder_.frames());
+    lost_ = lost_ || std::any_of(rec.begin(), rec.end(),
+                                 [](float v) { return std::isnan(v); });
+    return rec;
+  };
+  // On a clean band the station is the one tone.
+  sidetone_.StationToneOn(700);
+  EXPECT_EQ(sidetone_.request(), 700);
+  sidetone_.StationToneOff();
+
+  sidetone_.SetBandConditions({.qrn = 10, .qrm = 100});
+  QrmSignal carrier;
+  carrier.hz = 1200;
+  carrier.level = 100;
+  carrier.Add(0);
+  carrier.Add(5000);
+  ASSERT_TRUE(sidetone_.StartQrm(carrier));
+  sidetone_.StationToneOn(600);
+  sidetone_.ToneOn(900);
+  EXPECT_EQ(sidetone_.request(), 900);
+  EXPECT_EQ(sidetone_.stationRequest(), 600);
+  SleepMs(100);
+  int64_t from = recorder_.frames();
+  SleepMs(500);
+  std::vector<float> rec = since(from);
+  ASSERT_GT(rec.size(), static_cast<size_t>(rate / 4));
+  if (lost_) GTEST_SKIP() << "the recorder lost periods";
+  // A stretch of 250 ms holds whole cycles of every pitch here.
+  size_t n = static_cast<size_t>(rate / 4);
+  double station = BandMixer::kToneAmplitude * BandMixer::kBandStationGain;
+  EXPECT_NEAR(ToneAmplitude(rec, 0, n, 900, rate), BandMixer::kToneAmplitude,
+              0.03);
+  EXPECT_NEAR(ToneAmplitude(rec, 0, n, 600, rate), station, 0.03);
+  EXPECT_NEAR(ToneAmplitude(rec, 0, n, 1200, rate), station, 0.03);
+
+  // The clean band: the interference ends with it, the noise falls away.
+  sidetone_.ToneOff();
+  sidetone_.SetBandConditions({});
+  EXPECT_EQ(sidetone_.stationRequest(), 0);
+  SleepMs(100);
+  from = recorder_.frames();
+  SleepMs(200);
+  rec = since(from);
+  ASSERT_FALSE(rec.empty());
+  if (lost_) GTEST_SKIP() << "the recorder lost periods";
+  EXPECT_EQ(Rms(rec, 0, rec.size()), 0);
+}
+
+// The foreground never overwrites a signal the callback has not taken:
+// with no stream, the first is handed over and the next one dropped.
+TEST(SidetoneTest, AnInterferingSignalWaitsForTheCallback) {
+  Sidetone sidetone;
+  QrmSignal signal;
+  signal.Add(100);
+  EXPECT_TRUE(sidetone.StartQrm(signal));
+  EXPECT_FALSE(sidetone.StartQrm(signal));
 }
 
 TEST(SidetoneTest, JackIsRefusedWhereNoServerRuns) {

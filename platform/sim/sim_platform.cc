@@ -38,6 +38,8 @@ void SimPlatform::SetOperator(std::function<void(uint64_t)> op) {
 
 void SimPlatform::ClearRecords() {
   tones_.clear();
+  bandChanges_.clear();
+  qrmStarts_.clear();
   keying_.clear();
   controlWrites_.clear();
   divisors_.clear();
@@ -99,6 +101,16 @@ void SimPlatform::ToneOff() {
   if (hz_ == 0) return;
   hz_ = 0;
   tones_.push_back({tick_, 0});
+}
+
+void SimPlatform::SetBandConditions(const BandConditions& conditions) {
+  if (conditions == band_) return;
+  band_ = conditions;
+  bandChanges_.push_back({tick_, conditions});
+}
+
+void SimPlatform::StartQrm(const QrmSignal& signal) {
+  qrmStarts_.push_back({tick_, signal});
 }
 
 void SimPlatform::RunTick() {

@@ -40,6 +40,18 @@ class SimPlatform : public Platform {
     bool operator==(const ControlWrite&) const = default;
   };
 
+  // The band conditions set at a tick, recorded only when they change.
+  struct BandChange {
+    uint64_t tick;
+    BandConditions conditions;
+    bool operator==(const BandChange&) const = default;
+  };
+  // An interfering signal started at a tick.
+  struct QrmStart {
+    uint64_t tick;
+    QrmSignal signal;
+  };
+
   SimPlatform();
 
   // --- What the test drives. ---
@@ -97,6 +109,9 @@ class SimPlatform : public Platform {
   const std::vector<std::string>& consoleLines() const { return console_; }
   const std::vector<std::string>& errorLines() const { return errors_; }
   bool toneSounding() const { return hz_ != 0; }
+  const std::vector<BandChange>& bandChanges() const { return bandChanges_; }
+  const std::vector<QrmStart>& qrmStarts() const { return qrmStarts_; }
+  const BandConditions& bandConditions() const { return band_; }
   uint16_t cursorShape() const { return cursorShape_; }
   int cursorCol() const { return cursorCol_; }
   int cursorRow() const { return cursorRow_; }
@@ -118,6 +133,10 @@ class SimPlatform : public Platform {
   void WriteModemControl(uint16_t portBase, uint8_t value) override;
   void ToneOn(uint16_t hz) override;
   void ToneOff() override;
+  // The stations sound as the one tone, whatever the band: that is what
+  // the simulation records; the conditions and signals beside it.
+  void SetBandConditions(const BandConditions& conditions) override;
+  void StartQrm(const QrmSignal& signal) override;
   void WaitUntil(const std::function<bool()>& ready) override;
   uint64_t TicksPassed() override { return tick_; }
   LocalTime LocalTimeNow() override { return localTime_; }
@@ -177,6 +196,7 @@ class SimPlatform : public Platform {
   uint16_t paddlePort_ = 0x300;
   Port first_, second_;
   uint16_t hz_ = 0;
+  BandConditions band_;
   bool breakFlag_ = false;
   bool keyPressed_ = false;
   int startMode_ = 3;
@@ -195,6 +215,8 @@ class SimPlatform : public Platform {
   std::function<void(uint64_t)> operator_;
 
   std::vector<ToneChange> tones_;
+  std::vector<BandChange> bandChanges_;
+  std::vector<QrmStart> qrmStarts_;
   std::vector<KeyingChange> keying_;
   std::vector<ControlWrite> controlWrites_;
   std::vector<uint16_t> divisors_;

@@ -105,5 +105,25 @@ TEST(SimPlatformTest, GivenSeedReplaysTheSameNumbers) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(sim.RandomBelow(1000), first[i]);
 }
 
+TEST(SimPlatformTest, RecordsBandConditionsOnlyWhenTheyChange) {
+  SimPlatform sim;
+  sim.SetBandConditions({});  // a clean band stays unrecorded
+  sim.Advance(3);
+  BandConditions noisy{.qrn = 4, .qsbDepth = 50, .qsbRate = 10};
+  sim.SetBandConditions(noisy);
+  sim.SetBandConditions(noisy);
+  // The station is still the one tone the simulation records.
+  sim.StationToneOn(700);
+  sim.Advance(2);
+  sim.StationToneOff();
+  sim.SetBandConditions({});
+  using B = SimPlatform::BandChange;
+  EXPECT_EQ(sim.bandChanges(), (std::vector<B>{{3, noisy}, {5, {}}}));
+  using T = SimPlatform::ToneChange;
+  EXPECT_EQ(sim.tones(), (std::vector<T>{{3, 700}, {5, 0}}));
+  sim.ClearRecords();
+  EXPECT_TRUE(sim.bandChanges().empty());
+}
+
 }  // namespace
 }  // namespace paxmere

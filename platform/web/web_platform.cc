@@ -70,17 +70,37 @@ void WebPlatform::WriteModemControl(uint16_t portBase, uint8_t value) {
 
 // --- Sound. ---
 
-void WebPlatform::ChangeTone(uint16_t hz) {
+void WebPlatform::ChangeTone(uint16_t hz, bool station) {
   if (changeHead_ - changeTail_ == kToneChanges) {
-    renderHz_ = changes_[changeTail_ % kToneChanges].hz;
+    const ToneChange& oldest = changes_[changeTail_ % kToneChanges];
+    (oldest.station ? renderStationHz_ : renderHz_) = oldest.hz;
     ++changeTail_;
   }
-  changes_[changeHead_ % kToneChanges] = {tickTimeMs_, hz};
+  changes_[changeHead_ % kToneChanges] = {tickTimeMs_, hz, station};
   ++changeHead_;
 }
 
+// The band changes at the latest tick's time too, as the tones do: the
+// sound takes it up when its rendering reaches that time. Changes come
+// seconds apart, so one waiting change of each kind is enough; a later one
+// takes the place of one not yet rendered.
+void WebPlatform::SetBandConditions(const BandConditions& conditions) {
+  if (bandOn_) ChangeTone(0, true);
+  bandOn_ = !conditions.off();
+  band_ = conditions;
+  bandAtMs_ = tickTimeMs_;
+}
+
+void WebPlatform::StartQrm(const QrmSignal& signal) {
+  qrm_ = signal;
+  qrmAtMs_ = tickTimeMs_;
+}
+
 void WebPlatform::StartSound(int sampleRate) {
-  if (tone_ == nullptr) tone_ = std::make_unique<ToneGenerator>(sampleRate);
+  if (tone_ != nullptr) return;
+  tone_ = std::make_unique<BandMixer>(sampleRate);
+  tone_->SetConditions(band_);
+  bandAtMs_ = qrmAtMs_ = -1;
 }
 
 const float* WebPlatform::RenderSound(int n) {
@@ -95,23 +115,39 @@ const float* WebPlatform::RenderSound(int n) {
   double due = emscripten_get_now() - kSoundDelayMs - blockMs;
   double off = std::fabs(renderedMs_ - due);
   if (renderedMs_ < 0 || off > kSoundLostMs ||
-      (off > 4 * blockMs + 20 && tone_->silent() && renderHz_ == 0)) {
+      (off > 4 * blockMs + 20 && tone_->silent() && renderHz_ == 0 &&
+       renderStationHz_ == 0)) {
     renderedMs_ = due;
   }
   int done = 0;
+  // Where a waiting band change falls in this block, in samples.
+  auto sampleOf = [&](double atMs) { return (atMs - renderedMs_) / sampleMs; };
   while (done < n) {
+    if (bandAtMs_ >= 0 && sampleOf(bandAtMs_) <= done) {
+      tone_->SetConditions(band_);
+      bandAtMs_ = -1;
+    }
+    if (qrmAtMs_ >= 0 && sampleOf(qrmAtMs_) <= done) {
+      tone_->StartQrm(qrm_);
+      qrmAtMs_ = -1;
+    }
     int until = n;
+    for (double atMs : {bandAtMs_, qrmAtMs_}) {
+      if (atMs >= 0) {
+        until = std::min(until, static_cast<int>(std::ceil(sampleOf(atMs))));
+      }
+    }
     if (changeHead_ != changeTail_) {
       const ToneChange& next = changes_[changeTail_ % kToneChanges];
       double at = (next.atMs - renderedMs_) / sampleMs;
       if (at <= done) {
-        renderHz_ = next.hz;
+        (next.station ? renderStationHz_ : renderHz_) = next.hz;
         ++changeTail_;
         continue;
       }
-      until = std::min(n, static_cast<int>(std::ceil(at)));
+      until = std::min(until, static_cast<int>(std::ceil(at)));
     }
-    tone_->Render(renderHz_, sound_ + done, until - done);
+    tone_->Render(renderHz_, renderStationHz_, sound_ + done, until - done);
     done = until;
   }
   renderedMs_ += blockMs;

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/band_mixer.h"
 #include "platform/directory_files.h"
 #include "platform/platform.h"
-#include "platform/tone_generator.h"
 #include "platform/web/web_keyboard.h"
 
 namespace paxmere {
@@ -66,6 +66,12 @@ class WebPlatform : public Platform {
   void WriteModemControl(uint16_t portBase, uint8_t value) override;
   void ToneOn(uint16_t hz) override { ChangeTone(hz); }
   void ToneOff() override { ChangeTone(0); }
+  // Under band conditions the station is a voice of its own, queued with
+  // the sidetone's changes; on a clean band it is the one tone.
+  void StationToneOn(uint16_t hz) override { ChangeTone(hz, bandOn_); }
+  void StationToneOff() override { ChangeTone(0, bandOn_); }
+  void SetBandConditions(const BandConditions& conditions) override;
+  void StartQrm(const QrmSignal& signal) override;
   void WaitUntil(const std::function<bool()>& ready) override;
   uint64_t TicksPassed() override { return ticks_; }
   LocalTime LocalTimeNow() override;
@@ -113,8 +119,9 @@ class WebPlatform : public Platform {
   // Sleeps to the event loop until the next tick is due, at most ms.
   void SleepToNextTick(double latestMs);
   void BlankVideo();
-  // Queues a change of the sidetone at the latest tick's time.
-  void ChangeTone(uint16_t hz);
+  // Queues a change of the sidetone (or of the station's voice) at the
+  // latest tick's time.
+  void ChangeTone(uint16_t hz, bool station = false);
 
   WebConfig config_;
   TickHandler handler_ = &OwnTimerHandler;
@@ -136,13 +143,22 @@ class WebPlatform : public Platform {
   struct ToneChange {
     double atMs;
     uint16_t hz;
+    bool station;
   };
   static constexpr uint32_t kToneChanges = 256;
   ToneChange changes_[kToneChanges] = {};
   uint32_t changeHead_ = 0, changeTail_ = 0;
-  uint16_t renderHz_ = 0;   // what sounds where the rendering stands
+  uint16_t renderHz_ = 0;  // what sounds where the rendering stands
+  uint16_t renderStationHz_ = 0;
+  bool bandOn_ = false;
   double renderedMs_ = -1;  // the page's time rendered up to
-  std::unique_ptr<ToneGenerator> tone_;
+  std::unique_ptr<BandMixer> tone_;
+  // The band as last set, and the time it changed while the sound has not
+  // yet rendered it (-1 when it has); likewise an interfering signal.
+  BandConditions band_;
+  double bandAtMs_ = -1;
+  QrmSignal qrm_;
+  double qrmAtMs_ = -1;
   float sound_[kSoundBlock] = {};
   uint8_t video_[kVideoBytes];
   uint8_t shown_[kVideoBytes];
