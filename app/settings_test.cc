@@ -475,7 +475,7 @@ TEST_F(SettingsTest, DetailedLogOnLine43) {
   };
   const Case cases[] = {
       {"on", kOn, true, kOn},
-      {"with unused lines and the history",
+      {"with the band and the history",
        {"0", "0", "0", "0", "5", "6", "7", "8", "9", "1", "1"},
        true,
        {"0", "0", "0", "0", "5", "6", "7", "8", "9", "1", "1"}},
