@@ -1,7 +1,9 @@
 #include "app/drill_log.h"
 
 #include <cstdio>
+#include <string>
 
+#include "app/character_table.h"
 #include "screen/messages.h"
 #include "screen/text_file.h"
 #include "screen/text_format.h"
@@ -10,6 +12,7 @@ namespace paxmere {
 
 DrillLog drillLog;
 DrillTotals drillTotals;
+DrillDetails drillDetails;
 int16_t logFileNumber = 1;
 
 void ClearLog() { drillLog.clear(); }
@@ -24,6 +27,23 @@ ShortString SecondsText(double seconds) {
 
 long SuccessRate(int successes, int elapsedSeconds) {
   return long{successes} * 3600 / elapsedSeconds;
+}
+
+std::vector<ShortString> DetailLines() {
+  std::vector<ShortString> lines;
+  const DrillDetails& t = drillDetails;
+  if (!t.detailed) return lines;
+  lines.push_back("");
+  lines.push_back(Message(msgMissedCharacters));
+  lines.push_back(CharacterTableHeading());
+  for (const MissedCharacter& m : MissedCharacters(t.characters)) {
+    lines.push_back(CharacterTableRow(m));
+  }
+  if (t.seed) {
+    lines.push_back("");
+    lines.push_back(Message(msgSeed) + ShortString(std::to_string(*t.seed)));
+  }
+  return lines;
 }
 
 std::vector<ShortString> LogFileLines() {
@@ -44,6 +64,7 @@ std::vector<ShortString> LogFileLines() {
   }
   lines.push_back("");
   for (const LogLine& line : drillLog) lines.push_back(line);
+  for (const ShortString& line : DetailLines()) lines.push_back(line);
   return lines;
 }
 

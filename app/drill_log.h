@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <vector>
 
+#include "app/character_tally.h"
 #include "base/short_string.h"
 
 namespace paxmere {
@@ -33,8 +35,22 @@ struct DrillTotals {
   int32_t answeredSpeedSum = 0;
 };
 
+// What else the last run leaves for its detailed log and its history.
+struct DrillDetails {
+  // The characters of the completed calls, and how often the answers
+  // missed them.
+  CharacterTally characters;
+  // The seed the run's random numbers started from, so that the run can
+  // be replayed; none when the run took them as they came.
+  std::optional<uint32_t> seed;
+  // The detailed log was on when the run began: the log lists the
+  // characters missed and the seed after its lines.
+  bool detailed = false;
+};
+
 extern DrillLog drillLog;
 extern DrillTotals drillTotals;
+extern DrillDetails drillDetails;
 // Number proposed for the next saved log file; 1 at program start.
 extern int16_t logFileNumber;
 
@@ -48,8 +64,12 @@ ShortString SecondsText(double seconds);
 // Successes an hour after elapsedSeconds of a run; elapsedSeconds > 0.
 long SuccessRate(int successes, int elapsedSeconds);
 
+// For a detailed log, what follows its lines: an empty line, the table of
+// the characters missed (the worst first) and, when the run was seeded, an
+// empty line and the seed. Nothing otherwise.
+std::vector<ShortString> DetailLines();
 // The lines of the log file: the statistics in the current language, an
-// empty line, then every log line.
+// empty line, then every log line and the DetailLines().
 std::vector<ShortString> LogFileLines();
 // Writes LogFileLines() to the file name, replacing one of that name only
 // once the new one is whole. False when it could not be written.

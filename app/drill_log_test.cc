@@ -15,6 +15,12 @@ namespace {
 
 class DrillLogTest : public ::testing::Test {
  protected:
+  void TearDown() override {
+    drillTotals = DrillTotals();
+    drillDetails = DrillDetails();
+    ClearLog();
+  }
+
   // Three calls, two answered in 2.50 and 3.00 seconds, of a three-minute
   // run with 30 seconds left after the last.
   void RecordThreeCalls() {
@@ -99,6 +105,67 @@ TEST_F(DrillLogTest, AFailedWriteLeavesTheOldFile) {
   EXPECT_FALSE(WriteLogFile("3.LOG"));
   EXPECT_EQ(files_.Get("2.LOG"), "kept\r\n");
   EXPECT_FALSE(files_.Has("3.LOG"));
+}
+
+// The characters of the three calls above as the drill counts them: W1AW's
+// last copy W1AY misses its second W; DL1ABC's answer is right.
+void CountThreeCalls() {
+  CountCall("QZ1AB", "QZ1AB", &drillDetails.characters);
+  CountCall("W1AW", "W1AY", &drillDetails.characters);
+  CountCall("DL1ABC", "DL1ABC", &drillDetails.characters);
+}
+
+TEST_F(DrillLogTest, DetailedLogEndsWithTheCharactersMissedAndTheSeed) {
+  RecordThreeCalls();
+  CountThreeCalls();
+  CountCall("W1AW", "", &drillDetails.characters);
+  drillDetails.seed = 4294967295u;
+  std::vector<std::string> plain = Texts(LogFileLines());
+  drillDetails.detailed = true;
+  std::vector<std::string> detailed = Texts(LogFileLines());
+  std::vector<std::string> expected = plain;
+  for (const char* line :
+       {"", "Characters missed or wrong:", " Char In calls   Wrong",
+        "  W          4       3", "  1          4       1",
+        "  A          4       1", "", " Seed: 4294967295"}) {
+    expected.push_back(line);
+  }
+  EXPECT_EQ(detailed, expected);
+
+  // A run that took its numbers as they came has no seed to tell.
+  drillDetails.seed.reset();
+  expected.resize(expected.size() - 2);
+  EXPECT_EQ(Texts(LogFileLines()), expected);
+}
+
+TEST_F(DrillLogTest, DetailedLogOffLeavesTheFileAsItWas) {
+  RecordThreeCalls();
+  std::vector<std::string> before = Texts(LogFileLines());
+  CountThreeCalls();
+  drillDetails.seed = 7;
+  EXPECT_EQ(Texts(LogFileLines()), before);
+  EXPECT_TRUE(DetailLines().empty());
+}
+
+// In every language the counts end under the last letters of their
+// headings.
+TEST_F(DrillLogTest, TableHeadingsStandOverTheirColumns) {
+  CountCall("W", "", &drillDetails.characters);
+  drillDetails.detailed = true;
+  for (uint8_t lang : {0, 1, 2}) {
+    SelectLanguage(lang);
+    std::vector<ShortString> lines = DetailLines();
+    ASSERT_EQ(lines.size(), 4u);
+    std::string heading = lines[2].str(), row = lines[3].str();
+    SCOPED_TRACE(heading);
+    ASSERT_EQ(heading.size(), row.size());
+    size_t callsEnd = row.find('1');
+    ASSERT_NE(callsEnd, std::string::npos);
+    EXPECT_NE(heading[callsEnd], ' ');
+    EXPECT_EQ(heading[callsEnd + 1], ' ');
+    EXPECT_EQ(row[2], 'W');
+    EXPECT_NE(heading[1], ' ') << "the character's heading starts the row";
+  }
 }
 
 TEST(SecondsTextTest, TwoDecimalsAtLeastFourWide) {

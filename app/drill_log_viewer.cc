@@ -1,6 +1,6 @@
 #include "app/drill_log_viewer.h"
 
-#include <iterator>
+#include <optional>
 
 #include "app/exercise_window.h"
 #include "dialogs/framed_window.h"
@@ -25,13 +25,20 @@ bool IsLostCall(const LogLine& line) {
 
 }  // namespace
 
-void ShowLogPage(DrillLog::const_iterator top) {
+std::vector<ViewedLine> ViewedLines() {
+  std::vector<ViewedLine> lines;
+  for (const LogLine& line : drillLog)
+    lines.push_back({line, IsLostCall(line)});
+  for (const ShortString& line : DetailLines()) lines.push_back({line, false});
+  return lines;
+}
+
+void ShowLogPage(const std::vector<ViewedLine>& lines, size_t top) {
   ClearWindow();
-  for (int shown = 0; shown < kPageLines && top != drillLog.end();
-       ++shown, ++top) {
+  for (size_t i = top; i < lines.size() && i < top + kPageLines; ++i) {
     uint8_t saved = TextAttribute;
-    if (IsLostCall(*top)) TextAttribute = Colour(ColourRole::MarkedLine);
-    Write(*top);
+    if (lines[i].marked) TextAttribute = Colour(ColourRole::MarkedLine);
+    Write(lines[i].text);
     WriteLine();
     TextAttribute = saved;
   }
@@ -43,22 +50,23 @@ void ExploreLog() {
   OpenWindow(&window);
   SetTextWindow(window.left + 2, window.top + 1, window.right - 1,
                 window.bottom - 2);
-  DrillLog::const_iterator top = drillLog.begin();
-  DrillLog::const_iterator shown = drillLog.end();
+  const std::vector<ViewedLine> lines = ViewedLines();
+  size_t top = 0;
+  std::optional<size_t> shown;
   for (;;) {
     if (shown != top) {
-      ShowLogPage(top);
+      ShowLogPage(lines, top);
       shown = top;
     }
     ShortString keyed = ReadKeyedChar();
     char c = keyed.empty() ? '\0' : keyed[0];
     if (c == 'I') break;
-    if (c == 'E' && top != drillLog.end() && std::next(top) != drillLog.end()) {
+    if (c == 'E' && top + 1 < lines.size()) {
       ++top;
-    } else if (c == 'T' && top != drillLog.begin()) {
+    } else if (c == 'T' && top > 0) {
       --top;
     } else if (c == 'B') {
-      top = drillLog.begin();
+      top = 0;
     }
   }
   UseWholeScreen();

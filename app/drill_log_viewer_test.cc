@@ -19,6 +19,7 @@ constexpr int kTop = 6;
 class LogViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    drillDetails = DrillDetails();  // a plain log: the lines alone
     ClearLog();
     for (int i = 1; i <= 20; ++i) {
       // Every third call lost: its line ends in a blank.

@@ -39,6 +39,13 @@ MenuPlace SubmenuPlace(ScreenPoint point, MessageId title,
   return place;
 }
 
+// A menu of items that would pass the screen's last row where it was to
+// open rises to end on it: its frame, the items, a blank row and the
+// "Select item" row.
+void KeepOnScreen(MenuPlace* place, int items) {
+  place->row = std::min(place->row, kScreenRows - (items + 4) + 1);
+}
+
 void EditSetting(MessageId title, int16_t min, int16_t max, ScreenPoint point,
                  int16_t* value) {
   char exitChar;
@@ -175,12 +182,22 @@ constexpr DrillItem kHistoryItem = {
     kHistoryKey, msgHistory, {}, HistoryShown, [](ScreenPoint) {
       ToggleHistory();
     }};
+// After it the detailed log's switch, L for the log in every language.
+constexpr DrillItem kDetailedLogItem = {
+    'L',
+    msgDetailedLog,
+    {},
+    []() -> ShortString {
+      return Message(settings.detailedLog ? msgEnabled : msgDisabled);
+    },
+    [](ScreenPoint) { settings.detailedLog = !settings.detailedLog; }};
 
 std::vector<DrillItem> SetupItems() {
   std::vector<DrillItem> items(std::begin(kSetupItems), std::end(kSetupItems));
   DrillItems tail = drillLog.empty() ? DrillItems(kNoLogItems) : kLogItems;
   items.insert(items.end(), tail.begin(), tail.end());
   items.push_back(kHistoryItem);
+  items.push_back(kDetailedLogItem);
   return items;
 }
 
@@ -294,6 +311,9 @@ void DrillPaddleMenu(ScreenPoint point) {
 void WorldParametersMenu(ScreenPoint point) {
   MenuPlace place =
       SubmenuPlace(point, msgWorldParameters, AnchorKind::BottomLeft);
+  // Opened from a taller setup menu, the band's items would pass the
+  // screen's end.
+  KeepOnScreen(&place, static_cast<int>(std::size(kWorldItems)));
   int16_t item = 1;
   while (VisitDrillMenu(kWorldItems, kWorldItemWidth, place, &item) != 'I') {
   }
@@ -304,8 +324,8 @@ void CategoryMenu(int category, ScreenPoint point) {
   MenuPlace place = SubmenuPlace(
       point, category == 2 ? msgCategory2 : msgCategory1, AnchorKind::TopLeft);
   // Below the World menu's band items the menu would pass the screen's
-  // last row: it rises to end on it.
-  place.row = std::min(place.row, kScreenRows - (kFistStyles + 4) + 1);
+  // last row.
+  KeepOnScreen(&place, kFistStyles);
   int16_t item = 1;
   bool done = false;
   while (!done) {

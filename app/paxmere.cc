@@ -89,8 +89,9 @@ void RestoreOnExit() {
 
 }  // namespace
 
-void PaxmereMain() {
+void PaxmereMain(const TrainerOptions& options) {
   StartModules();
+  givenDrillSeed = options.drillSeed;
   Host().ClearBreakFlag();
   settings.useColours = false;
   savedTextAttribute = TextAttribute;

@@ -6,9 +6,19 @@
 #ifndef PAXMERE_APP_PAXMERE_H_
 #define PAXMERE_APP_PAXMERE_H_
 
+#include <cstdint>
+#include <optional>
+
 namespace paxmere {
 
-[[noreturn]] void PaxmereMain();
+// What the entry point's own options ask of the trainer, beyond its
+// command line of configuration name and port.
+struct TrainerOptions {
+  // --seed=N: every Skill Drill run starts its random numbers from it.
+  std::optional<uint32_t> drillSeed;
+};
+
+[[noreturn]] void PaxmereMain(const TrainerOptions& options = {});
 
 }  // namespace paxmere
 

@@ -58,6 +58,10 @@ const char kUsage[] =
     "                   paxmere)\n"
     "  --lamp           a lamp in the bottom right corner lights while a tone\n"
     "                   sounds: the sidetone to see, for use without sound\n"
+    "  --seed=N         every Skill Drill run starts its random numbers from\n"
+    "                   N (0 to 4294967295), so that it repeats its stations,\n"
+    "                   speeds, fists and pitches: a detailed log names the\n"
+    "                   seed of its run\n"
     "  --verbose        at the end, report tick, sound and port figures\n"
     "  -h, --help       show this help and end\n"
     "  --version        show the version and end\n"
@@ -198,5 +202,7 @@ int main(int argc, char** argv) {
   platform.SetLetterKeyer(&typed);
   paxmere::SetHost(&platform);
   platform.Start();
-  paxmere::PaxmereMain();
+  paxmere::TrainerOptions trainer;
+  trainer.drillSeed = options.seed;
+  paxmere::PaxmereMain(trainer);
 }

@@ -75,6 +75,7 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Trailing(s.qrm, 0);
   lines.Trailing(s.pitchSpread, 0);
   lines.TrailingFlag(s.history);
+  lines.TrailingFlag(s.detailedLog);
 }
 
 // Takes values from the file while every one so far could be read; once

@@ -96,6 +96,9 @@ struct Settings {
   // to the history file, and the main menu offers the history chart (1
   // on, anything else off).
   bool history = false;
+  // Line 43: the Skill Drill's log also lists the characters missed in the
+  // calls of the run, and the run's seed (1 on, anything else off).
+  bool detailedLog = false;
 
   bool operator==(const Settings&) const = default;
 };
@@ -130,13 +133,13 @@ void LoadSettings(bool defaultsOnly);
 
 // The most lines SaveSettings writes: the 32 that every configuration has,
 // then one for each setting added since.
-inline constexpr int kConfigurationLines = 42;
+inline constexpr int kConfigurationLines = 43;
 
 // Writes the lines of configFileName: the 32 that every configuration has,
 // then those of the later settings (line 33 the keyer mode's number, 34 and
 // 35 the effective speeds, 36 the fist report, 37 to 41 the band: noise,
-// fading depth and rate, interference, pitch spread; 42 the history) up to
-// the last one that is not at its default.
+// fading depth and rate, interference, pitch spread; 42 the history, 43 the
+// detailed drill log) up to the last one that is not at its default.
 // The old file is replaced only
 // once the new one is whole; false when it could not be written, in which
 // case the old file stands as it was and *reason (when given) holds the

@@ -71,6 +71,26 @@ class SettingsTest : public ::testing::Test {
     return values;
   }
 
+  // Loads a file of the default values followed by later (lines 33 on),
+  // then saves it again: the lines after 32 as written back.
+  std::vector<std::string> LoadAndSaveLater(
+      const std::vector<std::string>& later) {
+    std::vector<std::string> values = kDefaultValues;
+    values.insert(values.end(), later.begin(), later.end());
+    WriteConfig(FileOf(values));
+    settings = Settings();
+    SetKeyerDefaults();
+    LoadSettings(false);
+    Settings loaded = settings;
+    EXPECT_TRUE(SaveSettings());
+    std::vector<std::string> written = ReadValues();
+    settings = loaded;
+    if (written.size() < kDefaultValues.size()) return {};
+    EXPECT_TRUE(std::equal(kDefaultValues.begin(), kDefaultValues.end(),
+                           written.begin()));
+    return {written.begin() + kDefaultValues.size(), written.end()};
+  }
+
   SimMachine machine_;
   SimPlatform& sim_ = machine_.sim();
 };
@@ -341,20 +361,11 @@ TEST_F(SettingsTest, LinesAfterThirtyTwo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> values = kDefaultValues;
-    values.insert(values.end(), c.later.begin(), c.later.end());
-    WriteConfig(FileOf(values));
-    settings = Settings();
-    SetKeyerDefaults();
-    LoadSettings(false);
+    EXPECT_EQ(LoadAndSaveLater(c.later), c.written);
     EXPECT_EQ(settings.fistReport, c.report);
     Settings expected;
     expected.fistReport = c.report;
     EXPECT_EQ(settings, expected) << "every other setting at its default";
-    ASSERT_TRUE(SaveSettings());
-    std::vector<std::string> written = kDefaultValues;
-    written.insert(written.end(), c.written.begin(), c.written.end());
-    EXPECT_EQ(ReadValues(), written);
   }
   settings.fistReport = true;
   LoadSettings(true);
@@ -449,6 +460,46 @@ TEST_F(SettingsTest, HistorySwitchIsLine42) {
   EXPECT_FALSE(settings.history) << "Set default values turns it off";
   ASSERT_TRUE(SaveSettings());
   EXPECT_EQ(ReadValues(), kDefaultValues) << "and the band";
+}
+
+// Line 43, the detailed drill log, after the history switch: written,
+// with the lines before it, only when it is on.
+TEST_F(SettingsTest, DetailedLogOnLine43) {
+  const std::vector<std::string> kOn = {"0", "0", "0", "0", "0", "0",
+                                        "0", "0", "0", "0", "1"};
+  struct Case {
+    const char* name;
+    std::vector<std::string> later;  // lines 33 on as the file has them
+    bool detailed;
+    std::vector<std::string> written;  // lines 33 on as saved again
+  };
+  const Case cases[] = {
+      {"on", kOn, true, kOn},
+      {"with the band and the history",
+       {"0", "0", "0", "0", "5", "6", "7", "8", "9", "1", "1"},
+       true,
+       {"0", "0", "0", "0", "5", "6", "7", "8", "9", "1", "1"}},
+      {"only 1 is on",
+       {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "2"},
+       false,
+       {}},
+      {"a line before it unreadable",
+       {"0", "0", "0", "0", "0", "x", "0", "0", "0", "0", "1"},
+       false,
+       {}},
+      {"with the fist report",
+       {"0", "0", "0", "1", "0", "0", "0", "0", "0", "0", "1"},
+       true,
+       {"0", "0", "0", "1", "0", "0", "0", "0", "0", "0", "1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LoadAndSaveLater(c.later), c.written);
+    EXPECT_EQ(settings.detailedLog, c.detailed);
+  }
+  settings.detailedLog = true;
+  LoadSettings(true);
+  EXPECT_FALSE(settings.detailedLog) << "Set default values turns it off";
 }
 
 TEST_F(SettingsTest, UnknownLanguageKeepsTextsAndIsWrittenBack) {

@@ -23,6 +23,7 @@ void ResetAppModules() {
   quitRequested = false;
   ClearLog();
   drillTotals = DrillTotals();
+  drillDetails = DrillDetails();
   logFileNumber = 1;
   QsoCount = 0;
 }

@@ -30,6 +30,9 @@ constexpr int kTries = 3;
 // Set by QRT, by Abort in the pause menu and by the run clock's end.
 bool runEnded = false;
 
+// The seeds a detailed log draws for itself: short enough to type.
+constexpr int kDrawnSeeds = 1000000;
+
 // Keeps the run clock as it stands and puts it back when the pause ends,
 // so that time spent in a pause menu or a message box does not count.
 class ClockHold {
@@ -70,6 +73,13 @@ void Pause() {
   if (QrxMenu() == PauseChoice::Abort) runEnded = true;
   ReturnToDrillWindow();
   WaitMs(1000);
+}
+
+// The Q codes: a copy that is one asks something of the station or the
+// drill and is no go at the call.
+bool IsCommand(const ShortString& copy) {
+  return copy == "QRS" || copy == "QRQ" || copy == "QSD" || copy == "QRX" ||
+         copy == "<wait>" || copy == "QRT";
 }
 
 // What a copy that is not the call asks of the station.
@@ -136,6 +146,9 @@ void WorkCall() {
   }
 
   ShortString copies;  // each try's copy and a blank
+  // The user's last go at the call itself, Q codes apart; empty when the
+  // user never keyed one.
+  ShortString answer;
   int tries = 0;
   uint32_t answerTicks = 0;
   bool answered = false;
@@ -143,6 +156,7 @@ void WorkCall() {
     ShortString copy = Try(station, &answerTicks);
     ++tries;
     copies += copy + " ";
+    if (copy != "~~~" && !IsCommand(copy)) answer = copy;
     answered = copy.view() == station.call.view();
     if (!answered) ObeyCommand(copy, &station);
   }
@@ -152,6 +166,7 @@ void WorkCall() {
   }
 
   ++drillTotals.totalCalls;
+  CountCall(station.call.view(), answer.view(), &drillDetails.characters);
   // The speed is the one the station ended with.
   ShortString line =
       station.call + " (" + IntToText(station.speed) + ") : " + copies;
@@ -170,6 +185,16 @@ void WorkCall() {
   WaitMs(400);
 }
 
+// The seed the run starts from: the one given, or with the detailed log
+// one drawn now, which the log then tells; none otherwise, and the
+// numbers go on as they came.
+std::optional<uint32_t> RunSeed() {
+  if (givenDrillSeed) return givenDrillSeed;
+  if (settings.detailedLog)
+    return static_cast<uint32_t>(RandomBelow(kDrawnSeeds));
+  return std::nullopt;
+}
+
 void StartRun() {
   FlushEvents();
   int16_t seconds = PlayingSeconds(settings.drillMinutes);
@@ -179,6 +204,10 @@ void StartRun() {
   runEnded = false;
   ClearLog();
   drillTotals = DrillTotals();
+  drillDetails = DrillDetails();
+  drillDetails.detailed = settings.detailedLog;
+  drillDetails.seed = RunSeed();
+  if (drillDetails.seed) SeedRandom(*drillDetails.seed);
   drillTotals.runSeconds = seconds;
   drillTotals.remainingAtLastCall = drillTotals.runSeconds;
   StartDrillStatistics();
@@ -221,10 +250,13 @@ bool ReadyToRun() {
 
 }  // namespace
 
+std::optional<uint32_t> givenDrillSeed;
+
 void SkillDrill() {
   OpenDrillWindows();
   ClearLog();
   drillTotals = DrillTotals();
+  drillDetails = DrillDetails();
   while (ReadyToRun()) Run();
   CloseDrillWindows();
   ClearLog();

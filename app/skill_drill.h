@@ -7,9 +7,17 @@
 #ifndef PAXMERE_APP_SKILL_DRILL_H_
 #define PAXMERE_APP_SKILL_DRILL_H_
 
+#include <cstdint>
+#include <optional>
+
 #include "app/drill_log.h"
 
 namespace paxmere {
+
+// The seed that every run starts its random numbers from, so that each run
+// repeats the stations, speeds, fists and pitches of the last (--seed);
+// none to take the numbers as they come. The program's start sets it.
+extern std::optional<uint32_t> givenDrillSeed;
 
 // Runs the drill with its setup menu until the user leaves it. The main
 // menu calls it after closing itself.

@@ -251,6 +251,9 @@ class Platform {
   // Seeds the generator: from the time of day for real, from the
   // simulation's seed in simulation.
   virtual void SeedRandom() = 0;
+  // Seeds the generator with seed, the same on every platform, so that a
+  // seed replays the same numbers wherever it is given.
+  virtual void SeedRandomWith(uint32_t seed) = 0;
 };
 
 // The platform the program runs on. A program's main calls SetHost once

@@ -21,6 +21,8 @@ int RandomBelow(int n) { return n <= 0 ? 0 : Host().RandomBelow(n); }
 
 void SeedRandom() { Host().SeedRandom(); }
 
+void SeedRandom(uint32_t seed) { Host().SeedRandomWith(seed); }
+
 char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
 
 }  // namespace paxmere

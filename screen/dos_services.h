@@ -5,6 +5,7 @@
 #ifndef PAXMERE_SCREEN_DOS_SERVICES_H_
 #define PAXMERE_SCREEN_DOS_SERVICES_H_
 
+#include <cstdint>
 #include <functional>
 
 #include "base/short_string.h"
@@ -21,6 +22,8 @@ void AddExitProcedure(std::function<void()> proc);
 // 0 <= r < n; 0 when n is 0.
 int RandomBelow(int n);
 void SeedRandom();
+// Seeds with seed: the numbers that follow are the same for the same seed.
+void SeedRandom(uint32_t seed);
 // Maps a-z onto A-Z; every other character unchanged.
 char UpperCase(char c);
 

@@ -244,6 +244,22 @@ constexpr Row kRows[] = {
      "Pitch spread (Hz)",
      "Écart de tonalité (Hz)",
      "Tonhöhenstreuung (Hz)"},
+    {msgDetailedLog, "Detailed log", "Log détaillé", "Ausführliches Log"},
+    {msgMissedCharacters,
+     "Characters missed or wrong:",
+     "Caractères manqués ou faux :",
+     "Verpasste oder falsche Zeichen:"},
+    // The heading of the columns: the character, then its two counts,
+    // which end under the last letter of their words.
+    {msgCharacterColumns,
+     " Char In calls   Wrong",
+     " Car.   Appels Erreurs",
+     " Zeichen  Rufe  Falsch"},
+    {msgSeed, " Seed: ", " Graine : ", " Startwert: "},
+    {msgWorstCharacters,
+     "Worst characters",
+     "Pires caractères",
+     "Schwächste Zeichen"},
 };
 // clang-format on
 

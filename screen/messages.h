@@ -113,9 +113,14 @@ enum MessageId : uint8_t {
   msgFadingRate,
   msgInterference,
   msgPitchSpread,
+  msgDetailedLog,
+  msgMissedCharacters,
+  msgCharacterColumns,
+  msgSeed,
+  msgWorstCharacters,
 };
 
-inline constexpr int kMessageCount = msgPitchSpread + 1;
+inline constexpr int kMessageCount = msgWorstCharacters + 1;
 inline constexpr int kMessageCapacity = 70;
 using MessageText = BoundedString<kMessageCapacity>;
 

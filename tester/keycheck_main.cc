@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
                                .keyboard = false,
                                .audio = false,
                                .verbose = true,
-                               .lines = true};
+                               .lines = true,
+                               .seed = false};
   paxmere::ProgramOptions options;
   std::string error;
   if (!paxmere::ParseOptions(args, set, &options, &error)) {

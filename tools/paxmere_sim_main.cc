@@ -1,9 +1,13 @@
 // paxmere-sim SCRIPT [ARG...]: runs the trainer on the simulated platform
 // in virtual time, with ARG... as its command line, while a simulated
-// operator follows SCRIPT. Exit status 0 when every line held, 1 when one
-// failed, 2 when the script cannot be read or parsed. The trainer's files
-// are those of the current directory, as for a run of paxmere itself.
+// operator follows SCRIPT. Of the trainer's own options it takes --seed=N
+// before the other arguments, as paxmere does. Exit status 0 when every line
+// held, 1 when one failed, 2 when the script cannot be read or parsed. The
+// trainer's files are those of the current directory, as for a run of paxmere
+// itself.
 
+#include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -14,6 +18,32 @@
 #include "platform/directory_files.h"
 #include "tools/script_runner.h"
 #include "tools/sim_script.h"
+
+namespace {
+
+constexpr std::string_view kSeed = "--seed=";
+
+// Takes the leading --seed=N off args into options; false for a value
+// that is no whole number from 0 to 4294967295.
+bool TakeTrainerOptions(std::vector<std::string>* args,
+                        paxmere::TrainerOptions* options) {
+  while (!args->empty() && args->front().starts_with(kSeed)) {
+    std::string_view value =
+        std::string_view(args->front()).substr(kSeed.size());
+    uint32_t seed = 0;
+    const char* end = value.data() + value.size();
+    auto [rest, failure] = std::from_chars(value.data(), end, seed);
+    if (value.empty() || value[0] < '0' || value[0] > '9' ||
+        failure != std::errc() || rest != end) {
+      return false;
+    }
+    options->drillSeed = seed;
+    args->erase(args->begin());
+  }
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -34,7 +64,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<std::string> args(argv + 2, argv + argc);
+  paxmere::TrainerOptions options;
+  if (!TakeTrainerOptions(&args, &options)) {
+    std::cerr << "paxmere-sim: --seed takes a whole number from 0 to "
+                 "4294967295\n";
+    return 2;
+  }
   paxmere::DirectoryFiles here;
   return paxmere::RunScript(
-      script, args, [] { paxmere::PaxmereMain(); }, here, std::cout, std::cerr);
+      script, args, [&options] { paxmere::PaxmereMain(options); }, here,
+      std::cout, std::cerr);
 }

@@ -139,6 +139,7 @@ class LinuxPlatform : public Platform {
   [[noreturn]] void EndProgram(int code) override;
   int RandomBelow(int n) override;
   void SeedRandom() override;
+  void SeedRandomWith(uint32_t seed) override { rng_.seed(seed); }
 
   // The handler the machine starts with; the time of day is the system's
   // own business here, so it keeps nothing.

@@ -125,6 +125,10 @@ TEST(LinuxPlatformTest, ArgumentsAndRandomNumbers) {
     ASSERT_GE(r, 0);
     ASSERT_LT(r, 7);
   }
+  // A seed the trainer wrote replays in the simulation: the standard
+  // Mersenne twister's numbers, as there.
+  platform.SeedRandomWith(5489);
+  EXPECT_EQ(platform.RandomBelow(1000000000), 499211612);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/linux/program_options.h"
 
+#include <charconv>
+
 namespace paxmere {
 
 namespace {
@@ -63,6 +65,19 @@ struct Parser {
                 "'");
   }
 
+  bool Seed(const std::string& value) {
+    uint32_t seed = 0;
+    const char* end = value.data() + value.size();
+    auto [rest, failure] = std::from_chars(value.data(), end, seed);
+    if (value.empty() || value[0] < '0' || value[0] > '9' ||
+        failure != std::errc() || rest != end) {
+      return Fail("--seed takes a whole number from 0 to 4294967295, not '" +
+                  value + "'");
+    }
+    options->seed = seed;
+    return true;
+  }
+
   // One option, without its leading "--".
   bool Option(const std::string& text) {
     size_t eq = text.find('=');
@@ -71,13 +86,13 @@ struct Parser {
     std::string value = hasValue ? text.substr(eq + 1) : "";
     bool takesValue = name == "com1" || name == "com2" || name == "paddle" ||
                       name == "audio" || name == "jack-name" ||
-                      name == "lines";
+                      name == "lines" || name == "seed";
     bool known =
         name == "help" || name == "version" || name == "com1" ||
         (name == "com2" && set.com2) || (name == "paddle" && set.paddle) ||
         (name == "audio" && set.audio) || (name == "jack-name" && set.audio) ||
         (name == "lamp" && set.audio) || (name == "verbose" && set.verbose) ||
-        (name == "lines" && set.lines);
+        (name == "lines" && set.lines) || (name == "seed" && set.seed);
     if (!known) return Fail("unknown option --" + name);
     if (takesValue && !hasValue) {
       return Fail("option --" + name + " needs a value: --" + name + "=...");
@@ -94,6 +109,7 @@ struct Parser {
     if (name == "paddle") return Paddle(value);
     if (name == "audio") return Audio(value);
     if (name == "lines") return ParsePaddleLines(value, &options->lines, error);
+    if (name == "seed") return Seed(value);
     if (name == "jack-name") {
       if (value.empty()) return Fail("option --jack-name needs a name");
       options->jackName = value;

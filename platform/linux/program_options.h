@@ -6,11 +6,13 @@
 #ifndef PAXMERE_PLATFORM_LINUX_PROGRAM_OPTIONS_H_
 #define PAXMERE_PLATFORM_LINUX_PROGRAM_OPTIONS_H_
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/paddle_lines.h"
 #include "platform/linux/sidetone.h"
+#include "platform/paddle_lines.h"
 
 namespace paxmere {
 
@@ -22,6 +24,7 @@ struct OptionSet {
   bool audio = true;     // --audio=jack|alsa|default|none, --jack-name, --lamp
   bool verbose = true;   // --verbose
   bool lines = true;     // --lines=DOT,DASH
+  bool seed = true;      // --seed=N
 };
 
 struct ProgramOptions {
@@ -41,6 +44,8 @@ struct ProgramOptions {
   bool verbose = false;
   // The serial lines the paddle's contacts are wired to.
   PaddleLines lines;
+  // --seed=N, 0 to 4294967295: the random numbers a run starts from.
+  std::optional<uint32_t> seed;
   bool help = false;
   bool version = false;
   std::vector<std::string> positional;

@@ -112,6 +112,13 @@ TEST(ProgramOptionsTest, BadOptionsAreRefusedWithAReason) {
       {{"--lines=DSR,DSR"}, "--lines needs two different lines"},
       {{"--jack-name="}, "--jack-name needs a name"},
       {{"--lamp=on"}, "--lamp takes no value"},
+      {{"--seed"}, "--seed needs a value"},
+      {{"--seed="}, "--seed takes a whole number from 0 to 4294967295"},
+      {{"--seed=-1"}, "not '-1'"},
+      {{"--seed=+1"}, "not '+1'"},
+      {{"--seed=4294967296"}, "not '4294967296'"},
+      {{"--seed=12x"}, "not '12x'"},
+      {{"--seed= 5"}, "not ' 5'"},
   };
   for (const Case& c : cases) {
     ProgramOptions o;
@@ -121,12 +128,21 @@ TEST(ProgramOptionsTest, BadOptionsAreRefusedWithAReason) {
   }
 }
 
+TEST(ProgramOptionsTest, SeedIsAnyUnsigned32BitNumber) {
+  EXPECT_FALSE(Parse({"TRAIN"}).seed.has_value());
+  EXPECT_EQ(Parse({"--seed=0", "TRAIN"}).seed, 0u);
+  EXPECT_EQ(Parse({"--seed=4294967295", "TRAIN"}).seed, 4294967295u);
+  EXPECT_EQ(Parse({"--seed=007"}).seed, 7u);
+}
+
 TEST(ProgramOptionsTest, AProgramRefusesOptionsItDoesNotTake) {
   OptionSet tester{
       .com2 = false, .paddle = false, .audio = false, .verbose = false};
   tester.lines = false;
-  for (const char* arg : {"--com2=/dev/ttyS1", "--paddle=serial",
-                          "--audio=none", "--verbose", "--lines=RI,DCD"}) {
+  tester.seed = false;
+  for (const char* arg :
+       {"--com2=/dev/ttyS1", "--paddle=serial", "--audio=none", "--verbose",
+        "--lines=RI,DCD", "--seed=1"}) {
     ProgramOptions o;
     std::string error;
     EXPECT_FALSE(ParseOptions({arg}, tester, &o, &error)) << arg;

@@ -171,6 +171,7 @@ class SimPlatform : public Platform {
   [[noreturn]] void EndProgram(int code) override;
   int RandomBelow(int n) override;
   void SeedRandom() override { rng_.seed(seed_); }
+  void SeedRandomWith(uint32_t seed) override { rng_.seed(seed); }
 
   // The handler the machine starts with. On a PC it keeps the time of day;
   // the simulated machine keeps none, so it does nothing.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace paxmere {
 namespace {
 
@@ -86,6 +88,21 @@ TEST(SimPlatformTest, SameSeedSameNumbers) {
   for (int i = 0; i < 10; ++i)
     EXPECT_EQ(a.RandomBelow(1000), b.RandomBelow(1000));
   EXPECT_EQ(a.RandomBelow(0), 0);
+}
+
+// A seed given to a run replays it on every platform: the numbers are the
+// standard Mersenne twister's (its first output for 5489 is 3499211612),
+// whatever the simulation's own seed.
+TEST(SimPlatformTest, GivenSeedReplaysTheSameNumbers) {
+  SimPlatform sim;
+  sim.SetSeed(7);
+  sim.SeedRandomWith(5489);
+  EXPECT_EQ(sim.RandomBelow(1000000000), 499211612);
+  std::vector<int> first;
+  for (int i = 0; i < 5; ++i) first.push_back(sim.RandomBelow(1000));
+  sim.SeedRandomWith(5489);
+  sim.RandomBelow(1000000000);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(sim.RandomBelow(1000), first[i]);
 }
 
 TEST(SimPlatformTest, RecordsBandConditionsOnlyWhenTheyChange) {

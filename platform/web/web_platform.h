@@ -109,6 +109,7 @@ class WebPlatform : public Platform {
   [[noreturn]] void EndProgram(int code) override;
   int RandomBelow(int n) override;
   void SeedRandom() override;
+  void SeedRandomWith(uint32_t seed) override { rng_.seed(seed); }
 
   static void OwnTimerHandler() {}
 
