@@ -1,7 +1,9 @@
 #include "app/exercise_history.h"
 
 #include <cmath>
+#include <string>
 
+#include "app/character_tally.h"
 #include "app/settings.h"
 #include "dialogs/message_box.h"
 #include "screen/messages.h"
@@ -29,6 +31,7 @@ HistoryEntry Entry(HistoryKind kind, const LocalTime& when) {
 }  // namespace
 
 HistoryEntry DrillHistoryEntry(const DrillTotals& totals,
+                               const DrillDetails& details,
                                const LocalTime& when) {
   HistoryEntry entry = Entry(HistoryKind::Drill, when);
   Add(&entry, "minutes", settings.drillMinutes);
@@ -49,6 +52,9 @@ HistoryEntry DrillHistoryEntry(const DrillTotals& totals,
         std::lround(static_cast<double>(totals.answeredSpeedSum) /
                     totals.successes));
   }
+  if (details.seed) Add(&entry, "seed", static_cast<long>(*details.seed));
+  std::string chars = TallyField(details.characters);
+  if (!chars.empty()) entry.fields.push_back({kTallyFieldName, chars});
   // Further figures of the run go here, after those above.
   return entry;
 }

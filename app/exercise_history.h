@@ -8,7 +8,10 @@
 // delay, patience (ms), then seconds (the run's elapsed time up to its
 // last completed call), calls, successes, rate (successes an hour; left
 // out before any time has passed), answertime (the mean, in seconds) and
-// speed (the answered stations' mean), both left out without a success.
+// speed (the answered stations' mean), both left out without a success,
+// then seed (the run's, when it had one: replayed with --seed) and chars
+// (how often each character of the calls stood in one and was missed; left
+// out before a call was completed).
 // READING: speed, effective, minutes, then seconds (played) and
 // characters (sent, blanks left out).
 
@@ -21,8 +24,10 @@
 
 namespace paxmere {
 
-// The drill's line from the totals of its run and the settings in force.
+// The drill's line from the totals and details of its run and the settings
+// in force.
 HistoryEntry DrillHistoryEntry(const DrillTotals& totals,
+                               const DrillDetails& details,
                                const LocalTime& when);
 
 // A reading run that played seconds and sent characters.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/character_tally.h"
 #include "app/settings.h"
 
 namespace paxmere {
@@ -43,9 +44,35 @@ TEST(ExerciseHistoryTest, DrillLineLeavesOutWhatCannotBeReckoned) {
        "speed=100"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(HistoryLine(DrillHistoryEntry(c.totals, kWhen)), head + c.fields)
+    EXPECT_EQ(HistoryLine(DrillHistoryEntry(c.totals, DrillDetails(), kWhen)),
+              head + c.fields)
         << c.name;
   }
+  settings = Settings();
+}
+
+// The seed and the characters come last, so that a run can be replayed and
+// the chart can tell the worst characters; the characters read back whole.
+TEST(ExerciseHistoryTest, DrillLineEndsWithSeedAndCharacters) {
+  settings = Settings();
+  DrillDetails details;
+  details.seed = 4711;
+  CountCall("DL1AB", "DL1AV", &details.characters);
+  HistoryEntry entry = DrillHistoryEntry({1, 0, 0, 60, 120, 0}, details, kWhen);
+  std::string line = HistoryLine(entry);
+  EXPECT_NE(line.find("\tseed=4711\tchars="), std::string::npos) << line;
+  ASSERT_NE(entry.Field(kTallyFieldName), nullptr);
+  CharacterTally back;
+  ASSERT_TRUE(ParseTallyField(*entry.Field(kTallyFieldName), &back));
+  EXPECT_EQ(back['B'].wrong, 1);
+  EXPECT_EQ(back['D'].wrong, 0);
+  EXPECT_EQ(back['D'].calls, 1);
+
+  // Without a seed and before any call, neither is written.
+  std::string bare = HistoryLine(
+      DrillHistoryEntry({0, 0, 0, 120, 120, 0}, DrillDetails(), kWhen));
+  EXPECT_EQ(bare.find("seed="), std::string::npos);
+  EXPECT_EQ(bare.find("chars="), std::string::npos);
   settings = Settings();
 }
 

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/character_tally.h"
 #include "app/history_chart.h"
 #include "app/history_file.h"
+#include "app/worst_characters_window.h"
 #include "dialogs/framed_window.h"
 #include "morse/morse_code.h"
 #include "screen/messages.h"
@@ -129,6 +131,10 @@ void HistoryChartScreen() {
     ShortString keyed = ReadKeyedChar();
     char key = keyed.empty() ? '\0' : keyed[0];
     if (key == 'K' || key == 'I') break;
+    if (key == 'W') {
+      ShowWorstCharacters(WorstCharacters(entries, kWorstShown));
+      continue;
+    }
     if (key == 'E' || key == 'T') {
       // Two charts: either key goes to the other one.
       shown = 1 - shown;

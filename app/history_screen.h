@@ -1,7 +1,8 @@
 // The history chart screen of the main menu: the last Skill Drill runs of
 // the history file, or the last reading practice runs, as two bar charts
 // over time in a window over the backdrop. E and T switch between the
-// drill's chart and reading practice's, K or I leaves. The main menu
+// drill's chart and reading practice's, W shows the characters missed
+// most over the drill runs of the history, K or I leaves. The main menu
 // offers it while the history switch is on.
 
 #ifndef PAXMERE_APP_HISTORY_SCREEN_H_

@@ -185,12 +185,12 @@ void WorkCall() {
   WaitMs(400);
 }
 
-// The seed the run starts from: the one given, or with the detailed log
-// one drawn now, which the log then tells; none otherwise, and the
+// The seed the run starts from: the one given, or with the detailed log or
+// the history one drawn now, which they then tell; none otherwise, and the
 // numbers go on as they came.
 std::optional<uint32_t> RunSeed() {
   if (givenDrillSeed) return givenDrillSeed;
-  if (settings.detailedLog)
+  if (settings.detailedLog || settings.history)
     return static_cast<uint32_t>(RandomBelow(kDrawnSeeds));
   return std::nullopt;
 }
@@ -221,7 +221,8 @@ void EndRun() {
   UsePromptVoice();
   if (CountdownSeconds() == 0) MessageBox(Message(msgTimeOut));
   if (settings.history) {
-    AddToHistory(DrillHistoryEntry(drillTotals, Host().LocalTimeNow()));
+    AddToHistory(
+        DrillHistoryEntry(drillTotals, drillDetails, Host().LocalTimeNow()));
   }
 }
 
