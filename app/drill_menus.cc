@@ -39,11 +39,11 @@ MenuPlace SubmenuPlace(ScreenPoint point, MessageId title,
   return place;
 }
 
-// A menu of items that would pass the screen's last row where it was to
-// open rises to end on it: its frame, the items, a blank row and the
-// "Select item" row.
+// A menu of items that would cover the key help on the screen's last row
+// where it was to open rises to end just above it: its frame, the items, a
+// blank row and the "Select item" row.
 void KeepOnScreen(MenuPlace* place, int items) {
-  place->row = std::min(place->row, kScreenRows - (items + 4) + 1);
+  place->row = std::min(place->row, kScreenRows - 1 - (items + 4) + 1);
 }
 
 void EditSetting(MessageId title, int16_t min, int16_t max, ScreenPoint point,
