@@ -34,22 +34,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# Waits up to $1 seconds until the command after it succeeds.
-wait_until() {
-  local seconds="$1" end
-  shift
-  end=$((SECONDS + seconds))
-  while ! "$@"; do
-    [ "$SECONDS" -lt "$end" ] || return 1
-    sleep 0.1
-  done
-}
+. "$(dirname "$0")/lib/checks.sh"
 
 # The X server, on the first free display: it writes the display's number
 # once it takes clients.

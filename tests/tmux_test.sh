@@ -27,24 +27,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/lib/checks.sh"
 
 screen() { t capture-pane -t test -p; }
-
-# Waits up to $1 seconds until the command after it succeeds.
-wait_until() {
-  local seconds="$1" i
-  shift
-  for ((i = 0; i < seconds * 10; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 shows() { screen | grep -qF -- "$1"; }
 
