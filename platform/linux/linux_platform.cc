@@ -386,7 +386,7 @@ std::string LinuxPlatform::CommandArg(int n) {
 }
 
 void LinuxPlatform::AddExitProcedure(std::function<void()> proc) {
-  exitProcs_.push_back(std::move(proc));
+  exitProcs_.Add(std::move(proc));
 }
 
 std::vector<std::string> LinuxPlatform::Notes() const {
@@ -476,13 +476,7 @@ void LinuxPlatform::EndProgram(int code) {
     Terminal::RestoreAfterSignal();
     std::_Exit(code);
   }
-  // Each procedure runs once, newest first, even if one ends the program
-  // again from inside.
-  while (!exitProcs_.empty()) {
-    std::function<void()> proc = std::move(exitProcs_.back());
-    exitProcs_.pop_back();
-    proc();
-  }
+  exitProcs_.RunAll();
   std::vector<std::string> report;
   if (config_.verbose) report = Report();
   Shutdown();

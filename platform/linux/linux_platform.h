@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/directory_files.h"
+#include "platform/exit_procedures.h"
 #include "platform/linux/midi_paddle.h"
 #include "platform/linux/serial_line.h"
 #include "platform/linux/sidetone.h"
@@ -207,7 +208,7 @@ class LinuxPlatform : public Platform {
   // after it is given back, where the user can read them.
   std::vector<std::string> heldLines_;
   std::vector<std::string> heldErrors_;
-  std::vector<std::function<void()>> exitProcs_;
+  ExitProcedures exitProcs_;
   DirectoryFiles files_;
   std::string soundProblem_;
   bool soundTried_ = false;

@@ -203,17 +203,11 @@ std::string SimPlatform::CommandArg(int n) {
 }
 
 void SimPlatform::AddExitProcedure(std::function<void()> proc) {
-  exitProcs_.push_back(std::move(proc));
+  exitProcs_.Add(std::move(proc));
 }
 
 void SimPlatform::EndProgram(int code) {
-  // Each procedure runs once, newest first, even if one ends the program
-  // again from inside.
-  while (!exitProcs_.empty()) {
-    std::function<void()> proc = std::move(exitProcs_.back());
-    exitProcs_.pop_back();
-    proc();
-  }
+  exitProcs_.RunAll();
   throw ProgramEnd{code};
 }
 

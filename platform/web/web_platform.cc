@@ -316,17 +316,11 @@ std::string WebPlatform::CommandArg(int n) {
 }
 
 void WebPlatform::AddExitProcedure(std::function<void()> proc) {
-  exitProcs_.push_back(std::move(proc));
+  exitProcs_.Add(std::move(proc));
 }
 
 void WebPlatform::EndProgram(int code) {
-  // Each procedure runs once, newest first, even if one ends the program
-  // again from inside.
-  while (!exitProcs_.empty()) {
-    std::function<void()> proc = std::move(exitProcs_.back());
-    exitProcs_.pop_back();
-    proc();
-  }
+  exitProcs_.RunAll();
   ChangeTone(0);
   Present();
   SendControl();

@@ -27,6 +27,7 @@
 
 #include "platform/band_conditions.h"
 #include "platform/directory_files.h"
+#include "platform/exit_procedures.h"
 #include "platform/paddle_lines.h"
 #include "platform/platform.h"
 #include "platform/web/audio_clock.h"
@@ -168,7 +169,7 @@ class WebPlatform : public Platform {
   int shownCol_ = 0, shownRow_ = 0;
   uint16_t shownShape_ = 0;
   std::vector<std::string> heldErrors_;
-  std::vector<std::function<void()>> exitProcs_;
+  ExitProcedures exitProcs_;
   // The working directory: Emscripten's file system, which web_page.js
   // mounts on the browser's storage.
   DirectoryFiles files_;
