@@ -114,7 +114,7 @@ LinuxPlatform::LinuxPlatform(LinuxConfig config)
       com2_.ReadForTick();
     });
   }
-  BlankVideo();
+  BlankVideo(video_);
   rng_.seed(1);
 }
 
@@ -346,14 +346,7 @@ int LinuxPlatform::StartMode() {
 
 void LinuxPlatform::SetTextMode(int) {
   EnsureScreen();
-  BlankVideo();
-}
-
-void LinuxPlatform::BlankVideo() {
-  for (int i = 0; i < kVideoBytes; i += 2) {
-    video_[i] = ' ';
-    video_[i + 1] = 0x07;
-  }
+  BlankVideo(video_);
 }
 
 void LinuxPlatform::SetCursorPosition(int col, int row) {

@@ -170,10 +170,10 @@ class LinuxPlatform : public Platform {
   void OpenSound();
   // What the terminal shows: the video memory, with the lamp over it.
   const uint8_t* ShownVideo();
-  bool LampLit() const { return config_.lamp && (sidetone_.request() != 0 ||
-                                    sidetone_.stationRequest() != 0); }
-  // Every cell a blank with attribute 0x07.
-  void BlankVideo();
+  bool LampLit() const {
+    return config_.lamp &&
+           (sidetone_.request() != 0 || sidetone_.stationRequest() != 0);
+  }
   // Gives everything back: terminal, tick, sound, serial lines.
   void Shutdown();
   // What the user should know at the end: why a device could not be used.

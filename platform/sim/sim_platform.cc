@@ -158,10 +158,7 @@ void SimPlatform::ChainToPrevious(TickHandler previous) {
 
 void SimPlatform::SetTextMode(int mode) {
   textMode_ = mode;
-  for (int i = 0; i < kVideoBytes; i += 2) {
-    video_[i] = ' ';
-    video_[i + 1] = 0x07;
-  }
+  BlankVideo(video_);
 }
 
 void SimPlatform::SetCursorPosition(int col, int row) {

@@ -123,7 +123,6 @@ class WebPlatform : public Platform {
   void Present();
   // Sleeps to the event loop until the next tick is due, at most ms.
   void SleepToNextTick(double latestMs);
-  void BlankVideo();
   // Queues a change of the sidetone (or of the station's voice) at the
   // latest tick's sample.
   void ChangeTone(uint16_t hz, bool station = false);
