@@ -146,10 +146,6 @@ TEST_F(ProgramsUartTest, KeycheckShowsTheContacts) {
   EXPECT_EQ(run.WaitForExit(5000), 0);
 }
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // The loopback ties DSR to DTR (off) and CTS to RTS (on), so an adapter
 // looks like one with contacts on RI and DCD and CTS merely supplied; with
 // the two contact lines taken the other way round, Dot follows DCD.
