@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "base/ascii_case.h"
 #include "base/cp437.h"
 #include "keyer/keyer.h"
 #include "morse/morse_code.h"
-#include "screen/dos_services.h"
 
 namespace paxmere {
 

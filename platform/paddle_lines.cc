@@ -1,19 +1,12 @@
 #include "platform/paddle_lines.h"
 
+#include "base/ascii_case.h"
+
 namespace paxmere {
 
 namespace {
 
 constexpr uint8_t kLines[] = {kLineRi, kLineDcd, kLineDsr, kLineCts};
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char c = a[i] >= 'a' && a[i] <= 'z' ? a[i] - 'a' + 'A' : a[i];
-    if (c != b[i]) return false;
-  }
-  return true;
-}
 
 // The line named, or 0.
 uint8_t LineNamed(std::string_view name) {

@@ -27,8 +27,6 @@ void SeedRandom();
 void SeedRandom(uint32_t seed);
 // Maps a-z onto A-Z; every other character unchanged.
 char UpperCase(char c);
-// a and b the same but for the case of a-z.
-bool SameIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace paxmere
 

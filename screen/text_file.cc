@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "platform/platform.h"
 #include "screen/dos_services.h"
 
