@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/tick.h"
+#include "morse/morse_code.h"
 #include "platform/linux/jack_midi_player_testutil.h"
 #include "platform/linux/midi_paddle.h"
 #include "platform/linux/program_run_testutil.h"
@@ -48,18 +49,10 @@ constexpr int kSpeed = 120;
 constexpr int64_t kDotNs = int64_t{6000 * 1000 / kSpeed / kTickMicroseconds} *
                            kTickMicroseconds * 1000;
 
-// The patterns of the few letters the measurements key.
+// The pattern the keyer must see for a letter the measurements key.
 std::string Pattern(char letter) {
-  switch (letter) {
-    case 'E':
-      return ".";
-    case '1':
-      return ".----";
-    case '3':
-      return "...--";
-    default:
-      return "";
-  }
+  const char* pattern = PatternOfCharacter(static_cast<unsigned char>(letter));
+  return pattern != nullptr ? pattern : "";
 }
 
 // How the operator works the trainer in one kind of run: the paddle's

@@ -23,10 +23,7 @@ namespace {
 
 using Posted = KeyerBench::Posted;
 
-struct Press {
-  char lever;  // '.' the dot line, '-' the dash line
-  uint64_t from, to;
-};
+using Press = KeyerBench::Press;
 
 struct ModeCase {
   const char* name;
@@ -40,10 +37,7 @@ std::vector<Posted> Keyed(KeyerMode mode, const std::vector<Press>& presses,
   KeyerBench bench;
   SetKeyerMode(mode);
   if (inverted) ToggleInverted();
-  for (const Press& p : presses) {
-    if (p.lever == '.') bench.HoldDot(p.from, p.to);
-    if (p.lever == '-') bench.HoldDash(p.from, p.to);
-  }
+  for (const Press& p : presses) bench.Hold(p);
   return bench.Run(300);
 }
 

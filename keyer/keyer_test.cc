@@ -57,15 +57,7 @@ class KeyerTest : public testing::Test {
   SimPlatform& sim = bench.sim;
 };
 
-struct Press {
-  char contact;  // '.', '-' or 'b' for both
-  uint64_t from, to;
-};
-
-void Hold(KeyerBench& bench, const Press& p) {
-  if (p.contact != '-') bench.HoldDot(p.from, p.to);
-  if (p.contact != '.') bench.HoldDash(p.from, p.to);
-}
+using Press = KeyerBench::Press;
 
 struct TimingCase {
   const char* name;
@@ -91,7 +83,7 @@ TEST(KeyerTimingTest, OneElementThenLetterEndThenWordGap) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.press.contact);
     KeyerBench each;
-    Hold(each, c.press);
+    each.Hold(c.press);
     EXPECT_EQ(each.Run(200), c.events);
     std::vector<SimPlatform::ToneChange> tones = {{1, 800}, {c.offAt, 0}};
     std::vector<SimPlatform::KeyingChange> keying = {{1, true},
@@ -161,7 +153,7 @@ TEST(KeyerTimingTest, ElementsFollowThePaddle) {
     SCOPED_TRACE(c.name);
     KeyerBench each;
     if (!c.memory) ToggleMemory();
-    for (const Press& p : c.presses) Hold(each, p);
+    for (const Press& p : c.presses) each.Hold(p);
     std::vector<Posted> expected;
     for (auto [tick, event] : c.events) expected.push_back({tick, event});
     EXPECT_EQ(each.Run(300), expected);

@@ -44,7 +44,7 @@ std::vector<KeyerBench::Posted> KeyerBench::Run(uint64_t ticks) {
 
 void KeyerBench::Step(uint64_t tick) {
   bool dot = false, dash = false;
-  for (const Press& p : presses_) {
+  for (const Closed& p : presses_) {
     if (tick < p.from || tick > p.to) continue;
     dot = dot || p.dot;
     dash = dash || p.dash;

@@ -52,6 +52,15 @@ class KeyerBench {
   void HoldBoth(uint64_t from, uint64_t to) {
     presses_.push_back({from, to, true, true});
   }
+  // The same from a table of cases: contact '.' the dot line, '-' the
+  // dash line, 'b' both.
+  struct Press {
+    char contact;
+    uint64_t from, to;
+  };
+  void Hold(const Press& p) {
+    presses_.push_back({p.from, p.to, p.contact != '-', p.contact != '.'});
+  }
 
   // Something more to do at the start of every tick (after the contacts).
   void OnTick(std::function<void(uint64_t)> fn) { onTick_ = std::move(fn); }
@@ -62,7 +71,7 @@ class KeyerBench {
   SimPlatform sim;
 
  private:
-  struct Press {
+  struct Closed {
     uint64_t from, to;
     bool dot, dash;
   };
@@ -71,7 +80,7 @@ class KeyerBench {
   void Step(uint64_t tick);
 
   ScopedHost host_{&sim};
-  std::vector<Press> presses_;
+  std::vector<Closed> presses_;
   std::function<void(uint64_t)> onTick_;
 };
 

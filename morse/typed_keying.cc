@@ -5,6 +5,7 @@
 #include "base/cp437.h"
 #include "keyer/keyer.h"
 #include "morse/morse_code.h"
+#include "screen/dos_services.h"
 
 namespace paxmere {
 
@@ -14,16 +15,6 @@ namespace {
 constexpr const char* kErrorPattern = "........";
 
 bool IsBackspace(char32_t c) { return c == 0x08 || c == 0x7F; }
-
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  }
-  return true;
-}
 
 // A sign the decoding table writes with more than one character, named
 // as it is written there or within brackets of its own ("<ok>").

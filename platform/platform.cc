@@ -39,6 +39,13 @@ bool ReadAll(std::unique_ptr<FileReader> reader, std::string* contents,
   }
 }
 
+void BlankVideo(uint8_t* video) {
+  for (int i = 0; i < kVideoBytes; i += 2) {
+    video[i] = ' ';
+    video[i + 1] = 0x07;
+  }
+}
+
 void Platform::WaitForTick() {
   uint64_t start = TicksPassed();
   WaitUntil([this, start] { return TicksPassed() != start; });

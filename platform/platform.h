@@ -88,6 +88,10 @@ inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;
 inline constexpr int kVideoBytes = kScreenColumns * kScreenRows * 2;
 
+// Fills screen memory with blanks, light grey on black: the screen a text
+// mode starts with.
+void BlankVideo(uint8_t* video);
+
 class Platform {
  public:
   virtual ~Platform() = default;

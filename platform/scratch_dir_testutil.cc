@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace paxmere {
@@ -40,6 +41,11 @@ InScratchDir::~InScratchDir() { std::filesystem::current_path(home_); }
 
 void InScratchDir::Put(const std::string& name, const std::string& contents) {
   std::ofstream(name, std::ios::binary) << contents;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace paxmere

@@ -1,6 +1,7 @@
 // A fresh directory of a test's own under /tmp, removed with everything in
 // it when the test ends. For the tests and benchmarks that need real files:
-// the ones that run the real programs or try the real file calls.
+// the ones that run the real programs or try the real file calls. Also
+// reads a real file back whole, for the tests that check what was written.
 
 #ifndef PAXMERE_PLATFORM_SCRATCH_DIR_TESTUTIL_H_
 #define PAXMERE_PLATFORM_SCRATCH_DIR_TESTUTIL_H_
@@ -40,6 +41,10 @@ class InScratchDir {
   ScratchDir dir_;
   std::filesystem::path home_;
 };
+
+// The whole text of the file at path, byte for byte; empty when it cannot
+// be read.
+std::string FileText(const std::string& path);
 
 }  // namespace paxmere
 

@@ -1,5 +1,6 @@
 #include "screen/dos_services.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/platform.h"
@@ -24,5 +25,12 @@ void SeedRandom() { Host().SeedRandom(); }
 void SeedRandom(uint32_t seed) { Host().SeedRandomWith(seed); }
 
 char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return UpperCase(x) == UpperCase(y);
+         });
+}
 
 }  // namespace paxmere

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "base/short_string.h"
 
@@ -26,6 +27,8 @@ void SeedRandom();
 void SeedRandom(uint32_t seed);
 // Maps a-z onto A-Z; every other character unchanged.
 char UpperCase(char c);
+// a and b the same but for the case of a-z.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace paxmere
 

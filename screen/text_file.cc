@@ -35,13 +35,6 @@ void Fail(int code) {
   if (ioResult == 0) ioResult = code;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return UpperCase(x) == UpperCase(y);
-         });
-}
-
 // A DOS pattern: "*" any run of characters, "?" any one; letters match
 // without regard to case. "*.*" matches every name, with a dot or not.
 bool Matches(std::string_view pattern, std::string_view name) {

@@ -114,7 +114,7 @@ LinuxPlatform::LinuxPlatform(LinuxConfig config)
       com2_.ReadForTick();
     });
   }
-  BlankVideo();
+  BlankVideo(video_);
   rng_.seed(1);
 }
 
@@ -346,14 +346,7 @@ int LinuxPlatform::StartMode() {
 
 void LinuxPlatform::SetTextMode(int) {
   EnsureScreen();
-  BlankVideo();
-}
-
-void LinuxPlatform::BlankVideo() {
-  for (int i = 0; i < kVideoBytes; i += 2) {
-    video_[i] = ' ';
-    video_[i + 1] = 0x07;
-  }
+  BlankVideo(video_);
 }
 
 void LinuxPlatform::SetCursorPosition(int col, int row) {
@@ -386,7 +379,7 @@ std::string LinuxPlatform::CommandArg(int n) {
 }
 
 void LinuxPlatform::AddExitProcedure(std::function<void()> proc) {
-  exitProcs_.push_back(std::move(proc));
+  exitProcs_.Add(std::move(proc));
 }
 
 std::vector<std::string> LinuxPlatform::Notes() const {
@@ -476,13 +469,7 @@ void LinuxPlatform::EndProgram(int code) {
     Terminal::RestoreAfterSignal();
     std::_Exit(code);
   }
-  // Each procedure runs once, newest first, even if one ends the program
-  // again from inside.
-  while (!exitProcs_.empty()) {
-    std::function<void()> proc = std::move(exitProcs_.back());
-    exitProcs_.pop_back();
-    proc();
-  }
+  exitProcs_.RunAll();
   std::vector<std::string> report;
   if (config_.verbose) report = Report();
   Shutdown();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/directory_files.h"
+#include "platform/exit_procedures.h"
 #include "platform/linux/midi_paddle.h"
 #include "platform/linux/serial_line.h"
 #include "platform/linux/sidetone.h"
@@ -169,10 +170,10 @@ class LinuxPlatform : public Platform {
   void OpenSound();
   // What the terminal shows: the video memory, with the lamp over it.
   const uint8_t* ShownVideo();
-  bool LampLit() const { return config_.lamp && (sidetone_.request() != 0 ||
-                                    sidetone_.stationRequest() != 0); }
-  // Every cell a blank with attribute 0x07.
-  void BlankVideo();
+  bool LampLit() const {
+    return config_.lamp &&
+           (sidetone_.request() != 0 || sidetone_.stationRequest() != 0);
+  }
   // Gives everything back: terminal, tick, sound, serial lines.
   void Shutdown();
   // What the user should know at the end: why a device could not be used.
@@ -207,7 +208,7 @@ class LinuxPlatform : public Platform {
   // after it is given back, where the user can read them.
   std::vector<std::string> heldLines_;
   std::vector<std::string> heldErrors_;
-  std::vector<std::function<void()>> exitProcs_;
+  ExitProcedures exitProcs_;
   DirectoryFiles files_;
   std::string soundProblem_;
   bool soundTried_ = false;

@@ -61,6 +61,10 @@ bool PollUntil(const std::function<bool()>& ready, int limitMs, int stepMs) {
   return true;
 }
 
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
 ProgramResult RunProgram(const std::vector<std::string>& argv,
                          const std::string& dir, int timeoutMs) {
   ProgramResult result;

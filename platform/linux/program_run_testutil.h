@@ -31,6 +31,9 @@ struct ProgramResult {
   double seconds = 0;  // wall-clock time from start to end
 };
 
+// True when what a program wrote (text) holds part anywhere.
+bool Contains(const std::string& text, const std::string& part);
+
 // Runs argv in dir with stdin from /dev/null; kills it after timeoutMs.
 ProgramResult RunProgram(const std::vector<std::string>& argv,
                          const std::string& dir, int timeoutMs);

@@ -158,10 +158,7 @@ void SimPlatform::ChainToPrevious(TickHandler previous) {
 
 void SimPlatform::SetTextMode(int mode) {
   textMode_ = mode;
-  for (int i = 0; i < kVideoBytes; i += 2) {
-    video_[i] = ' ';
-    video_[i + 1] = 0x07;
-  }
+  BlankVideo(video_);
 }
 
 void SimPlatform::SetCursorPosition(int col, int row) {
@@ -203,17 +200,11 @@ std::string SimPlatform::CommandArg(int n) {
 }
 
 void SimPlatform::AddExitProcedure(std::function<void()> proc) {
-  exitProcs_.push_back(std::move(proc));
+  exitProcs_.Add(std::move(proc));
 }
 
 void SimPlatform::EndProgram(int code) {
-  // Each procedure runs once, newest first, even if one ends the program
-  // again from inside.
-  while (!exitProcs_.empty()) {
-    std::function<void()> proc = std::move(exitProcs_.back());
-    exitProcs_.pop_back();
-    proc();
-  }
+  exitProcs_.RunAll();
   throw ProgramEnd{code};
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/exit_procedures.h"
 #include "platform/file_store.h"
 #include "platform/paddle_lines.h"
 #include "platform/platform.h"
@@ -205,7 +206,7 @@ class SimPlatform : public Platform {
   int cursorCol_ = 1, cursorRow_ = 1;
   uint16_t cursorShape_ = 0x0607;
   std::vector<std::string> args_;
-  std::vector<std::function<void()>> exitProcs_;
+  ExitProcedures exitProcs_;
   bool ended_ = false;
   uint32_t seed_ = 1;
   LocalTime localTime_;

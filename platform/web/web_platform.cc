@@ -35,7 +35,7 @@ int32_t TakePageEvent() {
 
 WebPlatform::WebPlatform(WebConfig config)
     : config_(std::move(config)), paddle_(config_.lines) {
-  BlankVideo();
+  BlankVideo(video_);
   rng_.seed(1);
   nextTickMs_ = emscripten_get_now() + kTickMs;
   current = this;
@@ -243,14 +243,7 @@ void WebPlatform::ChainToPrevious(TickHandler previous) {
 
 // --- Screen. ---
 
-void WebPlatform::SetTextMode(int) { BlankVideo(); }
-
-void WebPlatform::BlankVideo() {
-  for (int i = 0; i < kVideoBytes; i += 2) {
-    video_[i] = ' ';
-    video_[i + 1] = 0x07;
-  }
-}
+void WebPlatform::SetTextMode(int) { BlankVideo(video_); }
 
 void WebPlatform::SetCursorPosition(int col, int row) {
   cursorCol_ = col;
@@ -316,17 +309,11 @@ std::string WebPlatform::CommandArg(int n) {
 }
 
 void WebPlatform::AddExitProcedure(std::function<void()> proc) {
-  exitProcs_.push_back(std::move(proc));
+  exitProcs_.Add(std::move(proc));
 }
 
 void WebPlatform::EndProgram(int code) {
-  // Each procedure runs once, newest first, even if one ends the program
-  // again from inside.
-  while (!exitProcs_.empty()) {
-    std::function<void()> proc = std::move(exitProcs_.back());
-    exitProcs_.pop_back();
-    proc();
-  }
+  exitProcs_.RunAll();
   ChangeTone(0);
   Present();
   SendControl();

@@ -27,6 +27,7 @@
 
 #include "platform/band_conditions.h"
 #include "platform/directory_files.h"
+#include "platform/exit_procedures.h"
 #include "platform/paddle_lines.h"
 #include "platform/platform.h"
 #include "platform/web/audio_clock.h"
@@ -122,7 +123,6 @@ class WebPlatform : public Platform {
   void Present();
   // Sleeps to the event loop until the next tick is due, at most ms.
   void SleepToNextTick(double latestMs);
-  void BlankVideo();
   // Queues a change of the sidetone (or of the station's voice) at the
   // latest tick's sample.
   void ChangeTone(uint16_t hz, bool station = false);
@@ -168,7 +168,7 @@ class WebPlatform : public Platform {
   int shownCol_ = 0, shownRow_ = 0;
   uint16_t shownShape_ = 0;
   std::vector<std::string> heldErrors_;
-  std::vector<std::function<void()>> exitProcs_;
+  ExitProcedures exitProcs_;
   // The working directory: Emscripten's file system, which web_page.js
   // mounts on the browser's storage.
   DirectoryFiles files_;

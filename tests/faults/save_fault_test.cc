@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 
 #include "app/settings.h"
@@ -30,11 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const char kOldFile[] = "h1\r\nh2\r\nh3\r\n130\r\n700\r\n3000\r\n1000\r\n";
-
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Runs restrict, then a save of changed settings, in a child working in
 // dir; the child's exit code says whether the save reported success.

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,11 +65,6 @@ std::string Configuration(bool colours) {
   std::string text;
   for (const char* line : lines) text += std::string(line) + "\r\n";
   return text;
-}
-
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The value lines of a configuration file, without its three headers.

@@ -29,10 +29,6 @@ namespace {
 constexpr double kTickMs = 3.414;
 constexpr uint16_t kPort = 0x300;
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 class ProgramsMidiTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -15,10 +15,6 @@
 namespace paxmere {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 TEST(ProgramsTest, OptionsHelpAndVersion) {
   ScratchDir dir;
   struct Case {

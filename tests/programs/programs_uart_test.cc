@@ -6,8 +6,6 @@
 #include <sys/ioctl.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -148,10 +146,6 @@ TEST_F(ProgramsUartTest, KeycheckShowsTheContacts) {
   EXPECT_EQ(run.WaitForExit(5000), 0);
 }
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // The loopback ties DSR to DTR (off) and CTS to RTS (on), so an adapter
 // looks like one with contacts on RI and DCD and CTS merely supplied; with
 // the two contact lines taken the other way round, Dot follows DCD.
@@ -173,9 +167,7 @@ TEST_F(ProgramsUartTest, KeycheckTakesTheLinesChosenAndNamesThoseThereAre) {
   uart_.SetContacts(false, false);
   run.SendKeys("x");
   EXPECT_EQ(run.WaitForExit(5000), 0);
-  std::ifstream in(dir_.path() + "/err");
-  std::string err((std::istreambuf_iterator<char>(in)),
-                  std::istreambuf_iterator<char>());
+  std::string err = FileText(dir_.path() + "/err");
   EXPECT_TRUE(Contains(err, std::string("keycheck: ") + UartLoopback::kDevice +
                                 " with RTS raised: RI high and low, DCD high "
                                 "and low, DSR always low, CTS always high"))

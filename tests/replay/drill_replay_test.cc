@@ -7,25 +7,19 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/paxmere.h"
+#include "platform/scratch_dir_testutil.h"
 #include "platform/sim/memory_files.h"
 #include "tools/script_runner.h"
 #include "tools/sim_script.h"
 
 namespace paxmere {
 namespace {
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The 32 lines of a configuration of defaults, then lines 33 to 43 with
 // the detailed log's switch last.

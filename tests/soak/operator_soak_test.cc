@@ -12,9 +12,7 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,6 +28,7 @@
 #include "app/sim_machine_testutil.h"
 #include "keyer/keyer.h"
 #include "morse/morse_code.h"
+#include "platform/scratch_dir_testutil.h"
 #include "platform/sim/guarded_machine_testutil.h"
 #include "platform/sim/memory_files.h"
 #include "screen/messages.h"
@@ -41,11 +40,6 @@ namespace {
 
 constexpr uint64_t kTicksPerHour = 3600ull * 1000000 / 3414;
 constexpr uint64_t kHours = 8;
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The letters the operator keys, with their weights.
 class RandomOperator {
