@@ -85,6 +85,7 @@ class SettingsTest : public ::testing::Test {
     EXPECT_TRUE(SaveSettings());
     std::vector<std::string> written = ReadValues();
     settings = loaded;
+    EXPECT_GE(written.size(), kDefaultValues.size());
     if (written.size() < kDefaultValues.size()) return {};
     EXPECT_TRUE(std::equal(kDefaultValues.begin(), kDefaultValues.end(),
                            written.begin()));
@@ -405,17 +406,8 @@ TEST_F(SettingsTest, BandConditionsAreTrailingLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> values = kDefaultValues;
-    values.insert(values.end(), c.later.begin(), c.later.end());
-    WriteConfig(FileOf(values));
-    settings = Settings();
-    SetKeyerDefaults();
-    LoadSettings(false);
+    EXPECT_EQ(LoadAndSaveLater(c.later), c.written);
     EXPECT_EQ(settings, c.band);
-    ASSERT_TRUE(SaveSettings());
-    std::vector<std::string> written = kDefaultValues;
-    written.insert(written.end(), c.written.begin(), c.written.end());
-    EXPECT_EQ(ReadValues(), written);
   }
 }
 
@@ -445,16 +437,8 @@ TEST_F(SettingsTest, HistorySwitchIsLine42) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> values = kDefaultValues;
-    values.insert(values.end(), c.later.begin(), c.later.end());
-    WriteConfig(FileOf(values));
-    settings = Settings();
-    LoadSettings(false);
+    EXPECT_EQ(LoadAndSaveLater(c.later), c.written);
     EXPECT_EQ(settings.history, c.history);
-    ASSERT_TRUE(SaveSettings());
-    std::vector<std::string> written = kDefaultValues;
-    written.insert(written.end(), c.written.begin(), c.written.end());
-    EXPECT_EQ(ReadValues(), written);
   }
   LoadSettings(true);
   EXPECT_FALSE(settings.history) << "Set default values turns it off";
