@@ -31,6 +31,12 @@ std::string Quote(const std::string& text) {
   return out + "'";
 }
 
+std::string NextServerName() {
+  static int sessions = 0;
+  return "paxmere-test-" + std::to_string(getpid()) + "-" +
+         std::to_string(++sessions);
+}
+
 std::string Command(const std::vector<std::string>& argv) {
   std::string command;
   for (const std::string& arg : argv) {
@@ -128,8 +134,10 @@ ProgramResult RunProgram(const std::vector<std::string>& argv,
   return result;
 }
 
-TmuxProgram::TmuxProgram()
-    : server_("paxmere-uart-test-" + std::to_string(getpid())) {}
+// Each session has a server of its own: a server just told to end may
+// still hold its socket while the next one with its name starts, and
+// then the new session is lost with the old server.
+TmuxProgram::TmuxProgram() : server_(NextServerName()) {}
 
 TmuxProgram::~TmuxProgram() {
   Tmux("kill-server");
