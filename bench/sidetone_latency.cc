@@ -178,6 +178,7 @@ std::vector<Figure> MeasurePresses(JackRecorder& recorder, int presses) {
     LinuxPlatform platform(config);
     ScopedHost host(&platform);
     platform.Start();
+    platform.OpenSound();
     if (!platform.sidetone().open()) {
       return SkippedAll(AllPressFigures(), "the sidetone found no JACK server");
     }

@@ -66,6 +66,9 @@ class LinuxPlatform : public Platform {
   // Takes over the terminal now, for a program that never sets a text
   // mode. False with a reason when there is no terminal to take.
   bool StartScreen(std::string* error);
+  // Opens the sound device now, once (the screen's set-up does it too),
+  // for a measurement that plays the sidetone without a screen.
+  void OpenSound();
   // The keyboard paddle's typed-letter operator; before Start.
   void SetLetterKeyer(LetterKeyer* typed) { terminal_.SetLetterKeyer(typed); }
 
@@ -167,7 +170,6 @@ class LinuxPlatform : public Platform {
   // terminal's pace: the screen then needs showing again shortly.
   bool Housekeeping();
   void EnsureScreen();
-  void OpenSound();
   // What the terminal shows: the video memory, with the lamp over it.
   const uint8_t* ShownVideo();
   bool LampLit() const {
