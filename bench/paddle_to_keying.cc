@@ -1,7 +1,5 @@
 #include "bench/paddle_to_keying.h"
 
-#include <sys/ioctl.h>
-
 #include <algorithm>
 #include <random>
 
@@ -25,29 +23,8 @@ constexpr int64_t kLongRestMs = 2000;
 // How long the bench waits for the keying line to follow before it gives
 // up: a dash at 120 characters a minute lasts 150 ms.
 constexpr int64_t kTimeoutNs = 1000 * kMs;
-
-bool KeyingLine(const UartLoopback& uart) {
-  return (uart.Lines() & TIOCM_DSR) != 0;
-}
-
-// Polls the keying line until it reads on; the moment it was seen, or -1.
-int64_t AwaitKeyingOn(const UartLoopback& uart, int64_t since) {
-  for (;;) {
-    int64_t now = MonotonicNs();
-    if (KeyingLine(uart)) return now;
-    if (now - since > kTimeoutNs) return -1;
-    SleepUntilNs(now + 10000);
-  }
-}
-
-bool AwaitKeyingOff(const UartLoopback& uart) {
-  int64_t since = MonotonicNs();
-  while (KeyingLine(uart)) {
-    if (MonotonicNs() - since > kTimeoutNs) return false;
-    SleepUntilNs(MonotonicNs() + kMs / 4);
-  }
-  return true;
-}
+// How often the keying line is read while a delay is measured.
+constexpr int64_t kPollNs = 10000;
 
 std::vector<Figure> Figures() {
   return {Figure{"paddle to keying line mean", 0, "ms", AtMost(2.5), ""},
@@ -82,9 +59,9 @@ Delays Press(UartLoopback& uart, int presses, int64_t restMs,
     bool dot = rng() % 2 == 0;
     int64_t pressed = MonotonicNs();
     uart.SetContacts(dot, !dot);
-    int64_t keyed = AwaitKeyingOn(uart, pressed);
+    int64_t keyed = uart.WhenKeying(true, kTimeoutNs, kPollNs);
     uart.SetContacts(false, false);
-    if (keyed < 0 || !AwaitKeyingOff(uart)) {
+    if (keyed < 0 || uart.WhenKeying(false, kTimeoutNs, kMs / 4) < 0) {
       *whyNot = "the keying line did not follow the paddle";
       return {};
     }

@@ -2,7 +2,6 @@
 
 #include <pthread.h>
 #include <sched.h>
-#include <sys/ioctl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -31,16 +30,8 @@ constexpr int64_t kMs = 1000000;
 constexpr int64_t kTimeoutNs = 1000 * kMs;
 constexpr const char* kClient = "paxmere-bench";
 
-// The moment the keying line was seen to read on (or off), or -1.
-int64_t AwaitKeying(const UartLoopback& uart, bool on) {
-  int64_t since = MonotonicNs();
-  for (;;) {
-    int64_t now = MonotonicNs();
-    if (((uart.Lines() & TIOCM_DSR) != 0) == on) return now;
-    if (now - since > kTimeoutNs) return -1;
-    SleepUntilNs(now + 10000);
-  }
-}
+// How often the keying line is read while a delay is measured.
+constexpr int64_t kPollNs = 10000;
 
 // Every core busy at normal priority while it lives: what a compiler or a
 // browser does to the machine beside the trainer.
@@ -114,9 +105,10 @@ Delays Press(UartLoopback& uart, const JackRecorder& recorder, int presses,
     SleepUntilNs(MonotonicNs() + 60 * kMs + phase(rng));
     int64_t pressed = MonotonicNs();
     uart.SetContacts(true, false);
-    int64_t keyed = AwaitKeying(uart, true);
+    int64_t keyed = uart.WhenKeying(true, kTimeoutNs, kPollNs);
     uart.SetContacts(false, false);
-    int64_t released = keyed < 0 ? -1 : AwaitKeying(uart, false);
+    int64_t released =
+        keyed < 0 ? -1 : uart.WhenKeying(false, kTimeoutNs, kPollNs);
     if (released < 0) {
       *whyNot = "the keying line did not follow the paddle";
       return {};

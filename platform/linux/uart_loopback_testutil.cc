@@ -158,6 +158,17 @@ bool UartLoopback::AwaitKeying(bool on, int timeoutMs) const {
   return true;
 }
 
+int64_t UartLoopback::WhenKeying(bool on, int64_t timeoutNs,
+                                 int64_t pollNs) const {
+  int64_t deadline = MonotonicNs() + timeoutNs;
+  for (;;) {
+    int64_t now = MonotonicNs();
+    if (((Lines() & TIOCM_DSR) != 0) == on) return now;
+    if (now > deadline) return -1;
+    SleepUntilNs(now + pollNs);
+  }
+}
+
 bool UartLoopback::Key(const std::string& pattern, int letterGapMs) {
   // The operator must let go within a fraction of a tick of the element's
   // start, or the keyer takes the contact for held; on a busy machine only

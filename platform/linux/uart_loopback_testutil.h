@@ -52,6 +52,10 @@ class UartLoopback {
   std::vector<Edge> Edges() const;
   // Waits until the keying line is on (or off); false after timeoutMs.
   bool AwaitKeying(bool on, int timeoutMs) const;
+  // Reads the keying line itself every pollNs until it is on (or off),
+  // for delays finer than the sampler sees: the moment it was read so, or
+  // -1 after timeoutNs.
+  int64_t WhenKeying(bool on, int64_t timeoutNs, int64_t pollNs) const;
 
   // Keys pattern ("." and "-", " " for a pause of one letter gap) as a
   // careful operator: each element's contact is held closed until the
