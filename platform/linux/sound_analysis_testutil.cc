@@ -4,23 +4,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/tone_measure_testutil.h"
+
 namespace paxmere {
 
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
-
-// The magnitude of the component at hz (a single-bin DFT).
-double Component(const std::vector<float>& s, int64_t from, int64_t to,
-                 double hz, int rate) {
-  double re = 0, im = 0;
-  double w = kTwoPi * hz / rate;
-  for (int64_t i = from; i < to; ++i) {
-    re += s[i] * std::cos(w * (i - from));
-    im += s[i] * std::sin(w * (i - from));
-  }
-  return std::hypot(re, im);
-}
 
 }  // namespace
 
@@ -126,7 +116,10 @@ double EnvelopeError(const std::vector<float>& samples,
 
 double SidebandDb(const std::vector<float>& samples, int64_t from, int64_t to,
                   double hz, int sampleRate, double offsetHz) {
-  double centre = Component(samples, from, to, hz, sampleRate);
+  auto strength = [&](double f) {
+    return ToneAmplitude(samples, from, to, f, sampleRate);
+  };
+  double centre = strength(hz);
   if (centre <= 0) return 0;
   double worst = 0;
   // A step that is no divisor of common element lengths, so that no
@@ -134,7 +127,7 @@ double SidebandDb(const std::vector<float>& samples, int64_t from, int64_t to,
   for (double d = offsetHz; d <= 4000; d += 37) {
     for (double f : {hz - d, hz + d}) {
       if (f <= 0 || f >= sampleRate / 2.0) continue;
-      worst = std::max(worst, Component(samples, from, to, f, sampleRate));
+      worst = std::max(worst, strength(f));
     }
   }
   return 20 * std::log10(std::max(worst, 1e-12) / centre);
