@@ -94,7 +94,8 @@ std::vector<Figure> MeasureTickTiming(const BenchOptions& options) {
       return {Skipped("tick lateness", "us", AtMost(200),
                       "the tick thread did not run")};
     }
-    std::string thread = counters.realtime ? "real-time" : "normal priority";
+    std::string thread =
+        counters.priority > 0 ? "real-time" : "normal priority";
     return {
         Measured("tick lateness p50 (" + thread + ")", Percentile(lateUs, 50),
                  "us"),

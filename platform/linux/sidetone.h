@@ -46,7 +46,6 @@ class Sidetone {
   // api. False with a reason when there is none; the sidetone is silent
   // then.
   bool Open(SoundApi api, std::string* error);
-  bool Open(std::string* error) { return Open(SoundApi::kAny, error); }
   void Close();
   bool open() const { return stream_ != nullptr; }
 
@@ -98,7 +97,7 @@ class Sidetone {
   // The conditions, one byte each (qrn, depth, rate, qrm), as one word so
   // that the callback never sees half of a change.
   std::atomic<uint32_t> conditions_{0};
-  bool bandOn_ = false;  // the foreground's own view of the conditions
+  bool bandOn_ = false;   // the foreground's own view of the conditions
   uint32_t applied_ = 0;  // the conditions the mixer has, in the callback
   // The interfering signal: written by the foreground only once the
   // callback has taken the last one (taken == handed), then handed on.

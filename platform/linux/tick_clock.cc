@@ -136,7 +136,6 @@ TickClock::Counters TickClock::counters() const {
   c.skipped = skipped_.load();
   c.worstLatenessNs = worst_.load();
   c.priority = granted_.load();
-  c.realtime = c.priority > 0;
   return c;
 }
 

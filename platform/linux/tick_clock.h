@@ -35,8 +35,7 @@ class TickClock {
     uint64_t late = 0;     // steps that began a whole period late or more
     uint64_t skipped = 0;  // deadlines dropped beyond kCatchUpLimit
     int64_t worstLatenessNs = 0;
-    bool realtime = false;  // the thread runs under SCHED_FIFO
-    int priority = 0;       // at this priority
+    int priority = 0;  // the thread's SCHED_FIFO priority, 0 for none
   };
 
   // Where the clock reads the time and sleeps until a deadline.
