@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/keying_stretches_testutil.h"
+#include "base/tick.h"
 #include "app/settings.h"
 #include "keyer/event_queue.h"
 #include "keyer/keyer.h"
@@ -26,7 +27,7 @@
 namespace paxmere {
 namespace {
 
-constexpr double kTickMs = 3.414;
+constexpr double kTickMs = kTickMicroseconds / 1000.0;
 constexpr uint16_t kPort = 0x300;
 
 class ProgramsMidiTest : public ::testing::Test {

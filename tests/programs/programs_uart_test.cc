@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/keying_stretches_testutil.h"
+#include "base/tick.h"
 #include "platform/linux/program_run_testutil.h"
 #include "platform/linux/realtime.h"
 #include "platform/linux/uart_loopback_testutil.h"
@@ -18,7 +19,7 @@
 namespace paxmere {
 namespace {
 
-constexpr double kTickMs = 3.414;
+constexpr double kTickMs = kTickMicroseconds / 1000.0;
 
 std::vector<double> MeasuredStretchesMs(
     const std::vector<UartLoopback::Edge>& edges, size_t from) {

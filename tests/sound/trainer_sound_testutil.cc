@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/tick.h"
 #include "platform/linux/program_run_testutil.h"
 #include "platform/linux/sound_analysis_testutil.h"
 
@@ -12,7 +13,7 @@ namespace paxmere {
 
 namespace {
 
-constexpr double kTickMs = 3.414;
+constexpr double kTickMs = kTickMicroseconds / 1000.0;
 constexpr const char* kFiles[] = {"TRAIN.CFG", "ONE.QSO"};
 
 std::string DrillFile(const char* name) {
