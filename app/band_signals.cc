@@ -9,11 +9,12 @@
 namespace paxmere {
 
 BandConditions DrillBand() {
+  Settings s = InEffect();
   BandConditions band;
-  band.qrn = settings.qrn;
-  band.qsbDepth = settings.qsbDepth;
-  band.qsbRate = settings.qsbRate;
-  band.qrm = settings.qrm;
+  band.qrn = s.qrn;
+  band.qsbDepth = s.qsbDepth;
+  band.qsbRate = s.qsbRate;
+  band.qrm = s.qrm;
   return band;
 }
 

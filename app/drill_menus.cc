@@ -196,8 +196,10 @@ std::vector<DrillItem> SetupItems() {
   std::vector<DrillItem> items(std::begin(kSetupItems), std::end(kSetupItems));
   DrillItems tail = drillLog.empty() ? DrillItems(kNoLogItems) : kLogItems;
   items.insert(items.end(), tail.begin(), tail.end());
-  items.push_back(kHistoryItem);
-  items.push_back(kDetailedLogItem);
+  if (settings.extended) {
+    items.push_back(kHistoryItem);
+    items.push_back(kDetailedLogItem);
+  }
   return items;
 }
 
@@ -223,6 +225,7 @@ constexpr DrillItem kWorldItems[] = {
     {'9',
      msgCategory1HighestSpeed,
      {&S::category1HighestSpeed, &S::lowestSpeed, &S::highestSpeed}},
+    // The extended trainer's, after the nine of the classic one.
     {'A',
      msgEffectiveSpeed,
      {&S::drillEffectiveSpeed, kDrillEffectiveSpeedRange.min,
@@ -238,6 +241,12 @@ constexpr DrillItem kWorldItems[] = {
      msgPitchSpread,
      {&S::pitchSpread, kPitchSpreadRange.min, kPitchSpreadRange.max}},
 };
+constexpr int kClassicWorldItems = 9;
+
+DrillItems WorldItems() {
+  DrillItems all(kWorldItems);
+  return settings.extended ? all : all.first(kClassicWorldItems);
+}
 
 // --- Pause menu. ---
 
@@ -299,8 +308,10 @@ void DrillPaddleMenu(ScreenPoint point) {
   int16_t item = 1;
   char key;
   do {
+    std::string items = PaddleSettingItems('1').str();
+    if (settings.extended) items += KeyerModeItem('7').view();
     key = VisitSettingsMenu(
-        PaddleSettingItems('1').str() + KeyerModeItem('7').str(), place, &item,
+        items, place, &item,
         [](char key, ScreenPoint editorPoint) {
           ChangePaddleSetting(key - '1', editorPoint);
           ApplyPaddleSettings();
@@ -311,11 +322,12 @@ void DrillPaddleMenu(ScreenPoint point) {
 void WorldParametersMenu(ScreenPoint point) {
   MenuPlace place =
       SubmenuPlace(point, msgWorldParameters, AnchorKind::BottomLeft);
+  DrillItems items = WorldItems();
   // Opened from a taller setup menu, the band's items would pass the
-  // screen's end.
-  KeepOnScreen(&place, static_cast<int>(std::size(kWorldItems)));
+  // screen's end; the classic menu always ends above it.
+  KeepOnScreen(&place, static_cast<int>(items.size()));
   int16_t item = 1;
-  while (VisitDrillMenu(kWorldItems, kWorldItemWidth, place, &item) != 'I') {
+  while (VisitDrillMenu(items, kWorldItemWidth, place, &item) != 'I') {
   }
 }
 

@@ -45,8 +45,8 @@ void MakeStation(Station* station) {
   station->pitch = Between(settings.lowestPitch, settings.highestPitch);
   // Only a spread draws a fourth number, so that without one the stations
   // come as they always did.
-  if (settings.pitchSpread > 0) {
-    int spread = settings.pitchSpread;
+  int spread = InEffect().pitchSpread;
+  if (spread > 0) {
     station->pitch = ToInt16(
         std::clamp<int>(station->pitch + RandomBelow(2 * spread + 1) - spread,
                         kPitchRange.min, kPitchRange.max));
@@ -56,7 +56,7 @@ void MakeStation(Station* station) {
 void UseStationVoice(const Station& station) {
   SetSenderStyle(station.speed,
                  static_cast<uint16_t>(std::max<int16_t>(station.pitch, 0)),
-                 station.fist, settings.drillEffectiveSpeed);
+                 station.fist, InEffect().drillEffectiveSpeed);
 }
 
 void SendSlower(Station* station) {

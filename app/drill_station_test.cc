@@ -93,6 +93,7 @@ TEST_F(MakeStationTest, CopesWithBoundsTheWrongWayRoundAndOddPercentages) {
 // pitches the menus allow; without one the three draws stay as they were
 // (the test above).
 TEST_F(MakeStationTest, PitchSpreadIsAFourthDrawAroundThePitch) {
+  settings.extended = true;
   settings.pitchSpread = 50;
   struct Case {
     int16_t pitch;
@@ -109,6 +110,14 @@ TEST_F(MakeStationTest, PitchSpreadIsAFourthDrawAroundThePitch) {
     EXPECT_EQ(station.pitch, c.heard) << c.pitch << " " << c.draw;
     EXPECT_EQ(sim_.asked, (std::deque<int>{201, 100, 1, 101}));
   }
+  // The classic trainer keeps the spread but draws as it always does.
+  settings.extended = false;
+  sim_.asked.clear();
+  sim_.values = {0, 0, 0};
+  Station station;
+  MakeStation(&station);
+  EXPECT_EQ(station.pitch, 230);
+  EXPECT_EQ(sim_.asked, (std::deque<int>{201, 100, 1}));
 }
 
 TEST_F(MakeStationTest, RealDrawsStayInRange) {

@@ -38,6 +38,7 @@ std::string PaddleMenuItems() {
   std::string items = MenuItem(kBeginKey, Message(msgBegin)).str();
   items += PaddleSettingItems(kFirstPaddleKey).view();
   items += MenuItem(kMainMenuKey, Message(msgMainMenuItem)).view();
+  if (!settings.extended) return items;
   items += KeyerModeItem(kKeyerModeKey).view();
   items += ValueItem(kFistReportKey, Message(msgFistReport),
                      Message(settings.fistReport ? msgEnabled : msgDisabled),
@@ -47,8 +48,8 @@ std::string PaddleMenuItems() {
 }
 
 // The menu opens over the practice window, at row 7 while it is short
-// enough, higher as it grows, so that it ends above the window's footer
-// (row 19), which stays in sight.
+// enough (the classic menu always is), higher as it grows, so that it ends
+// above the window's footer (row 19), which stays in sight.
 int MenuRow(const std::string& items) {
   constexpr int kRow = 7;
   constexpr int kFooterRow = 19;
@@ -147,7 +148,7 @@ void KeyingPractice() {
     KeyFreely(&tally);
     SetCursor(false);
     cursor.Leave();
-    if (settings.fistReport) ReportFist(tally);
+    if (InEffect().fistReport) ReportFist(tally);
   }
   CloseWindow(&window);
 }

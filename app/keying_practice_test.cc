@@ -25,6 +25,8 @@ class KeyingPracticeTest : public testing::Test {
 
   void SetUp() override {
     settings = Settings();
+    // The fist report is the extended trainer's.
+    settings.extended = true;
     settings.keyerSpeed = 100;
     ApplyPaddleSettings();
     screen.sim.SetLocalTime({2026, 12, 22, 10, 30});

@@ -99,7 +99,7 @@ void ActOn(char key) {
       break;
     case '8':
       // Only offered while the history switch is on.
-      if (settings.history) {
+      if (InEffect().history) {
         CloseMenu(&mainMenu);
         HistoryChartScreen();
       }
@@ -140,8 +140,8 @@ void BuildMainMenu() {
   items += LanguageItem(language);
   items += MenuItem('7', Message(msgBackToDos));
   // After the way out, and only while the history is kept, so that the
-  // menu without it is the one there always was.
-  if (settings.history) items += MenuItem('8', Message(msgHistoryChart));
+  // menu without it is the classic one.
+  if (InEffect().history) items += MenuItem('8', Message(msgHistoryChart));
   mainMenu.itemList = items.str();
   mainMenu.window.frameKind = frameDouble;
   mainMenu.window.title = Message(msgMainMenuTitle);

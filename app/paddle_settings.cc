@@ -69,6 +69,7 @@ void ChangePaddleSetting(int index, ScreenPoint point) {
     ToggleMemory();
   } else if (index == kKeyerModeSetting) {
     int next = (static_cast<int>(KeyerModeSetting()) + 1) % kKeyerModes;
+    settings.keyerMode = static_cast<int16_t>(next);
     SetKeyerMode(KeyerModeFromNumber(next));
   }
 }

@@ -104,6 +104,8 @@ void PaxmereMain(const TrainerOptions& options) {
   // temporary file; the configuration itself is whole either way.
   Host().RemoveLeftovers(configFileName.str());
   LoadSettings(false);
+  if (options.extended) SetExtended(*options.extended);
+  if (options.extendedChosen) options.extendedChosen(settings.extended);
   InitVideo();
   InstallKeyer();
   SetColourScheme(settings.useColours);

@@ -7,6 +7,7 @@
 #define PAXMERE_APP_PAXMERE_H_
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace paxmere {
@@ -16,6 +17,12 @@ namespace paxmere {
 struct TrainerOptions {
   // --seed=N: every Skill Drill run starts its random numbers from it.
   std::optional<uint32_t> drillSeed;
+  // --extended (true) or --classic (false): the extended switch for this
+  // run, saved with the settings; none keeps the one the file holds.
+  std::optional<bool> extended;
+  // Told whether the trainer is the extended one once the settings are
+  // read (the browser's page shows it); may be empty.
+  std::function<void(bool extended)> extendedChosen;
 };
 
 [[noreturn]] void PaxmereMain(const TrainerOptions& options = {});

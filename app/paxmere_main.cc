@@ -62,6 +62,12 @@ const char kUsage[] =
     "                   N (0 to 4294967295), so that it repeats its stations,\n"
     "                   speeds, fists and pitches: a detailed log names the\n"
     "                   seed of its run\n"
+    "  --extended       the extended trainer, for this run and (saved with\n"
+    "                   the settings) the next: keyer modes, fist report,\n"
+    "                   effective speeds, band conditions, history and\n"
+    "                   detailed log, each in the menus\n"
+    "  --classic        the classic trainer, the extended one's settings\n"
+    "                   kept but without effect (the default)\n"
     "  --verbose        at the end, report tick, sound and port figures\n"
     "  -h, --help       show this help and end\n"
     "  --version        show the version and end\n"
@@ -204,5 +210,6 @@ int main(int argc, char** argv) {
   platform.Start();
   paxmere::TrainerOptions trainer;
   trainer.drillSeed = options.seed;
+  trainer.extended = options.extended;
   paxmere::PaxmereMain(trainer);
 }

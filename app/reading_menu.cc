@@ -37,6 +37,7 @@ ShortString ReadingMenuItems(bool paused) {
   items += ValueItem('4', msgFromFile, file.empty() ? ShortString("?") : file);
   items += ValueItem('5', msgDuration, IntToText(settings.readingMinutes));
   items += Item('6', msgMainMenuItem);
+  if (!settings.extended) return items;
   // After the way out, so that every older item keeps its key.
   items += ValueItem('7', msgEffectiveSpeed,
                      IntToText(settings.readingEffectiveSpeed));
@@ -102,7 +103,7 @@ char ReadingMenu(bool paused) {
                                    ChangeReadingSetting(key, paused, point);
                                  });
     SetSenderStyle(settings.readingSpeed, settings.readingPitch,
-                   FistStyle::Electronic, settings.readingEffectiveSpeed);
+                   FistStyle::Electronic, InEffect().readingEffectiveSpeed);
     if (key == '1') return 'K';
     if (Leaves(key, paused)) return 'I';
   }

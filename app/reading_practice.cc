@@ -125,7 +125,7 @@ void PlayRun(ReadingRun* run) {
   }
   CloseWindow(&run->statistics);
   run->file.Close();
-  if (settings.history) {
+  if (InEffect().history) {
     AddToHistory(ReadingHistoryEntry(played, senderProgress.charCount,
                                      Host().LocalTimeNow()));
   }

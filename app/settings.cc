@@ -33,7 +33,6 @@ struct Extras {
   bool memory = kDefaultMemory;
   bool useColours = false;
   int16_t language = kDefaultLanguage;
-  int16_t keyerMode = kDefaultKeyerMode;
 };
 
 // Lines 4 to 32 and the later ones, in file order, for the reader and the
@@ -65,7 +64,7 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Text(s.qsoFile);
   lines.Flag(x.useColours);
   lines.Language(x.language);
-  lines.Trailing(x.keyerMode, kDefaultKeyerMode);
+  lines.Trailing(s.keyerMode, 0);
   lines.Trailing(s.readingEffectiveSpeed, 0);
   lines.Trailing(s.drillEffectiveSpeed, 0);
   lines.TrailingFlag(s.fistReport);
@@ -76,6 +75,7 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Trailing(s.pitchSpread, 0);
   lines.TrailingFlag(s.history);
   lines.TrailingFlag(s.detailedLog);
+  lines.TrailingFlag(s.extended);
 }
 
 // Takes values from the file while every one so far could be read; once
@@ -193,11 +193,15 @@ void HoldToEditorRanges(Settings& s) {
   Clamp(s.pitchSpread, kPitchSpreadRange);
 }
 
+void ApplyKeyerMode() {
+  SetKeyerMode(KeyerModeFromNumber(InEffect().keyerMode));
+}
+
 // Brings the keyer and the catalogue into line with what was read.
 void ApplyExtras(const Extras& extras) {
   if (extras.inverted != KeyerInverted()) ToggleInverted();
   if (extras.memory != KeyerMemory()) ToggleMemory();
-  SetKeyerMode(KeyerModeFromNumber(extras.keyerMode));
+  ApplyKeyerMode();
   SelectLanguage(static_cast<uint8_t>(extras.language));
 }
 
@@ -226,6 +230,8 @@ void LoadSettings(bool defaultsOnly) {
   loaded.useColours = opened
                           ? extras.useColours && StartMode() != kMonochromeMode
                           : settings.useColours;
+  // Default values are the trainer's own, not a change of trainer.
+  if (defaultsOnly) loaded.extended = settings.extended;
   settings = loaded;
   ApplyExtras(extras);
 }
@@ -239,14 +245,37 @@ bool SaveSettings(std::string* reason) {
     file.EndLine();
   }
   Settings saved = settings;
-  Extras extras{KeyerInverted(), KeyerMemory(), settings.useColours, language,
-                static_cast<int16_t>(KeyerModeSetting())};
+  Extras extras{KeyerInverted(), KeyerMemory(), settings.useColours,
+                language};
   LineWriter writer(file);
   VisitValues(saved, extras, writer);
   file.Close();
   if (IoResult() == 0) return true;
   if (reason) *reason = file.error();
   return false;
+}
+
+Settings InEffect() {
+  Settings s = settings;
+  if (s.extended) return s;
+  const Settings off;
+  s.keyerMode = off.keyerMode;
+  s.readingEffectiveSpeed = off.readingEffectiveSpeed;
+  s.drillEffectiveSpeed = off.drillEffectiveSpeed;
+  s.fistReport = off.fistReport;
+  s.qrn = off.qrn;
+  s.qsbDepth = off.qsbDepth;
+  s.qsbRate = off.qsbRate;
+  s.qrm = off.qrm;
+  s.pitchSpread = off.pitchSpread;
+  s.history = off.history;
+  s.detailedLog = off.detailedLog;
+  return s;
+}
+
+void SetExtended(bool on) {
+  settings.extended = on;
+  ApplyKeyerMode();
 }
 
 int16_t PlayingSeconds(int16_t minutes) {

@@ -80,7 +80,11 @@ struct Settings {
   ShortString qsoFile = "PAXMERE";  // base name; ".QSO" is appended
   bool useColours = false;
   // Kept on the lines after the 32 that every configuration has; a file
-  // without them gives these defaults.
+  // without them gives these defaults. Those of lines 33 to 43 act only
+  // while the extended switch (line 44) is on: see InEffect.
+  // Line 33: the keyer mode's number (KeyerMode), as the file keeps it;
+  // the keyer runs it while the switch is on.
+  int16_t keyerMode = 0;  // the trainer's own keyer
   int16_t readingEffectiveSpeed = 0;  // characters per minute; 0 off
   int16_t drillEffectiveSpeed = 0;    // of the stations; 0 off
   // Line 36: a report on the user's fist when keying practice ends with
@@ -99,6 +103,10 @@ struct Settings {
   // Line 43: the Skill Drill's log also lists the characters missed in the
   // calls of the run, and the run's seed (1 on, anything else off).
   bool detailedLog = false;
+  // Line 44: the extended trainer, with the menus, items and effects of
+  // lines 33 to 43 (1 on, anything else off). Off, the trainer is the
+  // classic one, screen for screen.
+  bool extended = false;
 
   bool operator==(const Settings&) const = default;
 };
@@ -107,11 +115,19 @@ struct Settings {
 inline constexpr bool kDefaultInverted = false;
 inline constexpr bool kDefaultMemory = true;
 inline constexpr uint8_t kDefaultLanguage = 0;
-// The keyer mode's number (KeyerMode): the trainer's own keyer.
-inline constexpr int16_t kDefaultKeyerMode = 0;
 
 // The settings of this run.
 extern Settings settings;
+
+// The settings as the trainer acts on them: those of lines 33 to 43 as
+// they stand while the extended switch is on, and their defaults while it
+// is off, so that a classic trainer behaves as one whatever the file
+// holds; settings itself keeps them as read, to be written back.
+Settings InEffect();
+
+// Turns the extended switch on or off for this run (and for the file, when
+// the settings are saved), bringing the keyer's mode into line.
+void SetExtended(bool on);
 // The configuration file: the first command-line argument and ".CFG".
 extern ShortString configFileName;
 
@@ -125,21 +141,22 @@ extern ShortString configFileName;
 // (the category menu asks for their sum of 100 when it is left).
 // useColours is then true only for a 1 on a colour screen. With defaultsOnly
 // true (or when the file cannot be opened) every value takes its default,
-// useColours excepted, which keeps its value. Either way the keyer's
-// connection, memory and mode (line 33; a number that names no mode gives
-// the trainer's own keyer) are brought into line and the messages of the
+// useColours and the extended switch excepted, which keep their values. Either way the keyer's
+// connection, memory and mode (line 33 while the switch is on; a number
+// that names no mode gives the trainer's own keyer) are brought into line and the messages of the
 // language are loaded.
 void LoadSettings(bool defaultsOnly);
 
 // The most lines SaveSettings writes: the 32 that every configuration has,
 // then one for each setting added since.
-inline constexpr int kConfigurationLines = 43;
+inline constexpr int kConfigurationLines = 44;
 
 // Writes the lines of configFileName: the 32 that every configuration has,
 // then those of the later settings (line 33 the keyer mode's number, 34 and
 // 35 the effective speeds, 36 the fist report, 37 to 41 the band: noise,
 // fading depth and rate, interference, pitch spread; 42 the history, 43 the
-// detailed drill log) up to the last one that is not at its default.
+// detailed drill log, 44 the extended switch) up to the last one that is
+// not at its default.
 // The old file is replaced only
 // once the new one is whole; false when it could not be written, in which
 // case the old file stands as it was and *reason (when given) holds the

@@ -345,19 +345,25 @@ TEST_F(SettingsTest, LinesAfterThirtyTwo) {
     const char* name;
     std::vector<std::string> later;  // lines 33 on as the file has them
     bool report;
+    int16_t keyerMode;
     std::vector<std::string> written;  // lines 33 on as saved again
   };
   const Case cases[] = {
-      {"none", {}, false, {}},
-      {"report on", {"0", "0", "0", "1"}, true, {"0", "0", "0", "1"}},
-      {"report off", {"0", "0", "0", "0"}, false, {}},
-      {"only 1 is on", {"0", "0", "0", "2"}, false, {}},
-      {"a keyer mode too", {"4", "0", "0", "1"}, true, {"4", "0", "0", "1"}},
-      {"a line before unreadable", {"0", "x", "0", "1"}, false, {}},
-      {"the lines before alone", {"0", "0", "0"}, false, {}},
+      {"none", {}, false, 0, {}},
+      {"report on", {"0", "0", "0", "1"}, true, 0, {"0", "0", "0", "1"}},
+      {"report off", {"0", "0", "0", "0"}, false, 0, {}},
+      {"only 1 is on", {"0", "0", "0", "2"}, false, 0, {}},
+      {"a keyer mode too",
+       {"4", "0", "0", "1"},
+       true,
+       4,
+       {"4", "0", "0", "1"}},
+      {"a line before unreadable", {"0", "x", "0", "1"}, false, 0, {}},
+      {"the lines before alone", {"0", "0", "0"}, false, 0, {}},
       {"and lines no one knows",
        {"0", "0", "0", "1", "abc", "7"},
        true,
+       0,
        {"0", "0", "0", "1"}},
   };
   for (const Case& c : cases) {
@@ -366,6 +372,7 @@ TEST_F(SettingsTest, LinesAfterThirtyTwo) {
     EXPECT_EQ(settings.fistReport, c.report);
     Settings expected;
     expected.fistReport = c.report;
+    expected.keyerMode = c.keyerMode;
     EXPECT_EQ(settings, expected) << "every other setting at its default";
   }
   settings.fistReport = true;
@@ -495,9 +502,10 @@ TEST_F(SettingsTest, UnknownLanguageKeepsTextsAndIsWrittenBack) {
   EXPECT_EQ(text.substr(text.size() - 6), "0\r\n7\r\n");
 }
 
-// Line 33, the keyer mode, after the 32 lines the trainer always had:
-// files without it read as before, and numbers that name no mode give the
-// trainer's own keyer.
+// Line 33, the keyer mode, after the 32 lines every configuration has:
+// files without it read as before, the keyer runs it only while the
+// extended switch is on, and numbers that name no mode give the trainer's
+// own keyer.
 TEST_F(SettingsTest, KeyerModeComesFromLine33) {
   struct Case {
     std::vector<std::string> line33;  // none, or the line
@@ -517,25 +525,98 @@ TEST_F(SettingsTest, KeyerModeComesFromLine33) {
     WriteConfig(FileOf(values));
     SetKeyerMode(KeyerMode::Bug);
     LoadSettings(false);
+    EXPECT_EQ(KeyerModeSetting(), KeyerMode::Standard) << "classic";
+    SetExtended(true);
     EXPECT_EQ(KeyerModeSetting(), c.mode);
+    SetExtended(false);
+    EXPECT_EQ(KeyerModeSetting(), KeyerMode::Standard) << "classic again";
     EXPECT_EQ(language, 2) << "line 32 is read as before";
   }
   SelectLanguage(0);
 }
 
-// The mode is written on line 33 when it is not the trainer's own keyer;
-// the 32 lines before it are what they were.
+// The mode is written on line 33 as the settings hold it, also while the
+// classic keyer runs; the 32 lines before it are what they were.
 TEST_F(SettingsTest, KeyerModeIsSavedOnLine33) {
   ASSERT_TRUE(SaveSettings());
   std::string without = ReadConfig();
-  for (int number = 1; number < kKeyerModes; ++number) {
+  for (int number : {1, 2, 3, 4, 5, 9}) {
     SCOPED_TRACE(number);
-    SetKeyerMode(KeyerModeFromNumber(number));
+    settings.keyerMode = static_cast<int16_t>(number);
     ASSERT_TRUE(SaveSettings());
     EXPECT_EQ(ReadConfig(), without + std::to_string(number) + "\r\n");
-    SetKeyerMode(KeyerMode::Standard);
+    settings.keyerMode = 0;
     LoadSettings(false);
-    EXPECT_EQ(KeyerModeSetting(), KeyerModeFromNumber(number));
+    EXPECT_EQ(settings.keyerMode, number);
+    EXPECT_EQ(KeyerModeSetting(), KeyerMode::Standard);
+  }
+}
+
+// Line 44, the extended switch: only 1 is on; it is written (with the
+// lines before it) only when on; default values keep it, as they keep the
+// colours.
+TEST_F(SettingsTest, ExtendedSwitchIsLine44) {
+  const std::vector<std::string> zeros(11, "0");
+  struct Case {
+    const char* line44;
+    bool on;
+  } const cases[] = {{"1", true}, {"0", false}, {"2", false},
+                     {"-1", false}, {"x", false}, {"", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line44);
+    std::vector<std::string> later = zeros;
+    later.push_back(c.line44);
+    std::vector<std::string> written;
+    if (c.on) written = later;
+    EXPECT_EQ(LoadAndSaveLater(later), written);
+    EXPECT_EQ(settings.extended, c.on);
+  }
+  settings.extended = true;
+  settings.qrn = 5;
+  LoadSettings(true);
+  EXPECT_TRUE(settings.extended) << "Set default values keeps the trainer";
+  EXPECT_EQ(settings.qrn, 0);
+  SetExtended(false);
+  ASSERT_TRUE(SaveSettings());
+  EXPECT_EQ(ReadValues(), kDefaultValues) << "classic defaults: 32 lines";
+}
+
+// With the switch off, lines 33 to 43 are kept as the file has them and
+// written back unchanged, but act as their defaults; on, they act.
+TEST_F(SettingsTest, ClassicKeepsTheLaterLinesWithoutTheirEffect) {
+  const std::vector<std::string> later = {"4", "100", "90", "1", "5", "50",
+                                          "10", "30", "200", "1", "1"};
+  for (const char* line44 : {"0", "1"}) {
+    SCOPED_TRACE(line44);
+    bool on = std::string(line44) == "1";
+    std::vector<std::string> lines = later;
+    lines.push_back(line44);
+    std::vector<std::string> values = kDefaultValues;
+    values.insert(values.end(), lines.begin(), lines.end());
+    WriteConfig(FileOf(values));
+    LoadSettings(false);
+    EXPECT_EQ(settings.keyerMode, 4);
+    EXPECT_EQ(settings.qrm, 30);
+    EXPECT_TRUE(settings.history);
+    Settings acting = InEffect();
+    EXPECT_EQ(acting.keyerMode, on ? 4 : 0);
+    EXPECT_EQ(acting.readingEffectiveSpeed, on ? 100 : 0);
+    EXPECT_EQ(acting.drillEffectiveSpeed, on ? 90 : 0);
+    EXPECT_EQ(acting.fistReport, on);
+    EXPECT_EQ(acting.qrn, on ? 5 : 0);
+    EXPECT_EQ(acting.qsbDepth, on ? 50 : 0);
+    EXPECT_EQ(acting.qsbRate, on ? 10 : 0);
+    EXPECT_EQ(acting.qrm, on ? 30 : 0);
+    EXPECT_EQ(acting.pitchSpread, on ? 200 : 0);
+    EXPECT_EQ(acting.history, on);
+    EXPECT_EQ(acting.detailedLog, on);
+    EXPECT_EQ(KeyerModeSetting(), on ? KeyerMode::Bug : KeyerMode::Standard);
+    ASSERT_TRUE(SaveSettings());
+    std::vector<std::string> saved = ReadValues();
+    saved.erase(saved.begin(), saved.begin() + 29);
+    std::vector<std::string> expected = later;
+    if (on) expected.push_back("1");
+    EXPECT_EQ(saved, expected);
   }
 }
 

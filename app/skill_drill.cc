@@ -59,7 +59,7 @@ void BandOff() { Host().SetBandConditions({}); }
 void MaybeInterfere(const Station& station) {
   QrmSignal signal;
   const CallSign& other = QsoTable[RandomBelow(QsoCount)];
-  if (DrawQrm(settings.qrm, static_cast<uint16_t>(station.pitch),
+  if (DrawQrm(InEffect().qrm, static_cast<uint16_t>(station.pitch),
               ShortString(other.view()), station.speed, &signal)) {
     Host().StartQrm(signal);
   }
@@ -102,7 +102,7 @@ void ObeyCommand(const ShortString& copy, Station* station) {
 ShortString Try(const Station& station, uint32_t* answerTicks) {
   ShowDrillStatistics();
   BandOn();
-  if (settings.qrm > 0) MaybeInterfere(station);
+  if (InEffect().qrm > 0) MaybeInterfere(station);
   SendText(station.call, false);
   FlushEvents();
   ResetTickCount();
@@ -190,7 +190,8 @@ void WorkCall() {
 // numbers go on as they came.
 std::optional<uint32_t> RunSeed() {
   if (givenDrillSeed) return givenDrillSeed;
-  if (settings.detailedLog || settings.history)
+  Settings s = InEffect();
+  if (s.detailedLog || s.history)
     return static_cast<uint32_t>(RandomBelow(kDrawnSeeds));
   return std::nullopt;
 }
@@ -205,7 +206,7 @@ void StartRun() {
   ClearLog();
   drillTotals = DrillTotals();
   drillDetails = DrillDetails();
-  drillDetails.detailed = settings.detailedLog;
+  drillDetails.detailed = InEffect().detailedLog;
   drillDetails.seed = RunSeed();
   if (drillDetails.seed) SeedRandom(*drillDetails.seed);
   drillTotals.runSeconds = seconds;
@@ -220,7 +221,7 @@ void EndRun() {
   FlushEvents();
   UsePromptVoice();
   if (CountdownSeconds() == 0) MessageBox(Message(msgTimeOut));
-  if (settings.history) {
+  if (InEffect().history) {
     AddToHistory(
         DrillHistoryEntry(drillTotals, drillDetails, Host().LocalTimeNow()));
   }

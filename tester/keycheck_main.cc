@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
                                .audio = false,
                                .verbose = true,
                                .lines = true,
-                               .seed = false};
+                               .seed = false,
+                               .extended = false};
   paxmere::ProgramOptions options;
   std::string error;
   if (!paxmere::ParseOptions(args, set, &options, &error)) {

@@ -1,7 +1,7 @@
 // paxmere-sim SCRIPT [ARG...]: runs the trainer on the simulated platform
 // in virtual time, with ARG... as its command line, while a simulated
-// operator follows SCRIPT. Of the trainer's own options it takes --seed=N
-// before the other arguments, as paxmere does. Exit status 0 when every line
+// operator follows SCRIPT. Of the trainer's own options it takes --seed=N,
+// --extended and --classic before the other arguments, as paxmere does. Exit status 0 when every line
 // held, 1 when one failed, 2 when the script cannot be read or parsed. The
 // trainer's files are those of the current directory, as for a run of paxmere
 // itself.
@@ -23,11 +23,16 @@ namespace {
 
 constexpr std::string_view kSeed = "--seed=";
 
-// Takes the leading --seed=N off args into options; false for a value
-// that is no whole number from 0 to 4294967295.
+// Takes the leading --seed=N, --extended and --classic off args into
+// options; false for a seed that is no whole number from 0 to 4294967295.
 bool TakeTrainerOptions(std::vector<std::string>* args,
                         paxmere::TrainerOptions* options) {
-  while (!args->empty() && args->front().starts_with(kSeed)) {
+  for (; !args->empty(); args->erase(args->begin())) {
+    if (args->front() == "--extended" || args->front() == "--classic") {
+      options->extended = args->front() == "--extended";
+      continue;
+    }
+    if (!args->front().starts_with(kSeed)) break;
     std::string_view value =
         std::string_view(args->front()).substr(kSeed.size());
     uint32_t seed = 0;
@@ -38,7 +43,6 @@ bool TakeTrainerOptions(std::vector<std::string>* args,
       return false;
     }
     options->drillSeed = seed;
-    args->erase(args->begin());
   }
   return true;
 }

@@ -92,7 +92,8 @@ struct Parser {
         (name == "com2" && set.com2) || (name == "paddle" && set.paddle) ||
         (name == "audio" && set.audio) || (name == "jack-name" && set.audio) ||
         (name == "lamp" && set.audio) || (name == "verbose" && set.verbose) ||
-        (name == "lines" && set.lines) || (name == "seed" && set.seed);
+        (name == "lines" && set.lines) || (name == "seed" && set.seed) ||
+        ((name == "extended" || name == "classic") && set.extended);
     if (!known) return Fail("unknown option --" + name);
     if (takesValue && !hasValue) {
       return Fail("option --" + name + " needs a value: --" + name + "=...");
@@ -104,6 +105,8 @@ struct Parser {
     if (name == "version") options->version = true;
     if (name == "verbose") options->verbose = true;
     if (name == "lamp") options->lamp = true;
+    if (name == "extended") options->extended = true;
+    if (name == "classic") options->extended = false;
     if (name == "com1") return Path(name, value, &options->com1);
     if (name == "com2") return Path(name, value, &options->com2);
     if (name == "paddle") return Paddle(value);

@@ -25,6 +25,7 @@ struct OptionSet {
   bool verbose = true;   // --verbose
   bool lines = true;     // --lines=DOT,DASH
   bool seed = true;      // --seed=N
+  bool extended = true;  // --extended, --classic
 };
 
 struct ProgramOptions {
@@ -46,6 +47,10 @@ struct ProgramOptions {
   PaddleLines lines;
   // --seed=N, 0 to 4294967295: the random numbers a run starts from.
   std::optional<uint32_t> seed;
+  // --extended (true) or --classic (false), the last one given: the
+  // trainer's extended switch for this run and its settings file; none
+  // leaves the file's.
+  std::optional<bool> extended;
   bool help = false;
   bool version = false;
   std::vector<std::string> positional;

@@ -135,14 +135,29 @@ TEST(ProgramOptionsTest, SeedIsAnyUnsigned32BitNumber) {
   EXPECT_EQ(Parse({"--seed=007"}).seed, 7u);
 }
 
+TEST(ProgramOptionsTest, TheLastOfExtendedAndClassicHolds) {
+  EXPECT_FALSE(Parse({"TRAIN"}).extended.has_value());
+  EXPECT_EQ(Parse({"--extended", "TRAIN"}).extended, true);
+  EXPECT_EQ(Parse({"--classic", "TRAIN"}).extended, false);
+  EXPECT_EQ(Parse({"--classic", "--extended", "TRAIN"}).extended, true);
+  EXPECT_EQ(Parse({"--extended", "--classic", "TRAIN"}).extended, false);
+  // After the name they are the program's arguments, not options.
+  EXPECT_FALSE(Parse({"TRAIN", "--extended"}).extended.has_value());
+  ProgramOptions o;
+  std::string error;
+  EXPECT_FALSE(ParseOptions({"--extended=1"}, OptionSet(), &o, &error));
+  EXPECT_EQ(error, "option --extended takes no value");
+}
+
 TEST(ProgramOptionsTest, AProgramRefusesOptionsItDoesNotTake) {
   OptionSet tester{
       .com2 = false, .paddle = false, .audio = false, .verbose = false};
   tester.lines = false;
   tester.seed = false;
+  tester.extended = false;
   for (const char* arg :
        {"--com2=/dev/ttyS1", "--paddle=serial", "--audio=none", "--verbose",
-        "--lines=RI,DCD", "--seed=1"}) {
+        "--lines=RI,DCD", "--seed=1", "--extended", "--classic"}) {
     ProgramOptions o;
     std::string error;
     EXPECT_FALSE(ParseOptions({arg}, tester, &o, &error)) << arg;

@@ -21,8 +21,8 @@
 namespace paxmere {
 namespace {
 
-// The 32 lines of a configuration of defaults, then lines 33 to 43 with
-// the detailed log's switch last.
+// The 32 lines of a configuration of defaults, then lines 33 to 44: the
+// detailed log's switch, and the extended trainer's, which offers it.
 std::string Configuration(bool detailedLog) {
   std::string text = "h1\r\nh2\r\nh3\r\n";
   for (const char* value :
@@ -34,6 +34,7 @@ std::string Configuration(bool detailedLog) {
   }
   for (int line = 33; line < 43; ++line) text += "0\r\n";
   text += detailedLog ? "1\r\n" : "0\r\n";
+  text += "1\r\n";
   return text;
 }
 
