@@ -85,7 +85,11 @@ void Walk(const uint8_t* data, size_t size) {
       Host().EndProgram(kStopped);
     }
   });
-  int code = machine.Run([] { PaxmereMain(); });
+  // Inputs of odd length walk the extended trainer's screens, the others
+  // the classic one's.
+  TrainerOptions options;
+  options.extended = size % 2 == 1;
+  int code = machine.Run([&options] { PaxmereMain(options); });
   FuzzCheck(code == 0 || code == kStopped, "the program ends as it should");
   FuzzCheck(machine.GuardsIntact(), "nothing is written outside the screen");
 }

@@ -135,7 +135,7 @@ class MainMenuSurroundings {
     }
     // The history switch adds an item, so the menu's window grows.
     int key = language * 4 + (settings.useColours ? 1 : 0) +
-              (settings.history ? 2 : 0);
+              (InEffect().history ? 2 : 0);
     auto [it, fresh] = seen_.emplace(key, around);
     ++checks_;
     return fresh || it->second == around;
@@ -197,7 +197,11 @@ TEST(OperatorSoakTest, HoursOfARandomOperatorKeepTheTrainerWhole) {
         Host().EndProgram(kStopped);
       }
     });
-    int code = machine.Run([] { PaxmereMain(); });
+    // Now the extended trainer, now the classic one, now what the last
+    // run saved, so that the operator wanders through both.
+    TrainerOptions options;
+    if (runs % 3 != 2) options.extended = runs % 3 == 0;
+    int code = machine.Run([&options] { PaxmereMain(options); });
     ++runs;
     elapsed += machine.Now();
     ASSERT_FALSE(failed) << (machine.GuardsIntact()
