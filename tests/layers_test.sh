@@ -1,31 +1,17 @@
 #!/bin/bash
 # Checks the layering of the sources: every #include of a project header
-# must come from the same folder or go down the order below, never up and
-# never across to a sibling. Each fault is printed as FILE:LINE with the
-# include and the two layers; the exit status is 1 if there is any.
+# must come from the same folder or go down the order of layers.txt,
+# never up and never across to a sibling. Each fault is printed as
+# FILE:LINE with the include and the two layers; the exit status is 1 if
+# there is any.
 #   tests/layers_test.sh [SOURCE_DIR]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
-# Folder and rank, from the bottom. Folders of one rank are siblings: they
-# may not include each other. A folder stands for everything below it
-# unless a deeper one is listed.
-layers="
-base 0
-platform 1
-platform/sim 2
-platform/linux 2
-platform/web 2
-keyer 3
-screen 4
-morse 5
-dialogs 6
-app 7
-tools 8
-tester 8
-bench 8
-tests 9
-"
+# Folder and rank of every layer, from layers.txt. Folders of one rank
+# are siblings: they may not include each other. A folder stands for
+# everything below it unless a deeper one is listed.
+layers=$(awk '!/^#/ && NF {print $1, $2}' layers.txt)
 
 folders=$(awk 'NF {print $1}' <<<"$layers")
 # shellcheck disable=SC2086
