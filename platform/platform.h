@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/band_conditions.h"
+#include "platform/file_store.h"
 #include "platform/thread_annotations.h"
 
 namespace paxmere {
@@ -41,12 +42,6 @@ inline void AssertTickExcluded() ASSERT_CAPABILITY(tickExcluded) {}
 // its exclusion meets the analysis.
 using TickHandler = void (*)();
 
-// One entry of the current directory.
-struct DirEntry {
-  std::string name;
-  bool isDirectory = false;
-};
-
 // A local date and time of day to the minute, as the clock on the wall
 // shows it (the history file stamps each run with one).
 struct LocalTime {
@@ -57,23 +52,6 @@ struct LocalTime {
   int minute = 0;  // 0 to 59
   bool operator==(const LocalTime&) const = default;
 };
-
-// A file open for reading, from its first byte on; closed when destroyed.
-// What reads it keeps only what it asks for at a time, so a file is never
-// held whole unless its reader wants it so.
-class FileReader {
- public:
-  virtual ~FileReader() = default;
-  // Reads up to size bytes into buffer: how many were read, 0 at the end of
-  // the file, -1 with the system's reason when the read fails. A file that
-  // has grown beyond the bound it was opened with fails there.
-  virtual long Read(char* buffer, size_t size, std::string* error) = 0;
-};
-
-// The rest of a file just opened (the answer of an OpenFile) in contents;
-// false with the reason, in error, when it did not open or a read failed.
-bool ReadAll(std::unique_ptr<FileReader> reader, std::string* contents,
-             std::string* error);
 
 // Thrown by EndProgram on the simulated platform, after the exit procedures
 // have run, to hand control back to whoever started the simulated program.
