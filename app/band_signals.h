@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "base/short_string.h"
-#include "platform/band_conditions.h"
+#include "sound/band_conditions.h"
 
 namespace paxmere {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/sim_machine_testutil.h"
+#include "files/memory_files.h"
 #include "platform/sim/failing_files_testutil.h"
-#include "platform/sim/memory_files.h"
 #include "screen/messages.h"
 
 namespace paxmere {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_store.h"
+#include "files/file_store.h"
 #include "platform/platform.h"
 
 namespace paxmere {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/history_file.h"
-#include "platform/file_store.h"
+#include "files/file_store.h"
 
 namespace paxmere {
 

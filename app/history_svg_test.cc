@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sim/memory_files.h"
+#include "files/memory_files.h"
 #include "screen/messages.h"
 
 namespace paxmere {

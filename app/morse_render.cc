@@ -11,11 +11,11 @@
 #include "base/tick.h"
 #include "keyer/keyer_port.h"
 #include "morse/morse_code.h"
-#include "platform/band_mixer.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_platform.h"
 #include "screen/dos_services.h"
 #include "screen/text_file.h"
+#include "sound/band_mixer.h"
 
 namespace paxmere {
 

@@ -12,10 +12,10 @@
 #include <functional>
 #include <string>
 
+#include "files/file_store.h"
 #include "morse/sender.h"
-#include "platform/band_conditions.h"
-#include "platform/file_store.h"
-#include "platform/sample_sink.h"
+#include "sound/band_conditions.h"
+#include "sound/sample_sink.h"
 
 namespace paxmere {
 

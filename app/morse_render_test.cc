@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/sim_machine_testutil.h"
-#include "platform/band_mixer.h"
-#include "platform/sim/memory_files.h"
-#include "platform/tone_measure_testutil.h"
+#include "files/memory_files.h"
+#include "sound/band_mixer.h"
+#include "sound/tone_measure_testutil.h"
 
 namespace paxmere {
 namespace {

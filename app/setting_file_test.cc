@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/sim_machine_testutil.h"
-#include "platform/directory_files.h"
-#include "platform/scratch_dir_testutil.h"
+#include "files/directory_files.h"
+#include "files/scratch_dir_testutil.h"
 #include "screen/text_file.h"
 
 namespace paxmere {

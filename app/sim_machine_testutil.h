@@ -12,8 +12,8 @@
 
 #include <memory>
 
+#include "files/memory_files.h"
 #include "platform/platform.h"
-#include "platform/sim/memory_files.h"
 #include "platform/sim/sim_platform.h"
 
 namespace paxmere {

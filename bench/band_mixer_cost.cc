@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cstddef>
 
-#include "platform/band_conditions.h"
-#include "platform/band_mixer.h"
+#include "sound/band_conditions.h"
+#include "sound/band_mixer.h"
 
 namespace paxmere {
 

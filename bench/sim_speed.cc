@@ -4,9 +4,9 @@
 #include <string>
 
 #include "bench/stats.h"
+#include "files/scratch_dir_testutil.h"
 #include "keyer/event_queue.h"
 #include "platform/linux/program_run_testutil.h"
-#include "platform/scratch_dir_testutil.h"
 
 namespace paxmere {
 

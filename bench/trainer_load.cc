@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/tick.h"
+#include "files/scratch_dir_testutil.h"
 #include "morse/morse_code.h"
 #include "platform/linux/jack_midi_player_testutil.h"
 #include "platform/linux/midi_paddle.h"
@@ -14,7 +15,6 @@
 #include "platform/linux/realtime.h"
 #include "platform/linux/trainer_session_testutil.h"
 #include "platform/linux/uart_loopback_testutil.h"
-#include "platform/scratch_dir_testutil.h"
 
 namespace paxmere {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dialogs/keyed_screen_testutil.h"
-#include "platform/sim/memory_files.h"
+#include "files/memory_files.h"
 #include "screen/screen.h"
 
 namespace paxmere {

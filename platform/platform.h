@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/band_conditions.h"
-#include "platform/file_store.h"
-#include "platform/thread_annotations.h"
+#include "base/thread_annotations.h"
+#include "files/file_store.h"
+#include "sound/band_conditions.h"
 
 namespace paxmere {
 

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_store.h"
+#include "files/file_store.h"
+#include "files/memory_files.h"
 #include "platform/platform.h"
 #include "platform/sim/failing_files_testutil.h"
-#include "platform/sim/memory_files.h"
 #include "platform/sim/sim_platform.h"
 #include "screen/screen_testutil.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/paxmere.h"
-#include "platform/directory_files.h"
+#include "files/directory_files.h"
 #include "tools/script_runner.h"
 #include "tools/sim_script.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_store.h"
+#include "files/file_store.h"
 #include "tools/sim_script.h"
 
 namespace paxmere {

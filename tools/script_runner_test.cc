@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "files/memory_files.h"
 #include "keyer/event_queue.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
 #include "morse/morse_code.h"
 #include "platform/platform.h"
-#include "platform/sim/memory_files.h"
 
 namespace paxmere {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/directory_files.h"
+#include "files/directory_files.h"
 #include "platform/exit_procedures.h"
 #include "platform/linux/midi_paddle.h"
 #include "platform/linux/serial_line.h"

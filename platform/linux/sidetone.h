@@ -19,8 +19,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/band_conditions.h"
-#include "platform/band_mixer.h"
+#include "sound/band_conditions.h"
+#include "sound/band_mixer.h"
 
 struct PaStreamCallbackTimeInfo;
 

@@ -7,12 +7,12 @@
 #include <fstream>
 #include <string>
 
+#include "files/scratch_dir_testutil.h"
 #include "platform/linux/jack_recorder_testutil.h"
 #include "platform/linux/realtime.h"
 #include "platform/linux/sidetone.h"
 #include "platform/linux/sound_analysis_testutil.h"
-#include "platform/scratch_dir_testutil.h"
-#include "platform/tone_measure_testutil.h"
+#include "sound/tone_measure_testutil.h"
 
 namespace paxmere {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/tone_measure_testutil.h"
+#include "sound/tone_measure_testutil.h"
 
 namespace paxmere {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/sample_sink.h"
+#include "sound/sample_sink.h"
 
 typedef struct sf_private_tag SNDFILE;
 

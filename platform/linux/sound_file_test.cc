@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scratch_dir_testutil.h"
+#include "files/scratch_dir_testutil.h"
 
 namespace paxmere {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/sim/forwarding_files_testutil.h"
+#include "files/forwarding_files_testutil.h"
 #include "platform/sim/sim_platform.h"
 
 namespace paxmere {

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "files/file_store.h"
+#include "files/memory_files.h"
 #include "platform/exit_procedures.h"
-#include "platform/file_store.h"
 #include "platform/paddle_lines.h"
 #include "platform/platform.h"
-#include "platform/sim/memory_files.h"
 
 namespace paxmere {
 

@@ -25,8 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/band_conditions.h"
-#include "platform/directory_files.h"
+#include "files/directory_files.h"
 #include "platform/exit_procedures.h"
 #include "platform/paddle_lines.h"
 #include "platform/platform.h"
@@ -34,6 +33,7 @@
 #include "platform/web/web_keyboard.h"
 #include "platform/web/web_paddle.h"
 #include "platform/web/web_sound.h"
+#include "sound/band_conditions.h"
 
 namespace paxmere {
 

@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/band_conditions.h"
-#include "platform/band_mixer.h"
+#include "sound/band_conditions.h"
+#include "sound/band_mixer.h"
 
 namespace paxmere {
 

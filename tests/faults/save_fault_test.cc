@@ -20,8 +20,8 @@
 
 #include "app/settings.h"
 #include "app/sim_machine_testutil.h"
-#include "platform/directory_files.h"
-#include "platform/scratch_dir_testutil.h"
+#include "files/directory_files.h"
+#include "files/scratch_dir_testutil.h"
 
 namespace paxmere {
 namespace {

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "files/posix_write.h"
+#include "files/scratch_dir_testutil.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/trainer_session_testutil.h"
-#include "platform/posix_write.h"
-#include "platform/scratch_dir_testutil.h"
 
 namespace paxmere {
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/sim_machine_testutil.h"
-#include "platform/sim/forwarding_files_testutil.h"
+#include "files/forwarding_files_testutil.h"
 #include "screen/text_file.h"
 #include "tests/fuzz/fuzz_check_testutil.h"
 

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "app/keying_stretches_testutil.h"
-#include "base/tick.h"
 #include "app/settings.h"
+#include "base/tick.h"
+#include "files/scratch_dir_testutil.h"
 #include "keyer/event_queue.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
@@ -22,7 +23,6 @@
 #include "platform/linux/midi_paddle.h"
 #include "platform/linux/program_run_testutil.h"
 #include "platform/linux/realtime.h"
-#include "platform/scratch_dir_testutil.h"
 
 namespace paxmere {
 namespace {

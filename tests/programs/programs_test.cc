@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "files/scratch_dir_testutil.h"
 #include "platform/linux/program_run_testutil.h"
-#include "platform/scratch_dir_testutil.h"
 
 namespace paxmere {
 namespace {

@@ -11,10 +11,10 @@
 
 #include "app/keying_stretches_testutil.h"
 #include "base/tick.h"
+#include "files/scratch_dir_testutil.h"
 #include "platform/linux/program_run_testutil.h"
 #include "platform/linux/realtime.h"
 #include "platform/linux/uart_loopback_testutil.h"
-#include "platform/scratch_dir_testutil.h"
 
 namespace paxmere {
 namespace {

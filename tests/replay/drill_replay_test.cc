@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/paxmere.h"
-#include "platform/scratch_dir_testutil.h"
-#include "platform/sim/memory_files.h"
+#include "files/memory_files.h"
+#include "files/scratch_dir_testutil.h"
 #include "tools/script_runner.h"
 #include "tools/sim_script.h"
 

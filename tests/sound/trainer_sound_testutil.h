@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "files/scratch_dir_testutil.h"
 #include "platform/linux/jack_recorder_testutil.h"
 #include "platform/linux/trainer_session_testutil.h"
-#include "platform/scratch_dir_testutil.h"
 
 namespace paxmere {
 

@@ -1,10 +1,10 @@
-#include "platform/sim/memory_files.h"
+#include "files/memory_files.h"
 
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
-#include "platform/temp_names.h"
+#include "files/temp_names.h"
 
 namespace paxmere {
 

@@ -2,15 +2,15 @@
 // the stores that tests and fuzz targets put in front of a machine's files
 // to watch or change a few of the calls, overriding only those.
 
-#ifndef PAXMERE_PLATFORM_SIM_FORWARDING_FILES_TESTUTIL_H_
-#define PAXMERE_PLATFORM_SIM_FORWARDING_FILES_TESTUTIL_H_
+#ifndef PAXMERE_FILES_FORWARDING_FILES_TESTUTIL_H_
+#define PAXMERE_FILES_FORWARDING_FILES_TESTUTIL_H_
 
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/file_store.h"
+#include "files/file_store.h"
 
 namespace paxmere {
 
@@ -39,4 +39,4 @@ class ForwardingFiles : public FileStore {
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_PLATFORM_SIM_FORWARDING_FILES_TESTUTIL_H_
+#endif  // PAXMERE_FILES_FORWARDING_FILES_TESTUTIL_H_

@@ -1,4 +1,4 @@
-#include "platform/tone_generator.h"
+#include "sound/tone_generator.h"
 
 #include <gtest/gtest.h>
 

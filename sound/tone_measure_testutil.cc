@@ -1,4 +1,4 @@
-#include "platform/tone_measure_testutil.h"
+#include "sound/tone_measure_testutil.h"
 
 #include <cmath>
 #include <numbers>

@@ -4,8 +4,8 @@
 // target is at every moment either the old file or the whole new one;
 // and, at start-up, the removal of what a write cut short left behind.
 
-#ifndef PAXMERE_PLATFORM_POSIX_WRITE_H_
-#define PAXMERE_PLATFORM_POSIX_WRITE_H_
+#ifndef PAXMERE_FILES_POSIX_WRITE_H_
+#define PAXMERE_FILES_POSIX_WRITE_H_
 
 #include <cstdint>
 #include <string>
@@ -14,7 +14,7 @@ namespace paxmere {
 
 // Replaces the file name (made if missing) with contents. A name that is
 // a symbolic link replaces the file the link leads to; the link stays.
-// The temporary file (platform/temp_names.h) is made in the target's
+// The temporary file (files/temp_names.h) is made in the target's
 // directory under a name nobody can guess, exclusively and never through
 // a link, and removed again on every failure. The new file keeps the old
 // one's permissions. A file the user may not write, or nobody may (no
@@ -49,4 +49,4 @@ void SetTempRandomHook(uint64_t (*random)());
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_PLATFORM_POSIX_WRITE_H_
+#endif  // PAXMERE_FILES_POSIX_WRITE_H_

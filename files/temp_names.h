@@ -2,11 +2,11 @@
 // renames them over their target: ".NAME.XXXXXXXX.paxtmp", NAME the
 // target's own name (its start, where the whole would pass the 255 bytes
 // of a file name) and X eight random letters or digits. The writes make
-// them (platform/posix_write), and the start-up cleanup and the files kept
+// them (files/posix_write), and the start-up cleanup and the files kept
 // in memory know them by that pattern alone.
 
-#ifndef PAXMERE_PLATFORM_TEMP_NAMES_H_
-#define PAXMERE_PLATFORM_TEMP_NAMES_H_
+#ifndef PAXMERE_FILES_TEMP_NAMES_H_
+#define PAXMERE_FILES_TEMP_NAMES_H_
 
 #include <cstdint>
 #include <string>
@@ -26,4 +26,4 @@ bool IsTempName(std::string_view name);
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_PLATFORM_TEMP_NAMES_H_
+#endif  // PAXMERE_FILES_TEMP_NAMES_H_

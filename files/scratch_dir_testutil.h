@@ -3,8 +3,8 @@
 // the ones that run the real programs or try the real file calls. Also
 // reads a real file back whole, for the tests that check what was written.
 
-#ifndef PAXMERE_PLATFORM_SCRATCH_DIR_TESTUTIL_H_
-#define PAXMERE_PLATFORM_SCRATCH_DIR_TESTUTIL_H_
+#ifndef PAXMERE_FILES_SCRATCH_DIR_TESTUTIL_H_
+#define PAXMERE_FILES_SCRATCH_DIR_TESTUTIL_H_
 
 #include <filesystem>
 #include <string>
@@ -48,4 +48,4 @@ std::string FileText(const std::string& path);
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_PLATFORM_SCRATCH_DIR_TESTUTIL_H_
+#endif  // PAXMERE_FILES_SCRATCH_DIR_TESTUTIL_H_

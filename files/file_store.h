@@ -6,8 +6,8 @@
 // for reading and the directory entry they hand out are the ones the
 // Platform hands on to the program.
 
-#ifndef PAXMERE_PLATFORM_FILE_STORE_H_
-#define PAXMERE_PLATFORM_FILE_STORE_H_
+#ifndef PAXMERE_FILES_FILE_STORE_H_
+#define PAXMERE_FILES_FILE_STORE_H_
 
 #include <cstddef>
 #include <memory>
@@ -54,4 +54,4 @@ class FileStore {
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_PLATFORM_FILE_STORE_H_
+#endif  // PAXMERE_FILES_FILE_STORE_H_

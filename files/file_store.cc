@@ -1,4 +1,4 @@
-#include "platform/file_store.h"
+#include "files/file_store.h"
 
 namespace paxmere {
 

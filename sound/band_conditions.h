@@ -5,8 +5,8 @@
 // platform records them. All zero is a clean band, the trainer's sound as
 // it always was.
 
-#ifndef PAXMERE_PLATFORM_BAND_CONDITIONS_H_
-#define PAXMERE_PLATFORM_BAND_CONDITIONS_H_
+#ifndef PAXMERE_SOUND_BAND_CONDITIONS_H_
+#define PAXMERE_SOUND_BAND_CONDITIONS_H_
 
 #include <cstdint>
 
@@ -61,4 +61,4 @@ struct QrmSignal {
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_PLATFORM_BAND_CONDITIONS_H_
+#endif  // PAXMERE_SOUND_BAND_CONDITIONS_H_

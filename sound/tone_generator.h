@@ -5,8 +5,8 @@
 // takes no lock, and being a plain class it can be checked on a rendered
 // buffer.
 
-#ifndef PAXMERE_PLATFORM_TONE_GENERATOR_H_
-#define PAXMERE_PLATFORM_TONE_GENERATOR_H_
+#ifndef PAXMERE_SOUND_TONE_GENERATOR_H_
+#define PAXMERE_SOUND_TONE_GENERATOR_H_
 
 #include <cstdint>
 #include <vector>
@@ -47,4 +47,4 @@ class ToneGenerator {
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_PLATFORM_TONE_GENERATOR_H_
+#endif  // PAXMERE_SOUND_TONE_GENERATOR_H_

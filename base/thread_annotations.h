@@ -3,8 +3,8 @@
 // and the foreground under the tick exclusion may touch; a clang build with
 // -Wthread-safety checks every access. Other compilers see nothing.
 
-#ifndef PAXMERE_PLATFORM_THREAD_ANNOTATIONS_H_
-#define PAXMERE_PLATFORM_THREAD_ANNOTATIONS_H_
+#ifndef PAXMERE_BASE_THREAD_ANNOTATIONS_H_
+#define PAXMERE_BASE_THREAD_ANNOTATIONS_H_
 
 #if defined(__clang__)
 #define PAXMERE_THREAD_ANNOTATION(x) __attribute__((x))
@@ -50,4 +50,4 @@
   PAXMERE_THREAD_ANNOTATION(no_thread_safety_analysis)
 #endif
 
-#endif  // PAXMERE_PLATFORM_THREAD_ANNOTATIONS_H_
+#endif  // PAXMERE_BASE_THREAD_ANNOTATIONS_H_

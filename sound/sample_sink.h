@@ -2,8 +2,8 @@
 // a time: a sound file on the real machine, a buffer in the tests. The
 // Morse audio renderer writes to one.
 
-#ifndef PAXMERE_PLATFORM_SAMPLE_SINK_H_
-#define PAXMERE_PLATFORM_SAMPLE_SINK_H_
+#ifndef PAXMERE_SOUND_SAMPLE_SINK_H_
+#define PAXMERE_SOUND_SAMPLE_SINK_H_
 
 namespace paxmere {
 
@@ -17,4 +17,4 @@ class SampleSink {
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_PLATFORM_SAMPLE_SINK_H_
+#endif  // PAXMERE_SOUND_SAMPLE_SINK_H_

@@ -2,8 +2,8 @@
 // mixer, of the Morse audio files and of the real sidetone share: how
 // strong one pitch is in a stretch of samples.
 
-#ifndef PAXMERE_PLATFORM_TONE_MEASURE_TESTUTIL_H_
-#define PAXMERE_PLATFORM_TONE_MEASURE_TESTUTIL_H_
+#ifndef PAXMERE_SOUND_TONE_MEASURE_TESTUTIL_H_
+#define PAXMERE_SOUND_TONE_MEASURE_TESTUTIL_H_
 
 #include <cstddef>
 #include <vector>
@@ -21,4 +21,4 @@ double Rms(const std::vector<float>& samples, size_t from, size_t to);
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_PLATFORM_TONE_MEASURE_TESTUTIL_H_
+#endif  // PAXMERE_SOUND_TONE_MEASURE_TESTUTIL_H_

@@ -1,10 +1,10 @@
-#include "platform/directory_files.h"
+#include "files/directory_files.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include "platform/posix_reader.h"
-#include "platform/posix_write.h"
+#include "files/posix_reader.h"
+#include "files/posix_write.h"
 
 namespace paxmere {
 

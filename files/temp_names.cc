@@ -1,4 +1,4 @@
-#include "platform/temp_names.h"
+#include "files/temp_names.h"
 
 #include <algorithm>
 

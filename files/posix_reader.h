@@ -4,14 +4,14 @@
 // program leaves under a file's name (a FIFO, a device, a directory, a
 // link to one) is refused before it could block or cost memory.
 
-#ifndef PAXMERE_PLATFORM_POSIX_READER_H_
-#define PAXMERE_PLATFORM_POSIX_READER_H_
+#ifndef PAXMERE_FILES_POSIX_READER_H_
+#define PAXMERE_FILES_POSIX_READER_H_
 
 #include <cstddef>
 #include <memory>
 #include <string>
 
-#include "platform/file_store.h"
+#include "files/file_store.h"
 
 namespace paxmere {
 
@@ -21,4 +21,4 @@ std::unique_ptr<FileReader> PosixOpenFile(const std::string& name,
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_PLATFORM_POSIX_READER_H_
+#endif  // PAXMERE_FILES_POSIX_READER_H_

@@ -7,15 +7,15 @@
 // does for real). It holds one level: a name with a '/' is never found and
 // cannot be written. A file it holds is always a regular one.
 
-#ifndef PAXMERE_PLATFORM_SIM_MEMORY_FILES_H_
-#define PAXMERE_PLATFORM_SIM_MEMORY_FILES_H_
+#ifndef PAXMERE_FILES_MEMORY_FILES_H_
+#define PAXMERE_FILES_MEMORY_FILES_H_
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/file_store.h"
+#include "files/file_store.h"
 
 namespace paxmere {
 
@@ -50,4 +50,4 @@ class MemoryFiles : public FileStore {
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_PLATFORM_SIM_MEMORY_FILES_H_
+#endif  // PAXMERE_FILES_MEMORY_FILES_H_

@@ -1,4 +1,4 @@
-#include "platform/posix_reader.h"
+#include "files/posix_reader.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/scratch_dir_testutil.h"
+#include "files/scratch_dir_testutil.h"
 
 namespace paxmere {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/band_mixer.h"
+#include "sound/band_mixer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,14 +11,14 @@
 // samples the single ToneGenerator gave before: the sidetone, or the
 // station's tone at the same level.
 
-#ifndef PAXMERE_PLATFORM_BAND_MIXER_H_
-#define PAXMERE_PLATFORM_BAND_MIXER_H_
+#ifndef PAXMERE_SOUND_BAND_MIXER_H_
+#define PAXMERE_SOUND_BAND_MIXER_H_
 
 #include <cstdint>
 #include <vector>
 
-#include "platform/band_conditions.h"
-#include "platform/tone_generator.h"
+#include "sound/band_conditions.h"
+#include "sound/tone_generator.h"
 
 namespace paxmere {
 
@@ -87,4 +87,4 @@ class BandMixer {
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_PLATFORM_BAND_MIXER_H_
+#endif  // PAXMERE_SOUND_BAND_MIXER_H_

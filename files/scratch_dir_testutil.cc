@@ -1,4 +1,4 @@
-#include "platform/scratch_dir_testutil.h"
+#include "files/scratch_dir_testutil.h"
 
 #include <stdlib.h>
 

@@ -1,4 +1,4 @@
-#include "platform/posix_reader.h"
+#include "files/posix_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -4,13 +4,13 @@
 // storage), and paxmere-sim runs the trainer on one, as its users expect
 // of a run in their own directory.
 
-#ifndef PAXMERE_PLATFORM_DIRECTORY_FILES_H_
-#define PAXMERE_PLATFORM_DIRECTORY_FILES_H_
+#ifndef PAXMERE_FILES_DIRECTORY_FILES_H_
+#define PAXMERE_FILES_DIRECTORY_FILES_H_
 
 #include <string>
 #include <vector>
 
-#include "platform/file_store.h"
+#include "files/file_store.h"
 
 namespace paxmere {
 
@@ -26,4 +26,4 @@ class DirectoryFiles : public FileStore {
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_PLATFORM_DIRECTORY_FILES_H_
+#endif  // PAXMERE_FILES_DIRECTORY_FILES_H_

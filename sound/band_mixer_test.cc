@@ -1,4 +1,4 @@
-#include "platform/band_mixer.h"
+#include "sound/band_mixer.h"
 
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/tone_measure_testutil.h"
+#include "sound/tone_measure_testutil.h"
 
 namespace paxmere {
 namespace {

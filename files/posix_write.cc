@@ -1,4 +1,4 @@
-#include "platform/posix_write.h"
+#include "files/posix_write.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/temp_names.h"
+#include "files/temp_names.h"
 
 namespace paxmere {
 

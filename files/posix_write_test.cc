@@ -1,4 +1,4 @@
-#include "platform/posix_write.h"
+#include "files/posix_write.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scratch_dir_testutil.h"
-#include "platform/temp_names.h"
+#include "files/scratch_dir_testutil.h"
+#include "files/temp_names.h"
 
 namespace paxmere {
 namespace {
