@@ -7,6 +7,7 @@
 #include "dialogs/framed_window.h"
 #include "morse/morse_code.h"
 #include "screen/console.h"
+#include "screen/screen.h"
 #include "screen/text_file.h"
 #include "screen/text_format.h"
 

@@ -17,6 +17,7 @@ uint16_t screenSegment = 0xB800;
 namespace {
 
 constexpr uint8_t kShade = 0xB0;
+constexpr int kTitleBoxWidth = 38;
 
 // Attributes of the roles in the order of ColourRole.
 constexpr std::array<uint8_t, kColourRoles> kColourScheme = {
@@ -81,6 +82,12 @@ void InitVideo() {
   monoDisplay = StartMode() == 7;
   SetTextMode(monoDisplay ? 2 : 3);
   screenSegment = monoDisplay ? 0xB000 : 0xB800;
+}
+
+void SetCursor(bool visible) {
+  uint16_t shape = 0x0E0E;
+  if (visible) shape = monoDisplay ? 0x0C0D : 0x0607;
+  Host().SetCursorShape(shape);
 }
 
 uint8_t MakeAttribute(int foreground, int background) {
@@ -158,6 +165,12 @@ void RestoreRegion(Window* win) {
   }
   win->savedCells.clear();
   win->savedCells.shrink_to_fit();
+}
+
+void WriteCentredLine(const Window& box, int* line, const ShortString& text) {
+  GotoColRow(box.left + 1, *line);
+  Write(Centre(text, kTitleBoxWidth));
+  ++*line;
 }
 
 void WriteAt(int col, int row, const ShortString& text, uint8_t attr) {

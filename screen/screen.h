@@ -1,8 +1,9 @@
 // The 80 x 25 text screen as every window of the trainer sees it: start-up
-// video set-up, framed windows that save what they cover and put it back on
-// closing, direct writers into screen memory, and the colour scheme of
-// eleven attribute roles. Menus, dialogs, the sender and the exercises draw
-// through it; windows are opened and closed in nested order by their owners.
+// video set-up and the cursor's shape, framed windows that save what they
+// cover and put it back on closing, the title box's centred lines, direct
+// writers into screen memory, and the colour scheme of eleven attribute
+// roles. Menus, dialogs, the sender and the exercises draw through it;
+// windows are opened and closed in nested order by their owners.
 //
 // Nothing here writes outside the screen's memory: cells that a position or
 // size would place beyond it are dropped.
@@ -71,6 +72,9 @@ extern uint16_t screenSegment;
 // Sets the text mode from the start-up mode (7 -> 2 and monochrome, any
 // other -> 3 and colour).
 void InitVideo();
+// Shows the text cursor (lines 6-7, or 12-13 on a monochrome display) or
+// hides it below the cell.
+void SetCursor(bool visible);
 
 // background * 16 + foreground.
 uint8_t MakeAttribute(int foreground, int background);
@@ -91,6 +95,9 @@ void CloseWindow(Window* win);
 // The two halves of opening and closing; other modules do not call them.
 void SaveRegion(Window* win);
 void RestoreRegion(Window* win);
+// Writes text centred in 38 columns from column box.left + 1 of row *line,
+// then moves *line down by one: the title box's lines.
+void WriteCentredLine(const Window& box, int* line, const ShortString& text);
 
 // Writes text in attr straight into screen memory from the cell at col, row
 // (1-based); past column 80 it continues on the next row. The cursor and

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -127,6 +128,19 @@ TEST_F(ScreenTest, FooterIsCentredOnTheLastInteriorRow) {
   }
 }
 
+TEST_F(ScreenTest, WriteCentredLineAdvancesTheLineCounter) {
+  Window box;
+  box.left = 20;
+  int line = 11;
+  WriteCentredLine(box, &line, "Paxmere 1.4b");
+  WriteCentredLine(box, &line, "ab");
+  EXPECT_EQ(line, 13);
+  EXPECT_EQ(RowText(11, 21, 58),
+            std::string(13, ' ') + "Paxmere 1.4b" + std::string(13, ' '));
+  EXPECT_EQ(RowText(12, 21, 58),
+            std::string(18, ' ') + "ab" + std::string(18, ' '));
+}
+
 TEST_F(ScreenTest, OverlappingWindowsClosedInReverseRestoreEveryByte) {
   FillScreenWithPattern();
   const std::string before = Screen();
@@ -191,6 +205,21 @@ TEST_F(ScreenTest, InitVideoFollowsTheStartMode) {
     EXPECT_EQ(sim_.textMode(), c.textMode);
     EXPECT_EQ(screenSegment, c.segment);
   }
+}
+
+TEST_F(ScreenTest, CursorShapes) {
+  struct Case {
+    bool visible;
+    bool mono;
+    uint16_t shape;
+  };
+  for (Case c : {Case{true, false, 0x0607}, Case{true, true, 0x0C0D},
+                 Case{false, false, 0x0E0E}, Case{false, true, 0x0E0E}}) {
+    monoDisplay = c.mono;
+    SetCursor(c.visible);
+    EXPECT_EQ(sim_.cursorShape(), c.shape) << c.visible << c.mono;
+  }
+  monoDisplay = false;
 }
 
 TEST_F(ScreenTest, WriteAtGoesStraightIntoMemoryAndRunsOnPastColumn80) {

@@ -4,16 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/platform.h"
 #include "screen/console.h"
 
 namespace paxmere {
-
-namespace {
-
-constexpr int kTitleBoxWidth = 38;
-
-}  // namespace
 
 ShortString IntToText(long n) { return ShortString(std::to_string(n)); }
 
@@ -64,18 +57,6 @@ void WriteInAttribute(const ShortString& text, uint8_t attr) {
   TextAttribute = attr;
   Write(text);
   TextAttribute = saved;
-}
-
-void WriteCentredLine(const Window& box, int* line, const ShortString& text) {
-  GotoColRow(box.left + 1, *line);
-  Write(Centre(text, kTitleBoxWidth));
-  ++*line;
-}
-
-void SetCursor(bool visible) {
-  uint16_t shape = 0x0E0E;
-  if (visible) shape = monoDisplay ? 0x0C0D : 0x0607;
-  Host().SetCursorShape(shape);
 }
 
 }  // namespace paxmere

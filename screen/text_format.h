@@ -1,6 +1,6 @@
 // Small text helpers every screen shares: numbers and times as text,
-// centring and right-aligning for menus and statistics, writing in an
-// attribute, the title box's centred lines, and the cursor shape.
+// centring and right-aligning for menus and statistics, and writing in an
+// attribute. The screen's windows centre their footers with them.
 
 #ifndef PAXMERE_SCREEN_TEXT_FORMAT_H_
 #define PAXMERE_SCREEN_TEXT_FORMAT_H_
@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "base/short_string.h"
-#include "screen/screen.h"
 
 namespace paxmere {
 
@@ -27,12 +26,6 @@ ShortString Centre(const ShortString& text, int width);
 void PadRight(ShortString* line, int width, const ShortString& tail);
 // Writes text at the cursor in attr; TextAttribute is left as it was.
 void WriteInAttribute(const ShortString& text, uint8_t attr);
-// Writes text centred in 38 columns from column box.left + 1 of row *line,
-// then moves *line down by one: the title box's lines.
-void WriteCentredLine(const Window& box, int* line, const ShortString& text);
-// Shows the text cursor (lines 6-7, or 12-13 on a monochrome display) or
-// hides it below the cell.
-void SetCursor(bool visible);
 
 }  // namespace paxmere
 

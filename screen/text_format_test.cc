@@ -92,33 +92,5 @@ TEST_F(TextWriterTest, WriteInAttributeRestoresTheAttribute) {
   EXPECT_EQ(TextAttribute, 0x1F);
 }
 
-TEST_F(TextWriterTest, WriteCentredLineAdvancesTheLineCounter) {
-  Window box;
-  box.left = 20;
-  int line = 11;
-  WriteCentredLine(box, &line, "Paxmere 1.4b");
-  WriteCentredLine(box, &line, "ab");
-  EXPECT_EQ(line, 13);
-  EXPECT_EQ(RowText(11, 21, 58),
-            std::string(13, ' ') + "Paxmere 1.4b" + std::string(13, ' '));
-  EXPECT_EQ(RowText(12, 21, 58),
-            std::string(18, ' ') + "ab" + std::string(18, ' '));
-}
-
-TEST_F(TextWriterTest, CursorShapes) {
-  struct Case {
-    bool visible;
-    bool mono;
-    uint16_t shape;
-  };
-  for (Case c : {Case{true, false, 0x0607}, Case{true, true, 0x0C0D},
-                 Case{false, false, 0x0E0E}, Case{false, true, 0x0E0E}}) {
-    monoDisplay = c.mono;
-    SetCursor(c.visible);
-    EXPECT_EQ(sim_.cursorShape(), c.shape) << c.visible << c.mono;
-  }
-  monoDisplay = false;
-}
-
 }  // namespace
 }  // namespace paxmere
