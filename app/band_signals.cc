@@ -4,7 +4,7 @@
 
 #include "app/settings.h"
 #include "morse/morse_code.h"
-#include "screen/dos_services.h"
+#include "runtime/dos_services.h"
 
 namespace paxmere {
 

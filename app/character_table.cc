@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "screen/messages.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 

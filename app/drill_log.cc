@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/character_table.h"
-#include "screen/messages.h"
-#include "screen/text_file.h"
-#include "screen/text_format.h"
+#include "console/text_format.h"
+#include "runtime/messages.h"
+#include "runtime/text_file.h"
 
 namespace paxmere {
 

@@ -8,7 +8,7 @@
 #include "app/sim_machine_testutil.h"
 #include "files/memory_files.h"
 #include "platform/sim/failing_files_testutil.h"
-#include "screen/messages.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 namespace {

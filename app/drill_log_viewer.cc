@@ -3,12 +3,12 @@
 #include <optional>
 
 #include "app/exercise_window.h"
+#include "console/console.h"
+#include "console/screen.h"
 #include "dialogs/framed_window.h"
 #include "morse/morse_code.h"
 #include "platform/platform.h"
-#include "screen/console.h"
-#include "screen/messages.h"
-#include "screen/screen.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 

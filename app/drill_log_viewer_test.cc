@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/drill_log.h"
+#include "console/screen.h"
+#include "console/screen_testutil.h"
 #include "dialogs/keyed_screen_testutil.h"
-#include "screen/screen.h"
-#include "screen/screen_testutil.h"
 
 namespace paxmere {
 namespace {

@@ -13,12 +13,12 @@
 #include "app/paddle_settings.h"
 #include "app/settings.h"
 #include "app/settings_menu.h"
+#include "console/text_format.h"
 #include "dialogs/file_selector.h"
 #include "dialogs/message_box.h"
 #include "dialogs/value_editor.h"
 #include "platform/platform.h"
-#include "screen/messages.h"
-#include "screen/text_format.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 

@@ -4,12 +4,12 @@
 
 #include "app/drill_log.h"
 #include "app/exercise_window.h"
+#include "console/console.h"
+#include "console/screen.h"
+#include "console/text_format.h"
 #include "keyer/event_queue.h"
 #include "platform/platform.h"
-#include "screen/console.h"
-#include "screen/messages.h"
-#include "screen/screen.h"
-#include "screen/text_format.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 

@@ -6,11 +6,11 @@
 
 #include "app/drill_log.h"
 #include "app/sim_machine_testutil.h"
+#include "console/console.h"
+#include "console/screen.h"
+#include "console/screen_testutil.h"
 #include "keyer/event_queue.h"
-#include "screen/console.h"
-#include "screen/messages.h"
-#include "screen/screen.h"
-#include "screen/screen_testutil.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 namespace {

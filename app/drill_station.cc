@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "app/settings.h"
-#include "screen/dos_services.h"
+#include "runtime/dos_services.h"
 
 namespace paxmere {
 

@@ -5,9 +5,9 @@
 
 #include "app/character_tally.h"
 #include "app/settings.h"
+#include "console/text_format.h"
 #include "dialogs/message_box.h"
-#include "screen/messages.h"
-#include "screen/text_format.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 

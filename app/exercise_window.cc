@@ -1,9 +1,9 @@
 #include "app/exercise_window.h"
 
+#include "console/console.h"
 #include "dialogs/framed_window.h"
 #include "platform/platform.h"
-#include "screen/console.h"
-#include "screen/messages.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 

@@ -8,7 +8,7 @@
 #define PAXMERE_APP_EXERCISE_WINDOW_H_
 
 #include "base/short_string.h"
-#include "screen/screen.h"
+#include "console/screen.h"
 
 namespace paxmere {
 

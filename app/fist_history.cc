@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/settings.h"
-#include "screen/text_format.h"
+#include "console/text_format.h"
 
 namespace paxmere {
 

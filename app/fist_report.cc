@@ -3,12 +3,12 @@
 #include <optional>
 
 #include "app/settings.h"
+#include "console/console.h"
+#include "console/screen.h"
+#include "console/text_format.h"
 #include "dialogs/framed_window.h"
 #include "dialogs/message_box.h"
-#include "screen/console.h"
-#include "screen/messages.h"
-#include "screen/screen.h"
-#include "screen/text_format.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 

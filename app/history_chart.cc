@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "screen/messages.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/messages.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 namespace {

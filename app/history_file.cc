@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "app/file_bounds.h"
-#include "screen/text_file.h"
+#include "runtime/text_file.h"
 
 namespace paxmere {
 

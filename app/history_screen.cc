@@ -8,11 +8,11 @@
 #include "app/history_chart.h"
 #include "app/history_file.h"
 #include "app/worst_characters_window.h"
+#include "console/screen.h"
+#include "console/text_format.h"
 #include "dialogs/framed_window.h"
 #include "morse/morse_code.h"
-#include "screen/messages.h"
-#include "screen/screen.h"
-#include "screen/text_format.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 

@@ -2,7 +2,7 @@
 
 #include "app/settings.h"
 #include "dialogs/menu.h"
-#include "screen/messages.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 

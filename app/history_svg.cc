@@ -6,7 +6,7 @@
 
 #include "app/history_chart.h"
 #include "base/cp437.h"
-#include "screen/messages.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 

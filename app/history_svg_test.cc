@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "files/memory_files.h"
-#include "screen/messages.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "app/settings.h"
 #include "keyer/keyer.h"
-#include "screen/messages.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 

@@ -10,16 +10,16 @@
 #include "app/paddle_settings.h"
 #include "app/settings.h"
 #include "app/settings_menu.h"
+#include "console/console.h"
+#include "console/screen.h"
+#include "console/text_format.h"
 #include "keyer/event_queue.h"
 #include "keyer/fist_tally.h"
 #include "keyer/keyer.h"
 #include "keyer/keying_trace.h"
 #include "morse/morse_code.h"
 #include "platform/platform.h"
-#include "screen/console.h"
-#include "screen/messages.h"
-#include "screen/screen.h"
-#include "screen/text_format.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 

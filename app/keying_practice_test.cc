@@ -8,10 +8,10 @@
 #include "app/history_file.h"
 #include "app/paddle_settings.h"
 #include "app/settings.h"
+#include "console/text_format.h"
 #include "dialogs/keyed_screen_testutil.h"
 #include "platform/sim/failing_files_testutil.h"
-#include "screen/messages.h"
-#include "screen/text_format.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 namespace {

@@ -13,8 +13,8 @@
 #include "morse/morse_code.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_platform.h"
-#include "screen/dos_services.h"
-#include "screen/text_file.h"
+#include "runtime/dos_services.h"
+#include "runtime/text_file.h"
 #include "sound/band_mixer.h"
 
 namespace paxmere {

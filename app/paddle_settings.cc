@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "app/settings.h"
+#include "console/text_format.h"
 #include "dialogs/value_editor.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
-#include "screen/messages.h"
-#include "screen/text_format.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 

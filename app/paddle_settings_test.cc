@@ -6,7 +6,7 @@
 
 #include "app/sim_machine_testutil.h"
 #include "keyer/keyer.h"
-#include "screen/messages.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 namespace {

@@ -10,15 +10,15 @@
 #include "app/settings.h"
 #include "app/skill_drill.h"
 #include "base/cp437.h"
+#include "console/console.h"
+#include "console/screen.h"
+#include "console/text_format.h"
 #include "keyer/keyer_port.h"
 #include "morse/morse_code.h"
 #include "morse/sender.h"
 #include "platform/platform.h"
-#include "screen/console.h"
-#include "screen/dos_services.h"
-#include "screen/messages.h"
-#include "screen/screen.h"
-#include "screen/text_format.h"
+#include "runtime/dos_services.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 

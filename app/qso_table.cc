@@ -3,7 +3,7 @@
 #include "app/file_bounds.h"
 #include "app/setting_file.h"
 #include "app/settings.h"
-#include "screen/text_file.h"
+#include "runtime/text_file.h"
 
 namespace paxmere {
 

@@ -5,11 +5,11 @@
 #include "app/history_setting.h"
 #include "app/settings.h"
 #include "app/settings_menu.h"
+#include "console/text_format.h"
 #include "dialogs/file_selector.h"
 #include "dialogs/value_editor.h"
 #include "morse/sender.h"
-#include "screen/messages.h"
-#include "screen/text_format.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 

@@ -8,15 +8,15 @@
 #include "app/reading_menu.h"
 #include "app/setting_file.h"
 #include "app/settings.h"
+#include "console/console.h"
+#include "console/screen.h"
+#include "console/text_format.h"
 #include "dialogs/message_box.h"
 #include "keyer/event_queue.h"
 #include "morse/sender.h"
 #include "platform/platform.h"
-#include "screen/console.h"
-#include "screen/messages.h"
-#include "screen/screen.h"
-#include "screen/text_file.h"
-#include "screen/text_format.h"
+#include "runtime/messages.h"
+#include "runtime/text_file.h"
 
 namespace paxmere {
 

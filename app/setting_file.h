@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "base/short_string.h"
-#include "screen/text_file.h"
+#include "runtime/text_file.h"
 
 namespace paxmere {
 

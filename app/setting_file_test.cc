@@ -8,7 +8,7 @@
 #include "app/sim_machine_testutil.h"
 #include "files/directory_files.h"
 #include "files/scratch_dir_testutil.h"
-#include "screen/text_file.h"
+#include "runtime/text_file.h"
 
 namespace paxmere {
 namespace {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/file_bounds.h"
+#include "console/console.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
-#include "screen/console.h"
-#include "screen/messages.h"
-#include "screen/text_file.h"
+#include "runtime/messages.h"
+#include "runtime/text_file.h"
 
 namespace paxmere {
 

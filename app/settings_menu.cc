@@ -1,6 +1,6 @@
 #include "app/settings_menu.h"
 
-#include "screen/screen.h"
+#include "console/screen.h"
 
 namespace paxmere {
 

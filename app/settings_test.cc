@@ -13,7 +13,7 @@
 #include "keyer/keyer_port.h"
 #include "platform/sim/failing_files_testutil.h"
 #include "platform/sim/sim_platform.h"
-#include "screen/messages.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 namespace {

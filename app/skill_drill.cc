@@ -12,14 +12,14 @@
 #include "app/prompt_voice.h"
 #include "app/qso_table.h"
 #include "app/settings.h"
+#include "console/console.h"
+#include "console/text_format.h"
 #include "dialogs/message_box.h"
 #include "keyer/event_queue.h"
 #include "morse/sender.h"
 #include "platform/platform.h"
-#include "screen/console.h"
-#include "screen/dos_services.h"
-#include "screen/messages.h"
-#include "screen/text_format.h"
+#include "runtime/dos_services.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 

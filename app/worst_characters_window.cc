@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "app/character_table.h"
+#include "console/console.h"
+#include "console/screen.h"
 #include "dialogs/framed_window.h"
 #include "dialogs/message_box.h"
-#include "screen/console.h"
-#include "screen/messages.h"
-#include "screen/screen.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 

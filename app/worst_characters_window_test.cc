@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogs/keyed_screen_testutil.h"
-#include "screen/messages.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 namespace {

@@ -4,12 +4,12 @@
 #include <string_view>
 #include <utility>
 
+#include "console/console.h"
+#include "console/screen.h"
+#include "console/text_format.h"
 #include "dialogs/framed_window.h"
 #include "morse/morse_code.h"
-#include "screen/console.h"
-#include "screen/screen.h"
-#include "screen/text_file.h"
-#include "screen/text_format.h"
+#include "runtime/text_file.h"
 
 namespace paxmere {
 

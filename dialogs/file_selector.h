@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "base/short_string.h"
+#include "console/screen.h"
 #include "dialogs/menu.h"
-#include "screen/screen.h"
 
 namespace paxmere {
 

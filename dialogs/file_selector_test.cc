@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "console/screen.h"
 #include "dialogs/keyed_screen_testutil.h"
 #include "files/memory_files.h"
-#include "screen/screen.h"
 
 namespace paxmere {
 namespace {

@@ -7,7 +7,7 @@
 #define PAXMERE_DIALOGS_FRAMED_WINDOW_H_
 
 #include "base/short_string.h"
-#include "screen/screen.h"
+#include "console/screen.h"
 
 namespace paxmere {
 

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "console/console.h"
+#include "console/screen.h"
+#include "console/screen_testutil.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
 #include "morse/morse_code.h"
 #include "morse/morse_testutil.h"
-#include "screen/console.h"
-#include "screen/screen.h"
-#include "screen/screen_testutil.h"
 
 namespace paxmere {
 

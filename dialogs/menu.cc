@@ -1,10 +1,10 @@
 #include "dialogs/menu.h"
 
+#include "console/console.h"
+#include "console/text_format.h"
 #include "morse/morse_code.h"
-#include "screen/console.h"
-#include "screen/dos_services.h"
-#include "screen/messages.h"
-#include "screen/text_format.h"
+#include "runtime/dos_services.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "base/short_string.h"
-#include "screen/screen.h"
+#include "console/screen.h"
 
 namespace paxmere {
 

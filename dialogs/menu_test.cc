@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "console/console.h"
+#include "console/screen.h"
 #include "dialogs/keyed_screen_testutil.h"
-#include "screen/console.h"
-#include "screen/messages.h"
-#include "screen/screen.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 namespace {

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "console/console.h"
+#include "console/screen.h"
+#include "console/text_format.h"
 #include "dialogs/framed_window.h"
 #include "keyer/event_queue.h"
 #include "morse/morse_code.h"
 #include "morse/sender.h"
 #include "platform/platform.h"
-#include "screen/console.h"
-#include "screen/messages.h"
-#include "screen/screen.h"
-#include "screen/text_format.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
+#include "console/screen.h"
 #include "dialogs/keyed_screen_testutil.h"
 #include "keyer/event_queue.h"
 #include "morse/sender.h"
-#include "screen/screen.h"
 
 namespace paxmere {
 namespace {

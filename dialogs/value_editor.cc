@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "console/console.h"
+#include "console/screen.h"
+#include "console/text_format.h"
 #include "dialogs/framed_window.h"
 #include "morse/morse_code.h"
-#include "screen/console.h"
-#include "screen/screen.h"
-#include "screen/text_format.h"
 
 namespace paxmere {
 

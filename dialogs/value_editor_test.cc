@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
+#include "console/screen.h"
 #include "dialogs/keyed_screen_testutil.h"
-#include "screen/console.h"
-#include "screen/screen.h"
 
 namespace paxmere {
 namespace {

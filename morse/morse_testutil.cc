@@ -2,12 +2,12 @@
 
 #include "morse/morse_code.h"
 #include "morse/sender.h"
-#include "screen/screen_testutil.h"
+#include "runtime/runtime_testutil.h"
 
 namespace paxmere {
 
 void ResetMorseModules() {
-  ResetScreenModules();
+  ResetRuntimeModules();
   BuildMorseTree();
   senderProgress = SenderProgress();
 }

@@ -7,8 +7,8 @@
 
 namespace paxmere {
 
-// The decoding tree built, the sender's progress cleared; and the screen's
-// and the keyer's modules. Needs a host.
+// The decoding tree built, the sender's progress cleared; and the modules
+// of the runtime, the console and the keyer. Needs a host.
 void ResetMorseModules();
 
 }  // namespace paxmere

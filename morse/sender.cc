@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "console/console.h"
+#include "console/screen.h"
+#include "console/text_format.h"
 #include "keyer/event_queue.h"
 #include "morse/morse_code.h"
 #include "platform/platform.h"
-#include "screen/console.h"
-#include "screen/dos_services.h"
-#include "screen/screen.h"
-#include "screen/text_format.h"
+#include "runtime/dos_services.h"
 
 namespace paxmere {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
+#include "console/screen.h"
 #include "keyer/event_queue.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_testutil.h"
 #include "morse/morse_testutil.h"
 #include "platform/sim/sim_platform.h"
-#include "screen/console.h"
-#include "screen/screen.h"
 
 namespace paxmere {
 namespace {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "console/console.h"
 #include "platform/platform.h"
-#include "screen/console.h"
-#include "screen/dos_services.h"
+#include "runtime/dos_services.h"
 
 namespace paxmere {
 

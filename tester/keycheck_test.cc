@@ -4,16 +4,17 @@
 
 #include <string>
 
+#include "console/screen_testutil.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_platform.h"
-#include "screen/screen_testutil.h"
+#include "runtime/runtime_testutil.h"
 
 namespace paxmere {
 namespace {
 
 class KeycheckTest : public ::testing::Test {
  protected:
-  KeycheckTest() { ResetScreenModules(); }
+  KeycheckTest() { ResetRuntimeModules(); }
 
   // Runs keycheck with script deciding, tick by tick, what the operator
   // does; the run ends when the script presses a key.

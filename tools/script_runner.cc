@@ -8,7 +8,7 @@
 #include "base/cp437.h"
 #include "keyer/keyer.h"
 #include "platform/sim/sim_platform.h"
-#include "screen/text_file.h"
+#include "runtime/text_file.h"
 #include "tools/paddle_hand.h"
 #include "tools/screen_view.h"
 

@@ -9,7 +9,7 @@
 #include "base/cp437.h"
 #include "morse/morse_code.h"
 #include "platform/platform.h"
-#include "screen/dos_services.h"
+#include "runtime/dos_services.h"
 
 namespace paxmere {
 

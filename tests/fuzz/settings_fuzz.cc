@@ -16,8 +16,8 @@
 #include "app/sim_machine_testutil.h"
 #include "files/forwarding_files_testutil.h"
 #include "keyer/keyer_port.h"
-#include "screen/messages.h"
-#include "screen/text_file.h"
+#include "runtime/messages.h"
+#include "runtime/text_file.h"
 #include "tests/fuzz/fuzz_check_testutil.h"
 
 namespace paxmere {

@@ -17,7 +17,7 @@
 
 #include "app/sim_machine_testutil.h"
 #include "files/forwarding_files_testutil.h"
-#include "screen/text_file.h"
+#include "runtime/text_file.h"
 #include "tests/fuzz/fuzz_check_testutil.h"
 
 namespace paxmere {

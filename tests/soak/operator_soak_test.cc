@@ -31,7 +31,7 @@
 #include "keyer/keyer.h"
 #include "morse/morse_code.h"
 #include "platform/sim/guarded_machine_testutil.h"
-#include "screen/messages.h"
+#include "runtime/messages.h"
 #include "tools/paddle_hand.h"
 #include "tools/sim_script.h"
 

@@ -1,20 +1,19 @@
-// Test helpers of the screen layer: ResetScreenModules, which puts the
-// screen's modules (and the keyer's below) back as a program finds them,
+// Test helpers of the console layer: ResetConsoleModules, which puts the
+// console's modules (and the keyer's below) back as a program finds them,
 // and readers of the simulated screen: the characters of a row and the
 // character or attribute of one cell.
 
-#ifndef PAXMERE_SCREEN_SCREEN_TESTUTIL_H_
-#define PAXMERE_SCREEN_SCREEN_TESTUTIL_H_
+#ifndef PAXMERE_CONSOLE_SCREEN_TESTUTIL_H_
+#define PAXMERE_CONSOLE_SCREEN_TESTUTIL_H_
 
 #include <cstdint>
 #include <string>
 
 namespace paxmere {
 
-// The English texts, the colour screen with its scheme, attribute 07 in a
-// window of the whole screen, no file error waiting; and the keyer's
-// modules. Needs a host.
-void ResetScreenModules();
+// The colour screen with its scheme, attribute 07 in a window of the whole
+// screen; and the keyer's modules. Needs a host.
+void ResetConsoleModules();
 
 uint8_t CharAt(int col, int row);
 uint8_t AttrAt(int col, int row);
@@ -28,4 +27,4 @@ void FillScreenWithPattern();
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_SCREEN_SCREEN_TESTUTIL_H_
+#endif  // PAXMERE_CONSOLE_SCREEN_TESTUTIL_H_

@@ -1,4 +1,4 @@
-#include "screen/text_file.h"
+#include "runtime/text_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,7 +6,7 @@
 
 #include "base/ascii_case.h"
 #include "platform/platform.h"
-#include "screen/dos_services.h"
+#include "runtime/dos_services.h"
 
 namespace paxmere {
 

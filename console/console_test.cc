@@ -1,16 +1,16 @@
-#include "screen/console.h"
+#include "console/console.h"
 
 #include <gtest/gtest.h>
 
+#include "console/screen_testutil.h"
 #include "platform/sim/sim_platform.h"
-#include "screen/screen_testutil.h"
 
 namespace paxmere {
 namespace {
 
 class ConsoleTest : public ::testing::Test {
  protected:
-  ConsoleTest() { ResetScreenModules(); }
+  ConsoleTest() { ResetConsoleModules(); }
 
   SimPlatform sim_;
   ScopedHost host_{&sim_};

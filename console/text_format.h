@@ -2,8 +2,8 @@
 // centring and right-aligning for menus and statistics, and writing in an
 // attribute. The screen's windows centre their footers with them.
 
-#ifndef PAXMERE_SCREEN_TEXT_FORMAT_H_
-#define PAXMERE_SCREEN_TEXT_FORMAT_H_
+#ifndef PAXMERE_CONSOLE_TEXT_FORMAT_H_
+#define PAXMERE_CONSOLE_TEXT_FORMAT_H_
 
 #include <cstdint>
 
@@ -29,4 +29,4 @@ void WriteInAttribute(const ShortString& text, uint8_t attr);
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_SCREEN_TEXT_FORMAT_H_
+#endif  // PAXMERE_CONSOLE_TEXT_FORMAT_H_

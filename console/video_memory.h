@@ -3,8 +3,8 @@
 // places outside the screen are dropped on writing and read as 0, so no
 // caller's position can reach memory beyond the screen.
 
-#ifndef PAXMERE_SCREEN_VIDEO_MEMORY_H_
-#define PAXMERE_SCREEN_VIDEO_MEMORY_H_
+#ifndef PAXMERE_CONSOLE_VIDEO_MEMORY_H_
+#define PAXMERE_CONSOLE_VIDEO_MEMORY_H_
 
 #include <cstdint>
 
@@ -24,4 +24,4 @@ void CopyToScreen(int offset, int count, const uint8_t* in);
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_SCREEN_VIDEO_MEMORY_H_
+#endif  // PAXMERE_CONSOLE_VIDEO_MEMORY_H_

@@ -1,4 +1,4 @@
-#include "screen/messages.h"
+#include "runtime/messages.h"
 
 #include <array>
 #include <string_view>

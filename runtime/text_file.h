@@ -5,8 +5,8 @@
 // a piece at a time as its lines are asked for, so what it costs is a
 // buffer and the line, whatever the size of the file.
 
-#ifndef PAXMERE_SCREEN_TEXT_FILE_H_
-#define PAXMERE_SCREEN_TEXT_FILE_H_
+#ifndef PAXMERE_RUNTIME_TEXT_FILE_H_
+#define PAXMERE_RUNTIME_TEXT_FILE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -106,4 +106,4 @@ int FindNextEntry(FoundEntry* entry);
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_SCREEN_TEXT_FILE_H_
+#endif  // PAXMERE_RUNTIME_TEXT_FILE_H_

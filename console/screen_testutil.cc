@@ -1,22 +1,18 @@
-#include "screen/screen_testutil.h"
+#include "console/screen_testutil.h"
 
+#include "console/console.h"
+#include "console/screen.h"
 #include "keyer/keyer_testutil.h"
 #include "platform/platform.h"
-#include "screen/console.h"
-#include "screen/messages.h"
-#include "screen/screen.h"
-#include "screen/text_file.h"
 
 namespace paxmere {
 
-void ResetScreenModules() {
+void ResetConsoleModules() {
   ResetKeyerModules();
-  InitMessages();
   InitVideo();
   SetColourScheme(true);
   TextAttribute = 0x07;
   SetTextWindow(1, 1, kScreenColumns, kScreenRows);
-  IoResult();
 }
 
 uint8_t CharAt(int col, int row) {

@@ -1,4 +1,4 @@
-#include "screen/dos_services.h"
+#include "runtime/dos_services.h"
 
 #include <cstdlib>
 

@@ -2,8 +2,8 @@
 // the program's end through the exit procedures, random numbers and upper
 // case.
 
-#ifndef PAXMERE_SCREEN_DOS_SERVICES_H_
-#define PAXMERE_SCREEN_DOS_SERVICES_H_
+#ifndef PAXMERE_RUNTIME_DOS_SERVICES_H_
+#define PAXMERE_RUNTIME_DOS_SERVICES_H_
 
 #include <cstdint>
 #include <functional>
@@ -30,4 +30,4 @@ char UpperCase(char c);
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_SCREEN_DOS_SERVICES_H_
+#endif  // PAXMERE_RUNTIME_DOS_SERVICES_H_

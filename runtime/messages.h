@@ -4,8 +4,8 @@
 // start-up checks take their texts from here; the configuration stores the
 // language code.
 
-#ifndef PAXMERE_SCREEN_MESSAGES_H_
-#define PAXMERE_SCREEN_MESSAGES_H_
+#ifndef PAXMERE_RUNTIME_MESSAGES_H_
+#define PAXMERE_RUNTIME_MESSAGES_H_
 
 #include <cstdint>
 
@@ -140,4 +140,4 @@ const MessageText& Message(MessageId id);
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_SCREEN_MESSAGES_H_
+#endif  // PAXMERE_RUNTIME_MESSAGES_H_

@@ -3,8 +3,8 @@
 // straight into the platform's screen memory; writing past the right edge
 // wraps, and a row below the window scrolls the window up.
 
-#ifndef PAXMERE_SCREEN_CONSOLE_H_
-#define PAXMERE_SCREEN_CONSOLE_H_
+#ifndef PAXMERE_CONSOLE_CONSOLE_H_
+#define PAXMERE_CONSOLE_CONSOLE_H_
 
 #include <cstdint>
 #include <string_view>
@@ -44,4 +44,4 @@ bool KeyPressed();
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_SCREEN_CONSOLE_H_
+#endif  // PAXMERE_CONSOLE_CONSOLE_H_

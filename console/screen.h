@@ -8,8 +8,8 @@
 // Nothing here writes outside the screen's memory: cells that a position or
 // size would place beyond it are dropped.
 
-#ifndef PAXMERE_SCREEN_SCREEN_H_
-#define PAXMERE_SCREEN_SCREEN_H_
+#ifndef PAXMERE_CONSOLE_SCREEN_H_
+#define PAXMERE_CONSOLE_SCREEN_H_
 
 #include <cstdint>
 #include <vector>
@@ -109,4 +109,4 @@ void DrawBackdrop(const ShortString& text);
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_SCREEN_SCREEN_H_
+#endif  // PAXMERE_CONSOLE_SCREEN_H_

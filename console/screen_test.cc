@@ -1,4 +1,4 @@
-#include "screen/screen.h"
+#include "console/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
+#include "console/screen_testutil.h"
 #include "platform/sim/guarded_machine_testutil.h"
-#include "screen/console.h"
-#include "screen/screen_testutil.h"
 
 namespace paxmere {
 namespace {
 
 class ScreenTest : public ::testing::Test {
  protected:
-  ScreenTest() { ResetScreenModules(); }
+  ScreenTest() { ResetConsoleModules(); }
 
   std::string Screen() {
     return std::string(reinterpret_cast<char*>(sim_.VideoMemory()),

@@ -1,10 +1,10 @@
-#include "screen/text_format.h"
+#include "console/text_format.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "screen/console.h"
+#include "console/console.h"
 
 namespace paxmere {
 

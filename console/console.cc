@@ -1,10 +1,10 @@
-#include "screen/console.h"
+#include "console/console.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "console/video_memory.h"
 #include "platform/platform.h"
-#include "screen/video_memory.h"
 
 namespace paxmere {
 

@@ -1,13 +1,13 @@
-#include "screen/screen.h"
+#include "console/screen.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
+#include "console/console.h"
+#include "console/text_format.h"
+#include "console/video_memory.h"
 #include "platform/platform.h"
-#include "screen/console.h"
-#include "screen/text_format.h"
-#include "screen/video_memory.h"
 
 namespace paxmere {
 

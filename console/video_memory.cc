@@ -1,4 +1,4 @@
-#include "screen/video_memory.h"
+#include "console/video_memory.h"
 
 #include <algorithm>
 #include <cstring>

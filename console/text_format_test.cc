@@ -1,12 +1,12 @@
-#include "screen/text_format.h"
+#include "console/text_format.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "console/console.h"
+#include "console/screen_testutil.h"
 #include "platform/sim/sim_platform.h"
-#include "screen/console.h"
-#include "screen/screen_testutil.h"
 
 namespace paxmere {
 namespace {
@@ -77,7 +77,7 @@ TEST(TextFormatTest, PadRight) {
 
 class TextWriterTest : public ::testing::Test {
  protected:
-  TextWriterTest() { ResetScreenModules(); }
+  TextWriterTest() { ResetConsoleModules(); }
 
   SimPlatform sim_;
   ScopedHost host_{&sim_};

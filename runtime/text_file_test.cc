@@ -1,4 +1,4 @@
-#include "screen/text_file.h"
+#include "runtime/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "platform/platform.h"
 #include "platform/sim/failing_files_testutil.h"
 #include "platform/sim/sim_platform.h"
-#include "screen/screen_testutil.h"
+#include "runtime/runtime_testutil.h"
 
 namespace paxmere {
 namespace {
@@ -24,7 +24,7 @@ constexpr size_t kAnySize = SIZE_MAX;
 
 class TextFileTest : public ::testing::Test {
  protected:
-  TextFileTest() { ResetScreenModules(); }
+  TextFileTest() { ResetRuntimeModules(); }
 
   void Put(const std::string& name, const std::string& contents) {
     files_.Put(name, contents);
