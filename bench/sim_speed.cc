@@ -6,7 +6,7 @@
 #include "bench/stats.h"
 #include "files/scratch_dir_testutil.h"
 #include "keyer/event_queue.h"
-#include "platform/linux/program_run_testutil.h"
+#include "tests/harness/program_run_testutil.h"
 
 namespace paxmere {
 

@@ -11,10 +11,10 @@
 #include "morse/morse_code.h"
 #include "platform/linux/jack_midi_player_testutil.h"
 #include "platform/linux/midi_paddle.h"
-#include "platform/linux/program_run_testutil.h"
 #include "platform/linux/realtime.h"
-#include "platform/linux/trainer_session_testutil.h"
 #include "platform/linux/uart_loopback_testutil.h"
+#include "tests/harness/program_run_testutil.h"
+#include "tests/harness/trainer_session_testutil.h"
 
 namespace paxmere {
 

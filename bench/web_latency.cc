@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/linux/program_run_testutil.h"
+#include "tests/harness/program_run_testutil.h"
 
 namespace paxmere {
 

@@ -9,7 +9,7 @@
 
 #include "platform/linux/jack_midi_player_testutil.h"
 #include "platform/linux/midi_paddle.h"
-#include "platform/linux/program_run_testutil.h"
+#include "platform/linux/poll_testutil.h"
 
 namespace paxmere {
 namespace {

@@ -22,7 +22,7 @@
 #include "files/posix_write.h"
 #include "files/scratch_dir_testutil.h"
 #include "platform/linux/linux_platform.h"
-#include "platform/linux/trainer_session_testutil.h"
+#include "tests/harness/trainer_session_testutil.h"
 
 namespace paxmere {
 namespace {

@@ -21,8 +21,9 @@
 #include "platform/linux/jack_midi_player_testutil.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/midi_paddle.h"
-#include "platform/linux/program_run_testutil.h"
+#include "platform/linux/poll_testutil.h"
 #include "platform/linux/realtime.h"
+#include "tests/harness/program_run_testutil.h"
 
 namespace paxmere {
 namespace {

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "files/scratch_dir_testutil.h"
-#include "platform/linux/program_run_testutil.h"
+#include "platform/linux/poll_testutil.h"
+#include "tests/harness/program_run_testutil.h"
 
 namespace paxmere {
 namespace {

@@ -12,9 +12,9 @@
 #include "app/keying_stretches_testutil.h"
 #include "base/tick.h"
 #include "files/scratch_dir_testutil.h"
-#include "platform/linux/program_run_testutil.h"
 #include "platform/linux/realtime.h"
 #include "platform/linux/uart_loopback_testutil.h"
+#include "tests/harness/program_run_testutil.h"
 
 namespace paxmere {
 namespace {

@@ -6,8 +6,9 @@
 #include <sstream>
 
 #include "base/tick.h"
-#include "platform/linux/program_run_testutil.h"
+#include "platform/linux/poll_testutil.h"
 #include "platform/linux/sound_analysis_testutil.h"
+#include "tests/harness/program_run_testutil.h"
 
 namespace paxmere {
 

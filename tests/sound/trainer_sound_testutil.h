@@ -15,7 +15,7 @@
 
 #include "files/scratch_dir_testutil.h"
 #include "platform/linux/jack_recorder_testutil.h"
-#include "platform/linux/trainer_session_testutil.h"
+#include "tests/harness/trainer_session_testutil.h"
 
 namespace paxmere {
 

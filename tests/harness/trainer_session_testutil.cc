@@ -1,4 +1,4 @@
-#include "platform/linux/trainer_session_testutil.h"
+#include "tests/harness/trainer_session_testutil.h"
 
 #include <dirent.h>
 #include <poll.h>
@@ -12,8 +12,9 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/linux/program_run_testutil.h"
+#include "platform/linux/poll_testutil.h"
 #include "platform/linux/realtime.h"
+#include "tests/harness/program_run_testutil.h"
 
 namespace paxmere {
 

@@ -4,8 +4,8 @@
 // every byte the trainer writes to the terminal, read the CPU time of all
 // its threads and end it with a signal.
 
-#ifndef PAXMERE_PLATFORM_LINUX_TRAINER_SESSION_TESTUTIL_H_
-#define PAXMERE_PLATFORM_LINUX_TRAINER_SESSION_TESTUTIL_H_
+#ifndef PAXMERE_TESTS_HARNESS_TRAINER_SESSION_TESTUTIL_H_
+#define PAXMERE_TESTS_HARNESS_TRAINER_SESSION_TESTUTIL_H_
 
 #include <sys/types.h>
 
@@ -73,4 +73,4 @@ class TrainerSession {
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_PLATFORM_LINUX_TRAINER_SESSION_TESTUTIL_H_
+#endif  // PAXMERE_TESTS_HARNESS_TRAINER_SESSION_TESTUTIL_H_

@@ -5,10 +5,9 @@
 // drives the paddle. The trainer session in a pseudo-terminal builds on
 // it.
 
-#ifndef PAXMERE_PLATFORM_LINUX_PROGRAM_RUN_TESTUTIL_H_
-#define PAXMERE_PLATFORM_LINUX_PROGRAM_RUN_TESTUTIL_H_
+#ifndef PAXMERE_TESTS_HARNESS_PROGRAM_RUN_TESTUTIL_H_
+#define PAXMERE_TESTS_HARNESS_PROGRAM_RUN_TESTUTIL_H_
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,6 @@ namespace paxmere {
 std::string BuiltProgram(const std::string& name);
 // The source tree, which holds the sample files.
 std::string SourceDir();
-
-// Looks at ready every stepMs until it holds, at most limitMs; false if it
-// never did.
-bool PollUntil(const std::function<bool()>& ready, int limitMs,
-               int stepMs = 10);
 
 struct ProgramResult {
   bool started = false;
@@ -66,4 +60,4 @@ class TmuxProgram {
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_PLATFORM_LINUX_PROGRAM_RUN_TESTUTIL_H_
+#endif  // PAXMERE_TESTS_HARNESS_PROGRAM_RUN_TESTUTIL_H_

@@ -1,4 +1,4 @@
-#include "platform/linux/program_run_testutil.h"
+#include "tests/harness/program_run_testutil.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/linux/poll_testutil.h"
 #include "platform/linux/realtime.h"
 
 namespace paxmere {
@@ -57,15 +58,6 @@ std::string BuiltProgram(const std::string& name) {
 }
 
 std::string SourceDir() { return PAXMERE_SOURCE_DIR; }
-
-bool PollUntil(const std::function<bool()>& ready, int limitMs, int stepMs) {
-  int64_t deadline = DeadlineMs(limitMs);
-  while (!ready()) {
-    if (MonotonicNs() > deadline) return false;
-    SleepUntilNs(MonotonicNs() + stepMs * kMs);
-  }
-  return true;
-}
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
