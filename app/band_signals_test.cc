@@ -5,9 +5,9 @@
 #include <deque>
 #include <vector>
 
+#include "app/records_machine_testutil.h"
 #include "app/scripted_random_testutil.h"
 #include "app/settings.h"
-#include "app/sim_machine_testutil.h"
 
 namespace paxmere {
 namespace {
@@ -28,7 +28,7 @@ TEST(KeyTextTest, KeysAsACleanElectronicHand) {
       {"e e", {0, 100, 700, 100, 300}},
       {" T", {400, 300, 300}},
   };
-  SimMachine machine;
+  RecordsMachine machine;
   for (const Case& c : cases) {
     QrmSignal signal;
     KeyText(c.text, 60, &signal);
@@ -42,7 +42,7 @@ TEST(KeyTextTest, KeysAsACleanElectronicHand) {
 
 TEST(DrawQrmTest, AChanceThenAPitchOffTheStationsAndAKind) {
   ScriptedRandom sim;
-  SimMachine machine(&sim);
+  RecordsMachine machine(&sim);
   struct Case {
     const char* name;
     int16_t qrm;

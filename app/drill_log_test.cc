@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sim_machine_testutil.h"
+#include "app/records_machine_testutil.h"
 #include "files/memory_files.h"
 #include "platform/sim/failing_files_testutil.h"
 #include "runtime/messages.h"
@@ -40,7 +40,7 @@ class DrillLogTest : public ::testing::Test {
     return out;
   }
 
-  SimMachine machine_;
+  RecordsMachine machine_;
   MemoryFiles& files_ = machine_.files();
 };
 

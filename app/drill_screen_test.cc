@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/drill_log.h"
-#include "app/sim_machine_testutil.h"
+#include "app/records_machine_testutil.h"
 #include "console/console.h"
 #include "console/screen.h"
 #include "console/screen_testutil.h"
@@ -35,7 +35,7 @@ class DrillScreenTest : public ::testing::Test {
   // The statistics text area's row n (1-based), columns 51 to 75.
   static std::string StatRow(int n) { return RowText(3 + n, 51, 75); }
 
-  SimMachine machine_;
+  RecordsMachine machine_;
 };
 
 TEST_F(DrillScreenTest, WindowsStandWhereTheDrillWritesAndCounts) {

@@ -4,9 +4,9 @@
 
 #include <deque>
 
+#include "app/records_machine_testutil.h"
 #include "app/scripted_random_testutil.h"
 #include "app/settings.h"
-#include "app/sim_machine_testutil.h"
 #include "platform/sim/sim_platform.h"
 
 namespace paxmere {
@@ -22,7 +22,7 @@ class MakeStationTest : public ::testing::Test {
   }
 
   ScriptedRandom sim_;
-  SimMachine machine_{&sim_};
+  RecordsMachine machine_{&sim_};
 };
 
 TEST_F(MakeStationTest, DrawsSpeedFistAndPitchInThatOrderWithinTheRanges) {
@@ -121,7 +121,7 @@ TEST_F(MakeStationTest, PitchSpreadIsAFourthDrawAroundThePitch) {
 }
 
 TEST_F(MakeStationTest, RealDrawsStayInRange) {
-  SimMachine machine;
+  RecordsMachine machine;
   machine.sim().SetSeed(7);
   settings.lowestSpeed = 50;
   settings.highestSpeed = 60;

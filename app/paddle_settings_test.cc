@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "app/sim_machine_testutil.h"
+#include "app/settings_machine_testutil.h"
 #include "keyer/keyer.h"
 #include "runtime/messages.h"
 
@@ -14,7 +14,7 @@ namespace {
 // The mode's item reads as the other paddle items do: the label, blanks,
 // the value ending in column 35. Bytes in code page 437.
 TEST(PaddleSettingsTest, KeyerModeItemShowsTheModeInEachLanguage) {
-  SimMachine machine;
+  SettingsMachine machine;
   struct Case {
     uint8_t language;
     KeyerMode mode;
@@ -35,7 +35,7 @@ TEST(PaddleSettingsTest, KeyerModeItemShowsTheModeInEachLanguage) {
 }
 
 TEST(PaddleSettingsTest, ChoosingTheModeGoesOnToTheNextAndRoundAgain) {
-  SimMachine machine;
+  SettingsMachine machine;
   for (int step = 1; step <= kKeyerModes; ++step) {
     ChangePaddleSetting(kKeyerModeSetting, ScreenPoint{});
     EXPECT_EQ(KeyerModeSetting(), KeyerModeFromNumber(step % kKeyerModes));

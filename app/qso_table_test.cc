@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/file_bounds.h"
+#include "app/records_machine_testutil.h"
 #include "app/settings.h"
-#include "app/sim_machine_testutil.h"
 #include "files/directory_files.h"
 #include "files/scratch_dir_testutil.h"
 
@@ -21,7 +21,7 @@ class QsoTableTest : public ::testing::Test {
     machine_.files().Put(name, contents);
   }
 
-  SimMachine machine_;
+  RecordsMachine machine_;
 };
 
 TEST_F(QsoTableTest, ReadsTheFirst20LinesCutTo15Characters) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/file_bounds.h"
-#include "app/sim_machine_testutil.h"
+#include "app/settings_machine_testutil.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
 #include "platform/sim/failing_files_testutil.h"
@@ -92,7 +92,7 @@ class SettingsTest : public ::testing::Test {
     return {written.begin() + kDefaultValues.size(), written.end()};
   }
 
-  SimMachine machine_;
+  SettingsMachine machine_;
   SimPlatform& sim_ = machine_.sim();
 };
 

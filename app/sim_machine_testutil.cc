@@ -1,42 +1,16 @@
 #include "app/sim_machine_testutil.h"
 
-#include "app/drill_log.h"
 #include "app/main_menu.h"
 #include "app/prompt_voice.h"
-#include "app/qso_table.h"
-#include "app/settings.h"
-#include "keyer/keyer_port.h"
-#include "morse/morse_testutil.h"
+#include "dialogs/menu.h"
 
 namespace paxmere {
 
-namespace {
-
-// The trainer's own modules, over everything below them.
-void ResetAppModules() {
-  ResetMorseModules();
-  settings = Settings();
-  configFileName = ShortString();
+SimMachine::SimMachine(SimPlatform* platform) : RecordsMachine(platform) {
   SetPromptVoice();
   mainMenu = Menu();
   mainMenuItem = 1;
   quitRequested = false;
-  ClearLog();
-  drillTotals = DrillTotals();
-  drillDetails = DrillDetails();
-  logFileNumber = 1;
-  QsoCount = 0;
 }
-
-}  // namespace
-
-SimMachine::SimMachine(SimPlatform* platform)
-    : own_(platform == nullptr ? std::make_unique<SimPlatform>() : nullptr),
-      sim_(platform == nullptr ? own_.get() : platform),
-      host_(sim_) {
-  ResetAppModules();
-}
-
-SimMachine::~SimMachine() { RemoveKeyer(); }
 
 }  // namespace paxmere

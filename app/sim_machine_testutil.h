@@ -1,43 +1,21 @@
 // The simulated machine that the tests, fuzz targets, soaks and benchmarks
-// of the trainer run on: a simulated platform installed as the host for
-// the object's lifetime, and every module of the program put back as a
-// program finds it, from the keyer's wiring up to the trainer's settings,
-// so that nothing a test or run leaves behind reaches the next. Its files
-// are the platform's own in memory, unless it is given others
-// (SimPlatform::UseFiles). The tests of the layers below use their layer's
-// Reset...Modules with a ScopedHost instead.
+// of the whole trainer run on: the machine of the records
+// (RecordsMachine), with the modules of the main program put back as a
+// program finds them as well, so that every module of the program is.
 
 #ifndef PAXMERE_APP_SIM_MACHINE_TESTUTIL_H_
 #define PAXMERE_APP_SIM_MACHINE_TESTUTIL_H_
 
-#include <memory>
-
-#include "files/memory_files.h"
-#include "platform/platform.h"
+#include "app/records_machine_testutil.h"
 #include "platform/sim/sim_platform.h"
 
 namespace paxmere {
 
-class SimMachine {
+class SimMachine : public RecordsMachine {
  public:
   SimMachine() : SimMachine(nullptr) {}
-  // On platform, a simulated platform of the caller's with something of
-  // its own (scripted random numbers, a guarded screen) that outlives the
-  // machine; nullptr for a plain one of the machine's own.
+  // On platform as SettingsMachine is.
   explicit SimMachine(SimPlatform* platform);
-  // Takes the keyer out again if it is still installed.
-  ~SimMachine();
-  SimMachine(const SimMachine&) = delete;
-  SimMachine& operator=(const SimMachine&) = delete;
-
-  SimPlatform& sim() { return *sim_; }
-  // The platform's own files.
-  MemoryFiles& files() { return sim_->memoryFiles(); }
-
- private:
-  std::unique_ptr<SimPlatform> own_;
-  SimPlatform* sim_;
-  ScopedHost host_;
 };
 
 }  // namespace paxmere
