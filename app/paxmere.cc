@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "app/exercise_window.h"
+#include "app/drill/skill_drill.h"
 #include "app/main_menu.h"
-#include "app/paddle_settings.h"
-#include "app/prompt_voice.h"
-#include "app/settings.h"
-#include "app/skill_drill.h"
+#include "app/settings/paddle_settings.h"
+#include "app/settings/settings.h"
+#include "app/shared/exercise_window.h"
+#include "app/shared/prompt_voice.h"
 #include "base/cp437.h"
 #include "console/console.h"
 #include "console/screen.h"

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/history_svg.h"
-#include "app/morse_render.h"
+#include "app/history/history_svg.h"
 #include "app/paxmere.h"
-#include "app/render_options.h"
+#include "app/render/morse_render.h"
+#include "app/render/render_options.h"
 #include "files/directory_files.h"
 #include "morse/typed_keying.h"
 #include "platform/linux/linux_platform.h"

@@ -1,7 +1,7 @@
 #include "app/sim_machine_testutil.h"
 
 #include "app/main_menu.h"
-#include "app/prompt_voice.h"
+#include "app/shared/prompt_voice.h"
 #include "dialogs/menu.h"
 
 namespace paxmere {

@@ -6,7 +6,7 @@
 #ifndef PAXMERE_APP_SIM_MACHINE_TESTUTIL_H_
 #define PAXMERE_APP_SIM_MACHINE_TESTUTIL_H_
 
-#include "app/records_machine_testutil.h"
+#include "app/records/records_machine_testutil.h"
 #include "platform/sim/sim_platform.h"
 
 namespace paxmere {

@@ -18,7 +18,7 @@
 #include <functional>
 #include <string>
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "app/sim_machine_testutil.h"
 #include "files/directory_files.h"
 #include "files/scratch_dir_testutil.h"

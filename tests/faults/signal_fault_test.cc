@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "files/posix_write.h"
 #include "files/scratch_dir_testutil.h"
 #include "platform/linux/linux_platform.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/drill_station.h"
-#include "app/settings.h"
+#include "app/drill/drill_station.h"
+#include "app/settings/settings.h"
 #include "app/sim_machine_testutil.h"
 #include "tests/fuzz/fuzz_check_testutil.h"
 

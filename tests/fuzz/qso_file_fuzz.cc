@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/drill_station.h"
-#include "app/qso_table.h"
-#include "app/settings.h"
+#include "app/drill/drill_station.h"
+#include "app/records/qso_table.h"
+#include "app/settings/settings.h"
 #include "app/sim_machine_testutil.h"
 #include "keyer/keyer_port.h"
 #include "morse/sender.h"

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/kept_settings_testutil.h"
-#include "app/setting_file.h"
-#include "app/settings.h"
+#include "app/settings/kept_settings_testutil.h"
+#include "app/settings/setting_file.h"
+#include "app/settings/settings.h"
 #include "app/sim_machine_testutil.h"
 #include "files/forwarding_files_testutil.h"
 #include "keyer/keyer_port.h"

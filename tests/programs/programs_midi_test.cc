@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/keying_stretches_testutil.h"
-#include "app/settings.h"
+#include "app/practice/keying_stretches_testutil.h"
+#include "app/settings/settings.h"
 #include "base/tick.h"
 #include "files/scratch_dir_testutil.h"
 #include "keyer/event_queue.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/keying_stretches_testutil.h"
+#include "app/practice/keying_stretches_testutil.h"
 #include "base/tick.h"
 #include "files/scratch_dir_testutil.h"
 #include "platform/linux/realtime.h"

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "app/kept_settings_testutil.h"
 #include "app/main_menu.h"
 #include "app/paxmere.h"
-#include "app/settings.h"
+#include "app/settings/kept_settings_testutil.h"
+#include "app/settings/settings.h"
 #include "app/sim_machine_testutil.h"
 #include "files/memory_files.h"
 #include "files/scratch_dir_testutil.h"

@@ -1,0 +1,388 @@
+#include "app/drill/drill_menus.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/drill/drill_log_viewer.h"
+#include "app/records/drill_log.h"
+#include "app/settings/history_setting.h"
+#include "app/settings/paddle_settings.h"
+#include "app/settings/settings.h"
+#include "app/settings/settings_menu.h"
+#include "console/text_format.h"
+#include "dialogs/file_selector.h"
+#include "dialogs/message_box.h"
+#include "dialogs/value_editor.h"
+#include "platform/platform.h"
+#include "runtime/messages.h"
+
+namespace paxmere {
+
+namespace {
+
+constexpr int kSetupItemWidth = 30;
+constexpr int kWorldItemWidth = 31;
+constexpr int kCategoryItemWidth = 30;
+
+// A submenu opened at point, over the menu it was chosen from.
+MenuPlace SubmenuPlace(ScreenPoint point, MessageId title,
+                       AnchorKind anchorKind) {
+  MenuPlace place;
+  place.col = point.col;
+  place.row = point.row;
+  place.title = Message(title);
+  place.anchorKind = anchorKind;
+  return place;
+}
+
+// A menu of items that would cover the key help on the screen's last row
+// where it was to open rises to end just above it: its frame, the items, a
+// blank row and the "Select item" row.
+void KeepOnScreen(MenuPlace* place, int items) {
+  place->row = std::min(place->row, kScreenRows - 1 - (items + 4) + 1);
+}
+
+void EditSetting(MessageId title, int16_t min, int16_t max, ScreenPoint point,
+                 int16_t* value) {
+  char exitChar;
+  EditNumber(Message(title), min, max, point, value, &exitChar);
+}
+void EditSetting(MessageId title, ValueRange range, ScreenPoint point,
+                 int16_t* value) {
+  EditSetting(title, range.min, range.max, point, value);
+}
+
+// A bound of a number editor: a fixed number, or another setting as it
+// stands when the editor opens (a later change of that setting does not
+// move this one back into range).
+struct Bound {
+  constexpr Bound(int fixed) : fixed(static_cast<int16_t>(fixed)) {}
+  constexpr Bound(int16_t Settings::*setting) : setting(setting) {}
+  int16_t Value() const {
+    return setting != nullptr ? settings.*setting : fixed;
+  }
+
+  int16_t fixed = 0;
+  int16_t Settings::*setting = nullptr;
+};
+
+// A number setting that an item shows and edits, the editor titled with
+// the item's label.
+struct NumberEdit {
+  int16_t Settings::*value = nullptr;
+  Bound min = 0;
+  Bound max = 0;
+};
+
+// One item of a Skill Drill menu: its key and label, then either the
+// number it edits, or what it shows (nullptr for nothing) and what choosing
+// it does. An item that does neither ends the menu.
+struct DrillItem {
+  char key;
+  MessageId label;
+  NumberEdit number = {};
+  ShortString (*shown)() = nullptr;
+  void (*act)(ScreenPoint point) = nullptr;
+
+  bool EndsMenu() const { return number.value == nullptr && act == nullptr; }
+};
+
+using DrillItems = std::span<const DrillItem>;
+
+// The item list of items, values right-aligned in width columns. Ten
+// items of the World menu's width already pass a ShortString's 255
+// characters, so the list is held whole.
+std::string ItemList(DrillItems items, int width) {
+  std::string list;
+  for (const DrillItem& item : items) {
+    ShortString entry;
+    if (item.number.value != nullptr) {
+      entry = ValueItem(item.key, Message(item.label),
+                        IntToText(settings.*item.number.value), width);
+    } else if (item.shown != nullptr) {
+      entry = ValueItem(item.key, Message(item.label), item.shown(), width);
+    } else {
+      entry = MenuItem(item.key, Message(item.label));
+    }
+    list += entry.view();
+  }
+  return list;
+}
+
+const DrillItem* Find(DrillItems items, char key) {
+  for (const DrillItem& item : items) {
+    if (item.key == key) return &item;
+  }
+  return nullptr;
+}
+
+void Choose(const DrillItem& item, ScreenPoint point) {
+  if (item.number.value != nullptr) {
+    const NumberEdit& n = item.number;
+    EditSetting(item.label, n.min.Value(), n.max.Value(), point,
+                &(settings.*n.value));
+  } else if (item.act != nullptr) {
+    item.act(point);
+  }
+}
+
+// One choice in the menu of items: acts on the chosen item while the menu
+// is open. Returns the key when the choice ends the menu ('I' included),
+// otherwise 0.
+char VisitDrillMenu(DrillItems items, int width, const MenuPlace& place,
+                    int16_t* highlight) {
+  char key = VisitSettingsMenu(ItemList(items, width), place, highlight,
+                               [items](char key, ScreenPoint point) {
+                                 const DrillItem* item = Find(items, key);
+                                 if (item != nullptr) Choose(*item, point);
+                               });
+  const DrillItem* item = Find(items, key);
+  bool ends = key == 'I' || (item != nullptr && item->EndsMenu());
+  return ends ? key : 0;
+}
+
+using S = Settings;
+
+// --- Setup menu. ---
+
+ShortString QsoFileShown() {
+  return settings.qsoFile.empty() ? ShortString("?") : settings.qsoFile;
+}
+
+void SelectQsoFile(ScreenPoint point) {
+  char exitChar;
+  SelectFile(Message(msgSelectFile), Message(msgFileKeysHelp), "QSO", point,
+             &settings.qsoFile, &exitChar);
+}
+
+constexpr DrillItem kSetupItems[] = {
+    {'1', msgBegin},
+    {'2', msgPaddle, {}, nullptr, DrillPaddleMenu},
+    {'3', msgWorldParameters, {}, nullptr, WorldParametersMenu},
+    {'4',
+     msgDuration,
+     {&S::drillMinutes, kMinutesRange.min, kMinutesRange.max}},
+    {'5', msgQsoFile, {}, QsoFileShown, SelectQsoFile},
+};
+// The items that follow once a run has left a log, and those without one.
+constexpr DrillItem kLogItems[] = {
+    {'6', msgExploreLog, {}, nullptr, [](ScreenPoint) { ExploreLog(); }},
+    {'7', msgSaveLogFile, {}, nullptr, [](ScreenPoint) { SaveLogFile(); }},
+    {'8', msgMainMenuItem},
+};
+constexpr DrillItem kNoLogItems[] = {
+    {'6', msgMainMenuItem},
+};
+// Last, after the way out, so that every older item keeps its key.
+constexpr DrillItem kHistoryItem = {
+    kHistoryKey, msgHistory, {}, HistoryShown, [](ScreenPoint) {
+      ToggleHistory();
+    }};
+// After it the detailed log's switch, L for the log in every language.
+constexpr DrillItem kDetailedLogItem = {
+    'L',
+    msgDetailedLog,
+    {},
+    []() -> ShortString {
+      return Message(settings.detailedLog ? msgEnabled : msgDisabled);
+    },
+    [](ScreenPoint) { settings.detailedLog = !settings.detailedLog; }};
+
+std::vector<DrillItem> SetupItems() {
+  std::vector<DrillItem> items(std::begin(kSetupItems), std::end(kSetupItems));
+  DrillItems tail = drillLog.empty() ? DrillItems(kNoLogItems) : kLogItems;
+  items.insert(items.end(), tail.begin(), tail.end());
+  if (settings.extended) {
+    items.push_back(kHistoryItem);
+    items.push_back(kDetailedLogItem);
+  }
+  return items;
+}
+
+// --- "World" parameters. ---
+
+constexpr DrillItem kWorldItems[] = {
+    {'1',
+     msgHighestSpeed,
+     {&S::highestSpeed, &S::lowestSpeed, kStationSpeedRange.max}},
+    {'2',
+     msgLowestSpeed,
+     {&S::lowestSpeed, kStationSpeedRange.min, &S::highestSpeed}},
+    {'3',
+     msgHighestPitch,
+     {&S::highestPitch, &S::lowestPitch, kPitchRange.max}},
+    {'4', msgLowestPitch, {&S::lowestPitch, kPitchRange.min, &S::highestPitch}},
+    {'5',
+     msgDelayBetweenCalls,
+     {&S::callDelay, kCallDelayRange.min, kCallDelayRange.max}},
+    {'6', msgPatience, {&S::patience, kPatienceRange.min, kPatienceRange.max}},
+    {'7', msgCategory1, {}, nullptr, [](ScreenPoint p) { CategoryMenu(1, p); }},
+    {'8', msgCategory2, {}, nullptr, [](ScreenPoint p) { CategoryMenu(2, p); }},
+    {'9',
+     msgCategory1HighestSpeed,
+     {&S::category1HighestSpeed, &S::lowestSpeed, &S::highestSpeed}},
+    // The extended trainer's, after the nine of the classic one.
+    {'A',
+     msgEffectiveSpeed,
+     {&S::drillEffectiveSpeed, kDrillEffectiveSpeedRange.min,
+      kDrillEffectiveSpeedRange.max}},
+    // The band. E moves down the menu, so it keys no item.
+    {'B', msgNoise, {&S::qrn, kQrnRange.min, kQrnRange.max}},
+    {'C',
+     msgFadingDepth,
+     {&S::qsbDepth, kQsbDepthRange.min, kQsbDepthRange.max}},
+    {'D', msgFadingRate, {&S::qsbRate, kQsbRateRange.min, kQsbRateRange.max}},
+    {'F', msgInterference, {&S::qrm, kQrmRange.min, kQrmRange.max}},
+    {'G',
+     msgPitchSpread,
+     {&S::pitchSpread, kPitchSpreadRange.min, kPitchSpreadRange.max}},
+};
+constexpr int kClassicWorldItems = 9;
+
+DrillItems WorldItems() {
+  DrillItems all(kWorldItems);
+  return settings.extended ? all : all.first(kClassicWorldItems);
+}
+
+// --- Pause menu. ---
+
+constexpr DrillItem kQrxItems[] = {
+    {'1', msgContinue},
+    {'2', msgPaddle, {}, nullptr, DrillPaddleMenu},
+    {'3', msgAbort},
+};
+
+// --- Fist categories. ---
+
+constexpr MessageId kStyleLabels[kFistStyles] = {
+    msgElectronic, msgBug, msgStraightGood, msgStraightPoor};
+
+ShortString CategoryItems(const int16_t* mix) {
+  ShortString items;
+  for (int style = 0; style < kFistStyles; ++style) {
+    items +=
+        ValueItem(static_cast<char>('1' + style), Message(kStyleLabels[style]),
+                  IntToText(mix[style]) + "%", kCategoryItemWidth);
+  }
+  return items;
+}
+
+// True when the four add up to 100; otherwise a box says by how much they
+// miss. Added in full width, so that no sum wraps round to 100.
+bool PercentagesComplete(const int16_t* mix) {
+  long sum = 0;
+  for (int style = 0; style < kFistStyles; ++style) sum += mix[style];
+  if (sum < 100) {
+    MessageBox(Message(msgRemainingPercent) + IntToText(100 - sum) + "% ?");
+    return false;
+  }
+  if (sum > 100) {
+    MessageBox(Message(msgExceedingPercent) + IntToText(sum - 100) + "% ?");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+SetupChoice SkillDrillMenu() {
+  MenuPlace place;
+  place.col = 7;
+  place.row = 5;
+  place.anchorKind = AnchorKind::TopRight;
+  int16_t item = 1;
+  for (;;) {
+    std::vector<DrillItem> items = SetupItems();
+    char key = VisitDrillMenu(items, kSetupItemWidth, place, &item);
+    if (key == '1') return SetupChoice::Begin;
+    if (key != 0) return SetupChoice::Leave;
+  }
+}
+
+void DrillPaddleMenu(ScreenPoint point) {
+  MenuPlace place = SubmenuPlace(point, msgPaddle, AnchorKind::BottomLeft);
+  int16_t item = 1;
+  char key;
+  do {
+    std::string items = PaddleSettingItems('1').str();
+    if (settings.extended) items += KeyerModeItem('7').view();
+    key = VisitSettingsMenu(
+        items, place, &item,
+        [](char key, ScreenPoint editorPoint) {
+          ChangePaddleSetting(key - '1', editorPoint);
+          ApplyPaddleSettings();
+        });
+  } while (key != 'I');
+}
+
+void WorldParametersMenu(ScreenPoint point) {
+  MenuPlace place =
+      SubmenuPlace(point, msgWorldParameters, AnchorKind::BottomLeft);
+  DrillItems items = WorldItems();
+  // Opened from a taller setup menu, the band's items would pass the
+  // screen's end; the classic menu always ends above it.
+  KeepOnScreen(&place, static_cast<int>(items.size()));
+  int16_t item = 1;
+  while (VisitDrillMenu(items, kWorldItemWidth, place, &item) != 'I') {
+  }
+}
+
+void CategoryMenu(int category, ScreenPoint point) {
+  int16_t* mix = settings.fistMix[category == 2 ? 1 : 0];
+  MenuPlace place = SubmenuPlace(
+      point, category == 2 ? msgCategory2 : msgCategory1, AnchorKind::TopLeft);
+  // Below the World menu's band items the menu would pass the screen's
+  // last row.
+  KeepOnScreen(&place, kFistStyles);
+  int16_t item = 1;
+  bool done = false;
+  while (!done) {
+    VisitSettingsMenu(CategoryItems(mix).view(), place, &item,
+                      [mix, &done](char key, ScreenPoint editorPoint) {
+                        if (key >= '1' && key <= '4') {
+                          int style = key - '1';
+                          EditSetting(kStyleLabels[style], kPercentRange,
+                                      editorPoint, &mix[style]);
+                        } else if (key == 'I') {
+                          done = PercentagesComplete(mix);
+                        }
+                      });
+  }
+}
+
+void SaveLogFile() {
+  ScreenPoint point;
+  point.col = 50;
+  point.row = 16;
+  char exitChar;
+  EditNumber(Message(msgFileNumber), 1, 9999, point, &logFileNumber, &exitChar);
+  if (exitChar == 'I') return;
+  ShortString name = IntToText(logFileNumber) + ".LOG";
+  if (!WriteLogFile(name)) {
+    MessageBox(Message(msgNotSavedIn) + name);
+    return;
+  }
+  MessageBox(Message(msgSavedIn) + name);
+  ++logFileNumber;
+}
+
+PauseChoice QrxMenu() {
+  MenuPlace place;
+  place.col = 10;
+  place.row = 5;
+  place.title = "QRX";
+  place.anchorKind = AnchorKind::Centre;
+  int16_t item = 1;
+  for (;;) {
+    // No item shows a value, so no width is needed.
+    char key = VisitDrillMenu(kQrxItems, 0, place, &item);
+    if (key == '1') return PauseChoice::Continue;
+    if (key != 0) return PauseChoice::Abort;
+  }
+}
+
+}  // namespace paxmere

@@ -1,0 +1,83 @@
+#include "app/records/drill_log.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/records/character_table.h"
+#include "console/text_format.h"
+#include "runtime/messages.h"
+#include "runtime/text_file.h"
+
+namespace paxmere {
+
+DrillLog drillLog;
+DrillTotals drillTotals;
+DrillDetails drillDetails;
+int16_t logFileNumber = 1;
+
+void ClearLog() { drillLog.clear(); }
+
+void AppendLog(const ShortString& line) { drillLog.push_back(line); }
+
+ShortString SecondsText(double seconds) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%4.2f", seconds);
+  return ShortString(text);
+}
+
+long SuccessRate(int successes, int elapsedSeconds) {
+  return long{successes} * 3600 / elapsedSeconds;
+}
+
+std::vector<ShortString> DetailLines() {
+  std::vector<ShortString> lines;
+  const DrillDetails& t = drillDetails;
+  if (!t.detailed) return lines;
+  lines.push_back("");
+  lines.push_back(Message(msgMissedCharacters));
+  lines.push_back(CharacterTableHeading());
+  for (const MissedCharacter& m : MissedCharacters(t.characters)) {
+    lines.push_back(CharacterTableRow(m));
+  }
+  if (t.seed) {
+    lines.push_back("");
+    lines.push_back(Message(msgSeed) + ShortString(std::to_string(*t.seed)));
+  }
+  return lines;
+}
+
+std::vector<ShortString> LogFileLines() {
+  const DrillTotals& t = drillTotals;
+  std::vector<ShortString> lines;
+  lines.push_back(Message(msgStatistics) + ":");
+  lines.push_back("");
+  lines.push_back(Message(msgTotalCalls) + IntToText(t.totalCalls));
+  lines.push_back(Message(msgTotalSuccess) + IntToText(t.successes));
+  if (t.successes > 0) {
+    lines.push_back(Message(msgMeanAnswerTime) +
+                    SecondsText(t.answerTimeSum / t.successes));
+  }
+  int elapsed = t.runSeconds - t.remainingAtLastCall;
+  if (elapsed > 0) {
+    lines.push_back(Message(msgSuccessRate) +
+                    IntToText(SuccessRate(t.successes, elapsed)));
+  }
+  lines.push_back("");
+  for (const LogLine& line : drillLog) lines.push_back(line);
+  for (const ShortString& line : DetailLines()) lines.push_back(line);
+  return lines;
+}
+
+bool WriteLogFile(const ShortString& name) {
+  TextFile file;
+  IoResult();  // a failure left over from elsewhere is not this one's
+  file.CreateReplacing(name);
+  for (const ShortString& line : LogFileLines()) {
+    file.WriteText(line);
+    file.EndLine();
+  }
+  file.Close();
+  return IoResult() == 0;
+}
+
+}  // namespace paxmere

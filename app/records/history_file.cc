@@ -1,0 +1,220 @@
+#include "app/records/history_file.h"
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
+#include "app/settings/file_bounds.h"
+#include "runtime/text_file.h"
+
+namespace paxmere {
+
+namespace {
+
+struct KindName {
+  HistoryKind kind;
+  std::string_view name;
+};
+constexpr KindName kKinds[] = {
+    {HistoryKind::Keying, "KEYING"},
+    {HistoryKind::Drill, "DRILL"},
+    {HistoryKind::Reading, "READING"},
+};
+
+std::string_view KindText(HistoryKind kind) {
+  for (const KindName& k : kKinds) {
+    if (k.kind == kind) return k.name;
+  }
+  return "";
+}
+
+// The next piece of line up to a tab (or the end), which it leaves out.
+std::string_view NextPiece(std::string_view* line) {
+  size_t tab = line->find('\t');
+  std::string_view piece = line->substr(0, tab);
+  *line = tab == std::string_view::npos ? std::string_view()
+                                        : line->substr(tab + 1);
+  return piece;
+}
+
+// Exactly digits decimal digits.
+bool ReadDigits(std::string_view text, int* value) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), *value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+// "YYYY-MM-DD HH:MM", each number within its range.
+bool ReadWhen(std::string_view text, LocalTime* when) {
+  if (text.size() != 16 || text[4] != '-' || text[7] != '-' ||
+      text[10] != ' ' || text[13] != ':') {
+    return false;
+  }
+  LocalTime t;
+  if (!ReadDigits(text.substr(0, 4), &t.year) ||
+      !ReadDigits(text.substr(5, 2), &t.month) ||
+      !ReadDigits(text.substr(8, 2), &t.day) ||
+      !ReadDigits(text.substr(11, 2), &t.hour) ||
+      !ReadDigits(text.substr(14, 2), &t.minute)) {
+    return false;
+  }
+  if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour > 23 ||
+      t.minute > 59) {
+    return false;
+  }
+  *when = t;
+  return true;
+}
+
+bool ReadHistoryFile(const std::string& name, std::string* contents,
+                     std::string* error) {
+  std::unique_ptr<FileReader> reader =
+      Host().OpenFile(name, kMaxHistoryBytes, error);
+  return reader != nullptr && ReadAll(std::move(reader), contents, error);
+}
+
+bool FileExists(const std::string& name) {
+  for (const DirEntry& e : Host().ListDirectory()) {
+    if (e.name == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string WhenText(const LocalTime& t) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month,
+                t.day, t.hour, t.minute);
+  return text;
+}
+
+const std::string* HistoryEntry::Field(std::string_view name) const {
+  for (const HistoryField& f : fields) {
+    if (f.name == name) return &f.value;
+  }
+  return nullptr;
+}
+
+std::optional<double> HistoryEntry::Number(std::string_view name) const {
+  const std::string* value = Field(name);
+  if (value == nullptr || value->empty()) return std::nullopt;
+  // strtod, not from_chars: the browser build's library has no floating
+  // from_chars. The whole field must be the number, finite, in plain
+  // decimal.
+  const char* begin = value->c_str();
+  if (std::isspace(static_cast<unsigned char>(*begin))) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  double number = std::strtod(begin, &end);
+  if (errno == ERANGE || end != begin + value->size() ||
+      !std::isfinite(number)) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+std::string HistoryLine(const HistoryEntry& entry) {
+  std::string line = WhenText(entry.when);
+  line += '\t';
+  line += KindText(entry.kind);
+  for (const HistoryField& f : entry.fields) {
+    line += '\t';
+    line += f.name;
+    line += '=';
+    line += f.value;
+  }
+  return line;
+}
+
+bool ParseHistoryLine(std::string_view line, HistoryEntry* entry) {
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
+    line.remove_suffix(1);
+  }
+  HistoryEntry parsed;
+  if (!ReadWhen(NextPiece(&line), &parsed.when)) return false;
+  std::string_view kind = NextPiece(&line);
+  bool known = false;
+  for (const KindName& k : kKinds) {
+    if (k.name == kind) {
+      parsed.kind = k.kind;
+      known = true;
+    }
+  }
+  if (!known) return false;
+  while (!line.empty()) {
+    std::string_view field = NextPiece(&line);
+    size_t equals = field.find('=');
+    if (equals == std::string_view::npos || equals == 0) continue;
+    parsed.fields.push_back({std::string(field.substr(0, equals)),
+                             std::string(field.substr(equals + 1))});
+  }
+  *entry = std::move(parsed);
+  return true;
+}
+
+bool AppendHistory(const HistoryEntry& entry, std::string* reason) {
+  std::string name = ResolveFileName(kHistoryFileName);
+  std::string contents, error;
+  // A file that is there but cannot be read must not be replaced by one
+  // that has lost every line before this one.
+  if (!ReadHistoryFile(name, &contents, &error)) {
+    if (FileExists(name)) {
+      if (reason) *reason = error;
+      return false;
+    }
+    contents.clear();
+  }
+  if (!contents.empty() && contents.back() != '\n') contents += "\r\n";
+  contents += HistoryLine(entry);
+  contents += "\r\n";
+  if (Host().WriteFile(name, contents, true, &error)) return true;
+  if (reason) *reason = error;
+  return false;
+}
+
+std::vector<HistoryEntry> ReadHistory() {
+  std::string contents, error;
+  if (!ReadHistoryFile(ResolveFileName(kHistoryFileName), &contents, &error)) {
+    return {};
+  }
+  return ParseHistory(contents);
+}
+
+bool ReadHistoryFrom(FileStore& files, std::vector<HistoryEntry>* entries,
+                     std::string* error) {
+  std::string name = ResolveFileName(kHistoryFileName, files.ListDirectory());
+  std::unique_ptr<FileReader> reader =
+      files.OpenFile(name, kMaxHistoryBytes, error);
+  std::string contents;
+  if (reader == nullptr || !ReadAll(std::move(reader), &contents, error)) {
+    return false;
+  }
+  *entries = ParseHistory(contents);
+  return true;
+}
+
+std::vector<HistoryEntry> ParseHistory(std::string_view contents) {
+  std::vector<HistoryEntry> entries;
+  std::string_view rest = contents;
+  while (!rest.empty()) {
+    size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view()
+                                         : rest.substr(end + 1);
+    HistoryEntry entry;
+    if (ParseHistoryLine(line, &entry)) entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+}  // namespace paxmere

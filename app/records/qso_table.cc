@@ -1,0 +1,28 @@
+#include "app/records/qso_table.h"
+
+#include "app/settings/file_bounds.h"
+#include "app/settings/setting_file.h"
+#include "app/settings/settings.h"
+#include "runtime/text_file.h"
+
+namespace paxmere {
+
+CallSign QsoTable[kQsoEntries];
+int16_t QsoCount = 0;
+
+void LoadQsoFile() {
+  TextFile file;
+  if (!OpenSettingFile(settings.qsoFile, ".QSO", kMaxQsoListBytes, &file)) {
+    QsoCount = 0;
+    return;
+  }
+  int count = 0;
+  while (!file.AtEnd() && count < kQsoEntries) {
+    QsoTable[count++] = file.ReadLine(kCallLength);
+  }
+  QsoCount = static_cast<int16_t>(count);
+  file.Close();
+  IoResult();
+}
+
+}  // namespace paxmere

@@ -1,0 +1,82 @@
+#include "app/settings/paddle_settings.h"
+
+#include <cstdint>
+
+#include "app/settings/settings.h"
+#include "console/text_format.h"
+#include "dialogs/value_editor.h"
+#include "keyer/keyer.h"
+#include "keyer/keyer_port.h"
+#include "runtime/messages.h"
+
+namespace paxmere {
+
+namespace {
+
+struct PaddleValue {
+  MessageId label;
+  int16_t Settings::*value;
+  ValueRange range;
+};
+
+constexpr PaddleValue kPaddleValues[] = {
+    {msgSpeed, &Settings::keyerSpeed, kKeyerSpeedRange},
+    {msgPitch, &Settings::keyerPitch, kPitchRange},
+    {msgDashDotRatio, &Settings::dashDotRatio, kDashDotRatioRange},
+    {msgGapDotRatio, &Settings::gapDotRatio, kGapDotRatioRange},
+};
+constexpr int kPaddleValueCount = 4;
+
+// The modes' names, in the order of their numbers.
+constexpr MessageId kModeNames[kKeyerModes] = {
+    msgStandardKeyer, msgIambicA, msgIambicB,
+    msgUltimatic,     msgBugKey,  msgStraightKey,
+};
+
+ShortString Item(char key, MessageId label, const ShortString& value) {
+  return ValueItem(key, Message(label), value, kPaddleItemWidth);
+}
+
+}  // namespace
+
+ShortString PaddleSettingItems(char firstKey) {
+  ShortString items;
+  char key = firstKey;
+  for (const PaddleValue& v : kPaddleValues) {
+    items += Item(key++, v.label, IntToText(settings.*v.value));
+  }
+  items += Item(key++, msgConnection,
+                Message(KeyerInverted() ? msgInverted : msgNormal));
+  items +=
+      Item(key, msgMemory, Message(KeyerMemory() ? msgEnabled : msgDisabled));
+  return items;
+}
+
+ShortString KeyerModeItem(char key) {
+  int mode = static_cast<int>(KeyerModeSetting());
+  return Item(key, msgKeyerMode, Message(kModeNames[mode]));
+}
+
+void ChangePaddleSetting(int index, ScreenPoint point) {
+  if (index >= 0 && index < kPaddleValueCount) {
+    const PaddleValue& v = kPaddleValues[index];
+    char exitChar;
+    EditNumber(Message(v.label), v.range.min, v.range.max, point,
+               &(settings.*v.value), &exitChar);
+  } else if (index == kPaddleValueCount) {
+    ToggleInverted();
+  } else if (index == kPaddleValueCount + 1) {
+    ToggleMemory();
+  } else if (index == kKeyerModeSetting) {
+    int next = (static_cast<int>(KeyerModeSetting()) + 1) % kKeyerModes;
+    settings.keyerMode = static_cast<int16_t>(next);
+    SetKeyerMode(KeyerModeFromNumber(next));
+  }
+}
+
+void ApplyPaddleSettings() {
+  ApplyKeyerSettings(settings.keyerSpeed, settings.keyerPitch,
+                     settings.dashDotRatio, settings.gapDotRatio);
+}
+
+}  // namespace paxmere

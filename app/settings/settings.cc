@@ -1,0 +1,285 @@
+#include "app/settings/settings.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+#include "app/settings/file_bounds.h"
+#include "console/console.h"
+#include "keyer/keyer.h"
+#include "keyer/keyer_port.h"
+#include "runtime/messages.h"
+#include "runtime/text_file.h"
+
+namespace paxmere {
+
+Settings settings;
+ShortString configFileName;
+
+namespace {
+
+// Lines 1 to 3 of the file. The reader skips whatever they hold.
+constexpr const char* kHeaderLines[] = {
+    "Paxmere 1.4b settings",
+    "Rewritten whenever the trainer is left through its main menu.",
+    "One value a line; from the first unreadable one on, defaults apply.",
+};
+constexpr int kMonochromeMode = 7;
+
+// The values kept outside Settings, as the file carries them.
+struct Extras {
+  bool inverted = kDefaultInverted;
+  bool memory = kDefaultMemory;
+  bool useColours = false;
+  int16_t language = kDefaultLanguage;
+};
+
+// Lines 4 to 32 and the later ones, in file order, for the reader and the
+// writer alike. The lines after 32 are trailing ones: a file without them
+// gives their defaults.
+template <class Lines>
+void VisitValues(Settings& s, Extras& x, Lines& lines) {
+  lines.Integer(s.keyerSpeed);
+  lines.Integer(s.keyerPitch);
+  lines.Integer(s.dashDotRatio);
+  lines.Integer(s.gapDotRatio);
+  lines.Integer(s.readingSpeed);
+  lines.Integer(s.readingPitch);
+  lines.Text(s.readingFile);
+  lines.Integer(s.readingMinutes);
+  lines.Integer(s.callDelay);
+  lines.Integer(s.patience);
+  lines.Integer(s.lowestSpeed);
+  lines.Integer(s.category1HighestSpeed);
+  lines.Integer(s.highestSpeed);
+  lines.Integer(s.lowestPitch);
+  lines.Integer(s.highestPitch);
+  lines.Integer(s.drillMinutes);
+  for (auto& category : s.fistMix) {
+    for (int16_t& percent : category) lines.Integer(percent);
+  }
+  lines.Flag(x.inverted);
+  lines.Flag(x.memory);
+  lines.Text(s.qsoFile);
+  lines.Flag(x.useColours);
+  lines.Language(x.language);
+  lines.Trailing(s.keyerMode, 0);
+  lines.Trailing(s.readingEffectiveSpeed, 0);
+  lines.Trailing(s.drillEffectiveSpeed, 0);
+  lines.TrailingFlag(s.fistReport);
+  lines.Trailing(s.qrn, 0);
+  lines.Trailing(s.qsbDepth, 0);
+  lines.Trailing(s.qsbRate, 0);
+  lines.Trailing(s.qrm, 0);
+  lines.Trailing(s.pitchSpread, 0);
+  lines.TrailingFlag(s.history);
+  lines.TrailingFlag(s.detailedLog);
+  lines.TrailingFlag(s.extended);
+}
+
+// Takes values from the file while every one so far could be read; once
+// one fails, it and all later ones keep what they hold (their defaults).
+class LineReader {
+ public:
+  explicit LineReader(TextFile* file) : file_(file), good_(file != nullptr) {}
+
+  void Text(ShortString& value) {
+    if (!good_ || file_->AtEnd()) return Fail();
+    ShortString line = file_->ReadLine(ShortString::kCapacity);
+    if (IoResult() != 0) return Fail();
+    value = line;
+  }
+  void Integer(int16_t& value) { Number(value, INT16_MIN, INT16_MAX); }
+  void Flag(bool& value) {
+    int16_t number = value ? 1 : 0;
+    Number(number, INT16_MIN, INT16_MAX);
+    value = number == 1;
+  }
+  void Language(int16_t& value) { Number(value, 0, 255); }
+  void Trailing(int16_t& value, int16_t) { Integer(value); }
+  void TrailingFlag(bool& value) { Flag(value); }
+
+ private:
+  void Fail() { good_ = false; }
+
+  // A number anywhere after blanks and line ends, then the rest of its
+  // line is dropped. Outside low..high counts as unreadable.
+  void Number(int16_t& value, int low, int high) {
+    if (!good_ || file_->AtEnd()) return Fail();
+    int16_t number = file_->ReadInteger();
+    if (IoResult() != 0 || number < low || number > high) return Fail();
+    file_->ReadLine(ShortString::kCapacity);
+    IoResult();  // a last line without its line end is still whole
+    value = number;
+  }
+
+  TextFile* file_;
+  bool good_;
+};
+
+class LineWriter {
+ public:
+  explicit LineWriter(TextFile& file) : file_(file) {}
+
+  void Text(ShortString& value) {
+    file_.WriteText(value);
+    file_.EndLine();
+  }
+  void Integer(int16_t& value) { Write(value); }
+  void Flag(bool& value) { Write(value ? 1 : 0); }
+  void Language(int16_t& value) { Write(value); }
+  // A trailing line that holds its default is written only when a later
+  // one is not at its default, so that a file with nothing but the values
+  // of lines 4 to 32 keeps its 32 lines, as the trainer always wrote it.
+  void Trailing(int16_t& value, int16_t fallback) {
+    if (value == fallback) {
+      held_.push_back(value);
+      return;
+    }
+    for (int16_t earlier : held_) Write(earlier);
+    held_.clear();
+    Write(value);
+  }
+  // Off is the default of every trailing switch.
+  void TrailingFlag(bool& value) {
+    int16_t number = value ? 1 : 0;
+    Trailing(number, 0);
+  }
+
+ private:
+  void Write(long value) {
+    file_.WriteInteger(value);
+    file_.EndLine();
+  }
+
+  TextFile& file_;
+  std::vector<int16_t> held_;
+};
+
+void Clamp(int16_t& value, int16_t min, int16_t max) {
+  value = std::clamp(value, min, max);
+}
+void Clamp(int16_t& value, ValueRange range) {
+  Clamp(value, range.min, range.max);
+}
+
+// Within the bounds of the editors, as if each value had been set in them.
+void HoldToEditorRanges(Settings& s) {
+  Clamp(s.keyerSpeed, kKeyerSpeedRange);
+  Clamp(s.keyerPitch, kPitchRange);
+  Clamp(s.dashDotRatio, kDashDotRatioRange);
+  Clamp(s.gapDotRatio, kGapDotRatioRange);
+  Clamp(s.readingSpeed, kReadingSpeedRange);
+  Clamp(s.readingPitch, kPitchRange);
+  Clamp(s.readingMinutes, kMinutesRange);
+  Clamp(s.callDelay, kCallDelayRange);
+  Clamp(s.patience, kPatienceRange);
+  Clamp(s.lowestSpeed, kStationSpeedRange);
+  Clamp(s.highestSpeed, s.lowestSpeed, kStationSpeedRange.max);
+  Clamp(s.category1HighestSpeed, kStationSpeedRange);
+  Clamp(s.lowestPitch, kPitchRange);
+  Clamp(s.highestPitch, s.lowestPitch, kPitchRange.max);
+  Clamp(s.drillMinutes, kMinutesRange);
+  for (auto& category : s.fistMix) {
+    for (int16_t& percent : category) Clamp(percent, kPercentRange);
+  }
+  Clamp(s.readingEffectiveSpeed, kReadingEffectiveSpeedRange);
+  Clamp(s.drillEffectiveSpeed, kDrillEffectiveSpeedRange);
+  Clamp(s.qrn, kQrnRange);
+  Clamp(s.qsbDepth, kQsbDepthRange);
+  Clamp(s.qsbRate, kQsbRateRange);
+  Clamp(s.qrm, kQrmRange);
+  Clamp(s.pitchSpread, kPitchSpreadRange);
+}
+
+void ApplyKeyerMode() {
+  SetKeyerMode(KeyerModeFromNumber(InEffect().keyerMode));
+}
+
+// Brings the keyer and the catalogue into line with what was read.
+void ApplyExtras(const Extras& extras) {
+  if (extras.inverted != KeyerInverted()) ToggleInverted();
+  if (extras.memory != KeyerMemory()) ToggleMemory();
+  ApplyKeyerMode();
+  SelectLanguage(static_cast<uint8_t>(extras.language));
+}
+
+}  // namespace
+
+void LoadSettings(bool defaultsOnly) {
+  TextFile file;
+  bool opened = false;
+  if (!defaultsOnly) {
+    file.OpenRead(configFileName, kMaxConfigurationBytes);
+    opened = IoResult() == 0;
+  }
+  LineReader reader(opened ? &file : nullptr);
+  ShortString header;
+  for (int i = 0; i < 3; ++i) reader.Text(header);
+  Settings loaded;
+  Extras extras;
+  VisitValues(loaded, extras, reader);
+  HoldToEditorRanges(loaded);
+  if (opened) {
+    file.Close();
+    IoResult();
+  }
+
+  // Without a file to read, the colour choice stays as it is.
+  loaded.useColours = opened
+                          ? extras.useColours && StartMode() != kMonochromeMode
+                          : settings.useColours;
+  // Default values are the trainer's own, not a change of trainer.
+  if (defaultsOnly) loaded.extended = settings.extended;
+  settings = loaded;
+  ApplyExtras(extras);
+}
+
+bool SaveSettings(std::string* reason) {
+  TextFile file;
+  IoResult();  // a failure left over from elsewhere is not this one's
+  file.CreateReplacing(configFileName);
+  for (const char* line : kHeaderLines) {
+    file.WriteText(line);
+    file.EndLine();
+  }
+  Settings saved = settings;
+  Extras extras{KeyerInverted(), KeyerMemory(), settings.useColours,
+                language};
+  LineWriter writer(file);
+  VisitValues(saved, extras, writer);
+  file.Close();
+  if (IoResult() == 0) return true;
+  if (reason) *reason = file.error();
+  return false;
+}
+
+Settings InEffect() {
+  Settings s = settings;
+  if (s.extended) return s;
+  const Settings off;
+  s.keyerMode = off.keyerMode;
+  s.readingEffectiveSpeed = off.readingEffectiveSpeed;
+  s.drillEffectiveSpeed = off.drillEffectiveSpeed;
+  s.fistReport = off.fistReport;
+  s.qrn = off.qrn;
+  s.qsbDepth = off.qsbDepth;
+  s.qsbRate = off.qsbRate;
+  s.qrm = off.qrm;
+  s.pitchSpread = off.pitchSpread;
+  s.history = off.history;
+  s.detailedLog = off.detailedLog;
+  return s;
+}
+
+void SetExtended(bool on) {
+  settings.extended = on;
+  ApplyKeyerMode();
+}
+
+int16_t PlayingSeconds(int16_t minutes) {
+  return static_cast<int16_t>(std::clamp(minutes * 60, 0, INT16_MAX));
+}
+
+}  // namespace paxmere

@@ -1,0 +1,77 @@
+#include "app/shared/band_signals.h"
+
+#include <algorithm>
+
+#include "app/settings/settings.h"
+#include "morse/morse_code.h"
+#include "runtime/dos_services.h"
+
+namespace paxmere {
+
+BandConditions DrillBand() {
+  Settings s = InEffect();
+  BandConditions band;
+  band.qrn = s.qrn;
+  band.qsbDepth = s.qsbDepth;
+  band.qsbRate = s.qsbRate;
+  band.qrm = s.qrm;
+  return band;
+}
+
+namespace {
+
+// Appends ms of tone or of silence; the steps take turns, silence first,
+// so a step of the kind the last one was lengthens it instead.
+bool AddStep(QrmSignal* signal, bool tone, int ms) {
+  bool next = signal->count % 2 == 1;  // the kind a new step would be
+  if (next != tone) {
+    if (signal->count == 0) return signal->Add(0) && signal->Add(ms);
+    uint16_t& last = signal->steps[signal->count - 1];
+    last = static_cast<uint16_t>(std::min(last + ms, 65535));
+    return true;
+  }
+  return signal->Add(static_cast<uint16_t>(ms));
+}
+
+}  // namespace
+
+void KeyText(const ShortString& text, int16_t speed, QrmSignal* signal) {
+  int unit = 6000 / std::max<int16_t>(speed, 24);
+  for (int i = 0; i < text.size(); ++i) {
+    char c = UpperCase(text[i]);
+    if (c == ' ') {
+      // With the letter gap before it, a word gap of 7.
+      if (!AddStep(signal, false, 4 * unit)) return;
+      continue;
+    }
+    ShortString pattern = PatternFor(c);
+    for (int e = 0; e < pattern.size(); ++e) {
+      bool last = e + 1 == pattern.size();
+      int mark = pattern[e] == '-' ? 3 * unit : unit;
+      if (!AddStep(signal, true, mark) ||
+          !AddStep(signal, false, last ? 3 * unit : unit)) {
+        return;
+      }
+    }
+  }
+}
+
+bool DrawQrm(int16_t qrm, uint16_t stationPitch, const ShortString& text,
+             int16_t speed, QrmSignal* signal) {
+  if (qrm <= 0 || RandomBelow(100) >= qrm) return false;
+  *signal = QrmSignal();
+  signal->level = std::min<int16_t>(qrm, 100);
+  int offset = 200 + RandomBelow(201);
+  bool below = RandomBelow(2) == 0 && stationPitch >= offset + 100;
+  signal->hz = static_cast<uint16_t>(below ? stationPitch - offset
+                                           : stationPitch + offset);
+  signal->Add(static_cast<uint16_t>(RandomBelow(1000)));
+  if (RandomBelow(2) == 0) {
+    KeyText(text, speed, signal);
+  } else {
+    signal->Add(static_cast<uint16_t>(1000 + RandomBelow(2001)));
+  }
+  return true;
+}
+
+}  // namespace paxmere
