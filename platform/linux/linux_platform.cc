@@ -99,6 +99,23 @@ void PrintLine(const std::string& text) {
 
 }  // namespace
 
+LinuxConfig ConfigFromOptions(const ProgramOptions& options) {
+  LinuxConfig config;
+  config.com1 = options.com1;
+  config.com2 = options.com2;
+  config.keyboardPaddle = options.keyboardPaddle;
+  config.lines = options.lines;
+  config.midiPaddle = options.midiPaddle;
+  config.midiPort = options.midiPort;
+  config.audio = options.audio;
+  config.soundApi = options.soundApi;
+  config.jackName = options.jackName;
+  config.lamp = options.lamp;
+  config.verbose = options.verbose;
+  config.args = options.positional;
+  return config;
+}
+
 LinuxPlatform::LinuxPlatform(LinuxConfig config)
     : config_(std::move(config)),
       tick_([this] { Tick(); }),

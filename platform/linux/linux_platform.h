@@ -17,6 +17,7 @@
 #include "platform/directory_files.h"
 #include "platform/exit_procedures.h"
 #include "platform/linux/midi_paddle.h"
+#include "platform/linux/program_options.h"
 #include "platform/linux/serial_line.h"
 #include "platform/linux/sidetone.h"
 #include "platform/linux/terminal.h"
@@ -50,6 +51,10 @@ struct LinuxConfig {
   bool verbose = false;
   std::vector<std::string> args;  // the positional arguments
 };
+
+// The machine a command line asks for, under paxmere's name; an option the
+// program does not take leaves its default.
+LinuxConfig ConfigFromOptions(const ProgramOptions& options);
 
 class LinuxPlatform : public Platform {
  public:
