@@ -12,6 +12,7 @@
 #include "app/prompt_voice.h"
 #include "app/qso_table.h"
 #include "app/settings.h"
+#include "base/ascii_case.h"
 #include "dialogs/message_box.h"
 #include "keyer/event_queue.h"
 #include "morse/sender.h"
