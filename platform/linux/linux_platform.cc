@@ -119,7 +119,7 @@ LinuxConfig ConfigFromOptions(const ProgramOptions& options) {
 LinuxPlatform::LinuxPlatform(LinuxConfig config)
     : config_(std::move(config)),
       tick_([this] { Tick(); }),
-      handler_(&LinuxPlatform::OwnTimerHandler),
+      handler_(&LinuxPlatform::IdleTimerHandler),
       com1_(config_.com1),
       com2_(config_.com2) {
   if (!ImaginaryPorts()) {
@@ -137,7 +137,7 @@ LinuxPlatform::LinuxPlatform(LinuxConfig config)
 
 LinuxPlatform::~LinuxPlatform() { Shutdown(); }
 
-void LinuxPlatform::OwnTimerHandler() {}
+void LinuxPlatform::IdleTimerHandler() {}
 
 void LinuxPlatform::Start() {
   sidetone_.SetJackClientName(config_.jackName);
@@ -314,7 +314,7 @@ void LinuxPlatform::SetTimerDivisor(uint16_t divisor) {
 }
 
 void LinuxPlatform::SetTimerHandler(TickHandler handler) {
-  handler_.store(handler != nullptr ? handler : &OwnTimerHandler);
+  handler_.store(handler != nullptr ? handler : &IdleTimerHandler);
 }
 
 void LinuxPlatform::ChainToPrevious(TickHandler previous) {

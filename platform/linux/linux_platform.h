@@ -150,9 +150,10 @@ class LinuxPlatform : public Platform {
   void SeedRandom() override;
   void SeedRandomWith(uint32_t seed) override { rng_.seed(seed); }
 
-  // The handler the machine starts with; the time of day is the system's
-  // own business here, so it keeps nothing.
-  static void OwnTimerHandler();
+  // The handler the machine starts with, in place while no keyer is
+  // installed; the time of day is the system's own business here, so it
+  // keeps nothing.
+  static void IdleTimerHandler();
 
  private:
   // The tick step: the keyboard paddle's operator, then the handler.
