@@ -182,14 +182,14 @@ TEST_F(KeyerPortTest, InstallingTwiceStillChainsToTheMachine) {
 }
 
 TEST(KeyerRemovalTest, DropsTheKeyingLineInTheMiddleOfADash) {
-  KeyerBench bench;
-  bench.HoldDash(1, 1);
-  bench.sim.Advance(10);
-  ASSERT_EQ(bench.sim.ReadModemControl(kFirstPort), 3);
+  KeyerRig rig;
+  rig.HoldDash(1, 1);
+  rig.sim.Advance(10);
+  ASSERT_EQ(rig.sim.ReadModemControl(kFirstPort), 3);
   RemoveKeyer();
-  EXPECT_EQ(bench.sim.ReadModemControl(kFirstPort), 2);
-  bench.sim.Advance(100);  // the keyer no longer runs
-  EXPECT_EQ(bench.sim.keying().size(), 2u);
+  EXPECT_EQ(rig.sim.ReadModemControl(kFirstPort), 2);
+  rig.sim.Advance(100);  // the keyer no longer runs
+  EXPECT_EQ(rig.sim.keying().size(), 2u);
 }
 
 }  // namespace
