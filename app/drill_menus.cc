@@ -94,8 +94,8 @@ std::vector<SettingsItem> SetupItems() {
   SettingsItems tail =
       drillLog.empty() ? SettingsItems(kNoLogItems) : kLogItems;
   items.insert(items.end(), tail.begin(), tail.end());
-  // The switches last, after the way out, so that every older item keeps
-  // its key.
+  // The switches last, after the way out, so that the classic trainer's
+  // items keep their keys.
   if (settings.extended) {
     items.push_back(kHistoryItem);
     items.push_back(kDetailedLogItem);

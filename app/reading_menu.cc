@@ -72,8 +72,8 @@ std::vector<SettingsItem> ReadingItems(bool paused) {
   if (paused) return {std::begin(kPauseItems), std::end(kPauseItems)};
   std::vector<SettingsItem> items(std::begin(kSetupItems),
                                   std::end(kSetupItems));
-  // The extended trainer's after the way out, so that every older item
-  // keeps its key.
+  // The extended trainer's after the way out, so that the classic
+  // trainer's items keep their keys.
   if (settings.extended) {
     items.push_back(kEffectiveSpeedItem);
     items.push_back(kHistoryItem);

@@ -132,7 +132,7 @@ class SettingsWriter {
   void Language(int16_t& value) { Write(value); }
   // A trailing line that holds its default is written only when a later
   // one is not at its default, so that a file with nothing but the values
-  // of lines 4 to 32 keeps its 32 lines, as the trainer always wrote it.
+  // of lines 4 to 32 keeps the 32 lines that every configuration has.
   void Trailing(int16_t& value, int16_t fallback) {
     if (value == fallback) {
       held_.push_back(value);
