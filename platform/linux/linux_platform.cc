@@ -100,20 +100,18 @@ void PrintLine(const std::string& text) {
 }  // namespace
 
 LinuxConfig ConfigFromOptions(const ProgramOptions& options) {
-  LinuxConfig config;
-  config.com1 = options.com1;
-  config.com2 = options.com2;
-  config.keyboardPaddle = options.keyboardPaddle;
-  config.lines = options.lines;
-  config.midiPaddle = options.midiPaddle;
-  config.midiPort = options.midiPort;
-  config.audio = options.audio;
-  config.soundApi = options.soundApi;
-  config.jackName = options.jackName;
-  config.lamp = options.lamp;
-  config.verbose = options.verbose;
-  config.args = options.positional;
-  return config;
+  return LinuxConfig{.com1 = options.com1,
+                     .com2 = options.com2,
+                     .keyboardPaddle = options.keyboardPaddle,
+                     .lines = options.lines,
+                     .midiPaddle = options.midiPaddle,
+                     .midiPort = options.midiPort,
+                     .audio = options.audio,
+                     .soundApi = options.soundApi,
+                     .jackName = options.jackName,
+                     .lamp = options.lamp,
+                     .verbose = options.verbose,
+                     .args = options.positional};
 }
 
 LinuxPlatform::LinuxPlatform(LinuxConfig config)
