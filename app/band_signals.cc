@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/settings.h"
+#include "base/ascii_case.h"
 #include "morse/morse_code.h"
 #include "screen/dos_services.h"
 

@@ -1,8 +1,8 @@
 #include "dialogs/menu.h"
 
+#include "base/ascii_case.h"
 #include "morse/morse_code.h"
 #include "screen/console.h"
-#include "screen/dos_services.h"
 #include "screen/messages.h"
 #include "screen/text_format.h"
 

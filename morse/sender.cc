@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/ascii_case.h"
 #include "keyer/event_queue.h"
 #include "morse/morse_code.h"
 #include "platform/platform.h"
