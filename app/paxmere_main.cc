@@ -189,20 +189,7 @@ int main(int argc, char** argv) {
     paxmere::PrintMidiInputs();
     return 0;
   }
-  paxmere::LinuxConfig config;
-  config.com1 = options.com1;
-  config.com2 = options.com2;
-  config.keyboardPaddle = options.keyboardPaddle;
-  config.midiPaddle = options.midiPaddle;
-  config.midiPort = options.midiPort;
-  config.audio = options.audio;
-  config.lines = options.lines;
-  config.soundApi = options.soundApi;
-  config.jackName = options.jackName;
-  config.lamp = options.lamp;
-  config.verbose = options.verbose;
-  config.args = options.positional;
-  paxmere::LinuxPlatform platform(config);
+  paxmere::LinuxPlatform platform(paxmere::ConfigFromOptions(options));
   // Keys what is typed where the terminal cannot hold the paddle's keys.
   paxmere::TypedKeying typed;
   platform.SetLetterKeyer(&typed);

@@ -2,6 +2,8 @@
 // configuration name and its options as the command line; this builds the
 // web platform and runs the trainer on it.
 
+#include <emscripten.h>
+
 #include <string>
 #include <vector>
 
@@ -12,11 +14,15 @@
 
 int main(int argc, char** argv) {
   paxmere::WebConfig config;
+  paxmere::TrainerOptions options;
   std::string badLines;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--monochrome") {
       config.monochrome = true;
+    } else if (arg == "--extended" || arg == "--classic") {
+      // As on Linux, the last one given counts.
+      options.extended = arg == "--extended";
     } else if (arg.starts_with("--lines=")) {
       if (!paxmere::ParsePaddleLines(arg.substr(8), &config.lines, &badLines)) {
         config.lines = {};
@@ -36,5 +42,10 @@ int main(int argc, char** argv) {
   paxmere::TypedKeying typed;
   platform.SetLetterKeyer(&typed);
   paxmere::SetHost(&platform);
-  paxmere::PaxmereMain();
+  // The page's "Extended" box shows the switch as the run has it, which
+  // the settings file decides where the address gives neither.
+  options.extendedChosen = [](bool extended) {
+    EM_ASM({ Module.paxmereExtendedChosen($0); }, extended);
+  };
+  paxmere::PaxmereMain(options);
 }

@@ -1,7 +1,7 @@
-// Case folding of the ASCII letters alone, as names typed by the user
-// (file names, line names, signs in angle brackets) are compared: every
-// other byte, the code page's national letters among them, stands for
-// itself. For every layer that matches such a name.
+// Case folding of the ASCII letters alone, as the trainer folds menu keys,
+// text it sends in Morse and the names typed by the user (file names, line
+// names, signs in angle brackets): every other byte, the code page's
+// national letters among them, stands for itself. For every layer.
 
 #ifndef PAXMERE_BASE_ASCII_CASE_H_
 #define PAXMERE_BASE_ASCII_CASE_H_
@@ -11,7 +11,8 @@
 
 namespace paxmere {
 
-constexpr char AsciiUpperCase(char c) {
+// Maps a-z onto A-Z; every other character unchanged.
+constexpr char UpperCase(char c) {
   return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
 }
 
@@ -19,7 +20,7 @@ constexpr char AsciiUpperCase(char c) {
 constexpr bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return AsciiUpperCase(x) == AsciiUpperCase(y);
+           return UpperCase(x) == UpperCase(y);
          });
 }
 

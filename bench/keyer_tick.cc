@@ -61,8 +61,8 @@ void TakeEventsNowAndThen() {
   }
 }
 
-// The modes as the figures name them; the trainer's own keeps the name the
-// figure always had.
+// The modes as the figures name them; the trainer's own keyer, which
+// every user runs, has the plain name.
 struct ModeFigure {
   KeyerMode mode;
   const char* name;

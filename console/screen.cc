@@ -12,7 +12,6 @@
 namespace paxmere {
 
 bool monoDisplay = false;
-uint16_t screenSegment = 0xB800;
 
 namespace {
 
@@ -81,7 +80,6 @@ void DrawPiece(int col, int row, std::string_view text) {
 void InitVideo() {
   monoDisplay = StartMode() == 7;
   SetTextMode(monoDisplay ? 2 : 3);
-  screenSegment = monoDisplay ? 0xB000 : 0xB800;
 }
 
 void SetCursor(bool visible) {

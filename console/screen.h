@@ -65,9 +65,6 @@ inline constexpr int kColourRoles = 11;
 
 // True when the program started in the monochrome text mode 7.
 extern bool monoDisplay;
-// Segment the screen memory would lie at on a PC: 0xB000 (monochrome) or
-// 0xB800 (colour). Kept for what reads it; memory is Host().VideoMemory().
-extern uint16_t screenSegment;
 
 // Sets the text mode from the start-up mode (7 -> 2 and monochrome, any
 // other -> 3 and colour).

@@ -196,14 +196,12 @@ TEST_F(ScreenTest, InitVideoFollowsTheStartMode) {
     int startMode;
     bool mono;
     int textMode;
-    uint16_t segment;
   };
-  for (Case c : {Case{7, true, 2, 0xB000}, Case{3, false, 3, 0xB800}}) {
+  for (Case c : {Case{7, true, 2}, Case{3, false, 3}}) {
     sim_.SetStartMode(c.startMode);
     InitVideo();
     EXPECT_EQ(monoDisplay, c.mono);
     EXPECT_EQ(sim_.textMode(), c.textMode);
-    EXPECT_EQ(screenSegment, c.segment);
   }
 }
 

@@ -1,9 +1,9 @@
 #include "dialogs/menu.h"
 
+#include "base/ascii_case.h"
 #include "console/console.h"
 #include "console/text_format.h"
 #include "morse/morse_code.h"
-#include "runtime/dos_services.h"
 #include "runtime/messages.h"
 
 namespace paxmere {

@@ -73,8 +73,8 @@ class PosixWriteTest : public testing::Test {
 };
 
 // Whoever may write the directory can plant a link where the save might
-// write: at the fixed name of earlier versions, or at the very names the
-// save draws. None of them leads the save anywhere.
+// write: at a fixed name beside the target (NAME.new), or at the very
+// names the save draws. None of them leads the save anywhere.
 TEST_F(PosixWriteTest, APlantedLinkLeadsTheSaveNowhere) {
   ASSERT_EQ(::mkdir("elsewhere", 0755), 0);
   InScratchDir::Put("elsewhere/victim", "precious");
@@ -244,7 +244,7 @@ TEST_F(PosixWriteTest, TheStartRemovesOnlyLeftoverTemporaryFiles) {
   InScratchDir::Put(longLeftover, "");
   InScratchDir::Put("conf/" + leftover, "cut short there");
   const std::vector<std::string> kept = {
-      "TRAIN.CFG.new",                // an earlier version's: not ours
+      "TRAIN.CFG.new",                // a fixed name, never drawn
       ".TRAIN.CFG.ABC1234.paxtmp",    // seven random characters
       ".TRAIN.CFG.ABC12345.paxtmp~",  // a backup of one
       ".TRAIN.CFG.ABC_1234.paxtmp",   // a character never drawn

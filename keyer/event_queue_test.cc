@@ -46,34 +46,34 @@ TEST_F(EventQueueTest, KeepsOrderAcrossTheEndOfTheRing) {
 }
 
 TEST(EventQueueKeyerTest, NextEventWaitsForAKeyedElement) {
-  KeyerBench bench;
-  bench.HoldDash(40, 40);
+  KeyerRig rig;
+  rig.HoldDash(40, 40);
   EXPECT_EQ(NextEvent(), Dash);
-  EXPECT_EQ(bench.sim.Now(), 40u);
+  EXPECT_EQ(rig.sim.Now(), 40u);
 }
 
 TEST(EventQueueKeyerTest, FlushDuringADashWaitsForTheWordGap) {
-  KeyerBench bench;
-  bench.HoldDash(1, 1);
-  bench.sim.Advance(10);  // the dash sounds
+  KeyerRig rig;
+  rig.HoldDash(1, 1);
+  rig.sim.Advance(10);  // the dash sounds
   FlushEvents();
   // Dash 1-51, space to 69, LetterEnd in 86, WordGap in 137.
-  EXPECT_EQ(bench.sim.Now(), 137u);
+  EXPECT_EQ(rig.sim.Now(), 137u);
   EXPECT_EQ(PendingEvents(), 0);
   EXPECT_EQ(CurrentKeyerState(), KeyerState::Idle);
   // The ring starts over, not where the flushed events ended.
-  bench.HoldDot(140, 140);
+  rig.HoldDot(140, 140);
   EXPECT_EQ(NextEvent(), Dot);
 }
 
 TEST(EventQueueKeyerTest, FlushWhileIdleReturnsAtOnce) {
-  KeyerBench bench;
+  KeyerRig rig;
   {
     TickExclusion exclusion;
     PostEvent(Dot);
   }
   FlushEvents();
-  EXPECT_EQ(bench.sim.Now(), 0u);
+  EXPECT_EQ(rig.sim.Now(), 0u);
   EXPECT_EQ(PendingEvents(), 0);
 }
 
@@ -101,26 +101,26 @@ TEST(CountdownTest, ConvertsSecondsAndTicks) {
 }
 
 TEST(CountdownTest, RunsDownToZeroAndStays) {
-  KeyerBench bench;
+  KeyerRig rig;
   SetCountdownTicks(1);
-  bench.sim.Advance(1);
+  rig.sim.Advance(1);
   EXPECT_EQ(CountdownTicks(), 0);
-  bench.sim.Advance(5);
+  rig.sim.Advance(5);
   EXPECT_EQ(CountdownTicks(), 0);
   SetCountdownSeconds(2);  // 585 ticks
-  bench.sim.Advance(293);
+  rig.sim.Advance(293);
   EXPECT_EQ(CountdownTicks(), 292);
   EXPECT_EQ(CountdownSeconds(), 0);
 }
 
 TEST(TickCountTest, CountsTicksAndWraps) {
-  KeyerBench bench;
+  KeyerRig rig;
   EXPECT_EQ(TickCount(), 0);
-  bench.sim.Advance(65535);
+  rig.sim.Advance(65535);
   EXPECT_EQ(TickCount(), 65535);
-  bench.sim.Advance(1);
+  rig.sim.Advance(1);
   EXPECT_EQ(TickCount(), 0);
-  bench.sim.Advance(7);
+  rig.sim.Advance(7);
   ResetTickCount();
   EXPECT_EQ(TickCount(), 0);
 }
@@ -136,13 +136,13 @@ TEST(MsToTicksTest, TruncatesToWholeTicks) {
 }
 
 TEST(WaitTicksMsTest, WaitsTheConvertedTicks) {
-  KeyerBench bench;
+  KeyerRig rig;
   WaitTicksMs(1000);
-  EXPECT_EQ(bench.sim.Now(), 292u);
+  EXPECT_EQ(rig.sim.Now(), 292u);
   WaitTicksMs(3);  // less than a tick: no wait at all
-  EXPECT_EQ(bench.sim.Now(), 292u);
+  EXPECT_EQ(rig.sim.Now(), 292u);
   WaitTicksMs(-50);
-  EXPECT_EQ(bench.sim.Now(), 292u);
+  EXPECT_EQ(rig.sim.Now(), 292u);
 }
 
 }  // namespace

@@ -21,9 +21,9 @@
 namespace paxmere {
 namespace {
 
-using Posted = KeyerBench::Posted;
+using Posted = KeyerRig::Posted;
 
-using Press = KeyerBench::Press;
+using Press = KeyerRig::Press;
 
 struct ModeCase {
   const char* name;
@@ -34,11 +34,11 @@ struct ModeCase {
 
 std::vector<Posted> Keyed(KeyerMode mode, const std::vector<Press>& presses,
                           bool inverted = false) {
-  KeyerBench bench;
+  KeyerRig rig;
   SetKeyerMode(mode);
   if (inverted) ToggleInverted();
-  for (const Press& p : presses) bench.Hold(p);
-  return bench.Run(300);
+  for (const Press& p : presses) rig.Hold(p);
+  return rig.Run(300);
 }
 
 TEST(KeyerModesTest, LeversGiveTheElementsOfTheMode) {
@@ -150,17 +150,17 @@ TEST(KeyerModesTest, StraightKeyTakesTheLineTheConnectionNames) {
 TEST(KeyerModesTest, ToneAndKeyingLineFollowAHandTimedContact) {
   for (KeyerMode mode : {KeyerMode::StraightKey, KeyerMode::Bug}) {
     SCOPED_TRACE(static_cast<int>(mode));
-    KeyerBench bench;
+    KeyerRig rig;
     SetKeyerMode(mode);
     if (mode == KeyerMode::Bug) {
-      bench.HoldDash(5, 9);
+      rig.HoldDash(5, 9);
     } else {
-      bench.HoldDot(5, 9);
+      rig.HoldDot(5, 9);
     }
-    bench.Run(20);
-    EXPECT_EQ(bench.sim.tones(),
+    rig.Run(20);
+    EXPECT_EQ(rig.sim.tones(),
               (std::vector<SimPlatform::ToneChange>{{5, 800}, {10, 0}}));
-    EXPECT_EQ(bench.sim.keying(),
+    EXPECT_EQ(rig.sim.keying(),
               (std::vector<SimPlatform::KeyingChange>{{5, true}, {10, false}}));
   }
 }
@@ -168,13 +168,13 @@ TEST(KeyerModesTest, ToneAndKeyingLineFollowAHandTimedContact) {
 // A mode chosen in the middle of a letter waits for the keyer's rest: the
 // letter ends as it began, and the next one is keyed in the new mode.
 TEST(KeyerModesTest, ANewModeIsTakenUpAtRest) {
-  KeyerBench bench;
-  bench.HoldDot(1, 1);
-  bench.HoldDot(110, 120);
-  bench.OnTick([](uint64_t tick) {
+  KeyerRig rig;
+  rig.HoldDot(1, 1);
+  rig.HoldDot(110, 120);
+  rig.OnTick([](uint64_t tick) {
     if (tick == 5) SetKeyerMode(KeyerMode::StraightKey);
   });
-  std::vector<Posted> events = bench.Run(200);
+  std::vector<Posted> events = rig.Run(200);
   EXPECT_EQ(events, (std::vector<Posted>{{1, Dot},
                                          {52, LetterEnd},
                                          {103, WordGap},
@@ -182,7 +182,7 @@ TEST(KeyerModesTest, ANewModeIsTakenUpAtRest) {
                                          {147, LetterEnd}}));
   std::vector<SimPlatform::ToneChange> tones = {
       {1, 800}, {18, 0}, {110, 800}, {121, 0}};
-  EXPECT_EQ(bench.sim.tones(), tones);
+  EXPECT_EQ(rig.sim.tones(), tones);
   EXPECT_EQ(KeyerSnapshot().mode, KeyerMode::StraightKey);
 }
 
@@ -193,15 +193,15 @@ TEST(KeyerModesTest, EveryModeFollowsAnyOther) {
   for (int before = 0; before < kKeyerModes; ++before) {
     for (int after = 0; after < kKeyerModes; ++after) {
       SCOPED_TRACE(testing::Message() << before << " then " << after);
-      KeyerBench bench;
+      KeyerRig rig;
       SetKeyerMode(KeyerModeFromNumber(before));
-      bench.HoldDot(1, 17);
-      bench.HoldDot(301, 317);
-      bench.OnTick([after](uint64_t tick) {
+      rig.HoldDot(1, 17);
+      rig.HoldDot(301, 317);
+      rig.OnTick([after](uint64_t tick) {
         if (tick == 200) SetKeyerMode(KeyerModeFromNumber(after));
       });
       bool handTimed = HandTimed(KeyerModeFromNumber(after));
-      std::vector<Posted> events = bench.Run(500);
+      std::vector<Posted> events = rig.Run(500);
       ASSERT_FALSE(events.empty());
       std::vector<Posted> second(events.end() - 3, events.end());
       EXPECT_EQ(second,

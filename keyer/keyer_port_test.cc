@@ -154,7 +154,7 @@ TEST_F(KeyerPortTest, InstallAndRemoveProgramTheTimer) {
   EXPECT_EQ(sim.divisorWrites(), std::vector<uint16_t>{4096});
   EXPECT_EQ(sim.controlWrites().back().value, 2);
   RemoveKeyer();
-  EXPECT_EQ(sim.GetTimerHandler(), &SimPlatform::BiosTimerHandler);
+  EXPECT_EQ(sim.GetTimerHandler(), &SimPlatform::IdleTimerHandler);
   EXPECT_EQ(sim.divisorWrites(), (std::vector<uint16_t>{4096, 65535}));
   EXPECT_EQ(sim.acknowledgements(), 1u);
   RemoveKeyer();  // a second exit path changes nothing more
@@ -178,18 +178,18 @@ TEST_F(KeyerPortTest, InstallingTwiceStillChainsToTheMachine) {
   sim.Advance(16);  // would recurse for ever if the keyer chained to itself
   EXPECT_EQ(sim.chains().size(), 1u);
   RemoveKeyer();
-  EXPECT_EQ(sim.GetTimerHandler(), &SimPlatform::BiosTimerHandler);
+  EXPECT_EQ(sim.GetTimerHandler(), &SimPlatform::IdleTimerHandler);
 }
 
 TEST(KeyerRemovalTest, DropsTheKeyingLineInTheMiddleOfADash) {
-  KeyerBench bench;
-  bench.HoldDash(1, 1);
-  bench.sim.Advance(10);
-  ASSERT_EQ(bench.sim.ReadModemControl(kFirstPort), 3);
+  KeyerRig rig;
+  rig.HoldDash(1, 1);
+  rig.sim.Advance(10);
+  ASSERT_EQ(rig.sim.ReadModemControl(kFirstPort), 3);
   RemoveKeyer();
-  EXPECT_EQ(bench.sim.ReadModemControl(kFirstPort), 2);
-  bench.sim.Advance(100);  // the keyer no longer runs
-  EXPECT_EQ(bench.sim.keying().size(), 2u);
+  EXPECT_EQ(rig.sim.ReadModemControl(kFirstPort), 2);
+  rig.sim.Advance(100);  // the keyer no longer runs
+  EXPECT_EQ(rig.sim.keying().size(), 2u);
 }
 
 }  // namespace

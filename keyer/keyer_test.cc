@@ -52,12 +52,12 @@ TEST(ApplyKeyerSettingsTest, TurnsSettingsIntoTicks) {
 
 class KeyerTest : public testing::Test {
  protected:
-  using Posted = KeyerBench::Posted;
-  KeyerBench bench;
-  SimPlatform& sim = bench.sim;
+  using Posted = KeyerRig::Posted;
+  KeyerRig rig;
+  SimPlatform& sim = rig.sim;
 };
 
-using Press = KeyerBench::Press;
+using Press = KeyerRig::Press;
 
 struct TimingCase {
   const char* name;
@@ -66,7 +66,7 @@ struct TimingCase {
   std::vector<std::pair<uint64_t, int>> events;
 };
 
-using Posted = KeyerBench::Posted;
+using Posted = KeyerRig::Posted;
 
 // One element alone: its event, the tone and the keying line for its
 // length, then LetterEnd and WordGap.
@@ -82,7 +82,7 @@ TEST(KeyerTimingTest, OneElementThenLetterEndThenWordGap) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.press.contact);
-    KeyerBench each;
+    KeyerRig each;
     each.Hold(c.press);
     EXPECT_EQ(each.Run(200), c.events);
     std::vector<SimPlatform::ToneChange> tones = {{1, 800}, {c.offAt, 0}};
@@ -151,7 +151,7 @@ TEST(KeyerTimingTest, ElementsFollowThePaddle) {
   };
   for (const TimingCase& c : cases) {
     SCOPED_TRACE(c.name);
-    KeyerBench each;
+    KeyerRig each;
     if (!c.memory) ToggleMemory();
     for (const Press& p : c.presses) each.Hold(p);
     std::vector<Posted> expected;
@@ -161,8 +161,8 @@ TEST(KeyerTimingTest, ElementsFollowThePaddle) {
 }
 
 TEST_F(KeyerTest, MarksAndSpacesAreExactWhileSqueezing) {
-  bench.HoldBoth(1, 120);
-  bench.Run(300);
+  rig.HoldBoth(1, 120);
+  rig.Run(300);
   std::vector<SimPlatform::ToneChange> tones = {
       {1, 800},   {18, 0},  {35, 800},  {86, 0},
       {103, 800}, {120, 0}, {137, 800}, {188, 0}};
@@ -174,7 +174,7 @@ TEST_F(KeyerTest, FullQueueLosesEventsButNotTheTiming) {
     TickExclusion exclusion;
     for (int i = 0; i < kEventSlots; ++i) PostEvent(Dash);
   }
-  bench.HoldDot(1, 1);
+  rig.HoldDot(1, 1);
   sim.Advance(110);
   EXPECT_EQ(PendingEvents(), kEventSlots);
   std::vector<SimPlatform::ToneChange> tones = {{1, 800}, {18, 0}};
@@ -183,8 +183,8 @@ TEST_F(KeyerTest, FullQueueLosesEventsButNotTheTiming) {
 }
 
 TEST_F(KeyerTest, NewSettingsWaitForTheNextElement) {
-  bench.HoldDot(1, 1);
-  bench.HoldDot(300, 300);
+  rig.HoldDot(1, 1);
+  rig.HoldDot(300, 300);
   sim.Advance(5);
   ApplyKeyerSettings(50, 600, 3000, 1000);  // dot 35 ticks
   sim.Advance(400);

@@ -20,7 +20,7 @@ void ResetKeyerModules() {
   ClearKeyingTrace();
 }
 
-KeyerBench::KeyerBench() {
+KeyerRig::KeyerRig() {
   ResetKeyerModules();
   InstallKeyer();
   ApplyKeyerSettings(100, 800, 3000, 1000);
@@ -28,12 +28,12 @@ KeyerBench::KeyerBench() {
   sim.SetOperator([this](uint64_t tick) { Step(tick); });
 }
 
-KeyerBench::~KeyerBench() {
+KeyerRig::~KeyerRig() {
   sim.SetOperator(nullptr);
   RemoveKeyer();
 }
 
-std::vector<KeyerBench::Posted> KeyerBench::Run(uint64_t ticks) {
+std::vector<KeyerRig::Posted> KeyerRig::Run(uint64_t ticks) {
   std::vector<Posted> log;
   for (uint64_t i = 0; i < ticks; ++i) {
     sim.Advance(1);
@@ -42,7 +42,7 @@ std::vector<KeyerBench::Posted> KeyerBench::Run(uint64_t ticks) {
   return log;
 }
 
-void KeyerBench::Step(uint64_t tick) {
+void KeyerRig::Step(uint64_t tick) {
   bool dot = false, dash = false;
   for (const Closed& p : presses_) {
     if (tick < p.from || tick > p.to) continue;

@@ -1,6 +1,6 @@
 // Test helpers of the keyer layer. ResetKeyerModules puts the keyer's
 // modules back as a program finds them; the helpers of the layers above
-// build on it. KeyerBench is a test bench for everything that rides on the
+// build on it. KeyerRig is a test rig for everything that rides on the
 // keyer: a simulated machine with the keyer installed at 100 characters a
 // minute (dot 17 ticks, dash 51, space 17), a paddle scripted tick by
 // tick, and a log of the events with the tick that posted them. Used by
@@ -26,7 +26,7 @@ namespace paxmere {
 // start of a program. Needs a host.
 void ResetKeyerModules();
 
-class KeyerBench {
+class KeyerRig {
  public:
   struct Posted {
     uint64_t tick;
@@ -37,10 +37,10 @@ class KeyerBench {
     }
   };
 
-  KeyerBench();
-  ~KeyerBench();
-  KeyerBench(const KeyerBench&) = delete;
-  KeyerBench& operator=(const KeyerBench&) = delete;
+  KeyerRig();
+  ~KeyerRig();
+  KeyerRig(const KeyerRig&) = delete;
+  KeyerRig& operator=(const KeyerRig&) = delete;
 
   // Closes the dot or the dash contact (or both) during ticks from..to.
   void HoldDot(uint64_t from, uint64_t to) {

@@ -96,9 +96,9 @@ TEST(KeyingHandTest, NoticesTheOtherElementAndDrops) {
 
 // The letters keyed by the hand on a running keyer, as the events read:
 // "." and "-", "|" for LetterEnd, "/" for WordGap.
-std::string Decoded(const std::vector<KeyerBench::Posted>& posted) {
+std::string Decoded(const std::vector<KeyerRig::Posted>& posted) {
   std::string text;
-  for (const KeyerBench::Posted& p : posted) {
+  for (const KeyerRig::Posted& p : posted) {
     text += p.event == Dot         ? '.'
             : p.event == Dash      ? '-'
             : p.event == LetterEnd ? '|'
@@ -115,18 +115,18 @@ TEST(KeyingHandTest, KeysTheSameLettersInEveryMode) {
       KeyerMode mode = KeyerModeFromNumber(number);
       SCOPED_TRACE(testing::Message()
                    << "mode " << number << " inverted " << inverted);
-      KeyerBench bench;
+      KeyerRig rig;
       SetKeyerMode(mode);
       if (inverted) ToggleInverted();
       KeyingHand hand;
       Letters letters({".--.", ".-", "", ".-.", "..", "..."});
-      bench.OnTick([&](uint64_t) {
+      rig.OnTick([&](uint64_t) {
         PaddleContacts wired =
             WiredContacts(hand.Step(KeyerSnapshot(), letters), inverted);
-        bench.sim.SetContacts(wired.dot, wired.dash);
+        rig.sim.SetContacts(wired.dot, wired.dash);
       });
-      EXPECT_EQ(Decoded(bench.Run(1500)), ".--.|.-|/.-.|..|...|/");
-      const auto& tones = bench.sim.tones();
+      EXPECT_EQ(Decoded(rig.Run(1500)), ".--.|.-|/.-.|..|...|/");
+      const auto& tones = rig.sim.tones();
       ASSERT_EQ(tones.size() % 2, 0u);
       for (size_t i = 0; i < tones.size(); i += 2) {
         uint64_t mark = tones[i + 1].tick - tones[i].tick;

@@ -24,11 +24,11 @@ std::vector<TraceRecord> TakeAll() {
 // An A squeezed at 100 a minute (dot 17, dash 51, space 17): the trace
 // steps where the tone switched, then the letter's end and the word gap.
 TEST(KeyingTraceTest, FollowsTheToneAndTheKeyersBoundaries) {
-  KeyerBench bench;
+  KeyerRig rig;
   ClearKeyingTrace();
-  bench.HoldDot(1, 1);
-  bench.HoldDash(5, 5);  // remembered during the dot
-  bench.Run(300);
+  rig.HoldDot(1, 1);
+  rig.HoldDash(5, 5);  // remembered during the dot
+  rig.Run(300);
 
   std::vector<TraceRecord> trace = TakeAll();
   ASSERT_EQ(trace.size(), 6u);
@@ -41,7 +41,7 @@ TEST(KeyingTraceTest, FollowsTheToneAndTheKeyersBoundaries) {
     EXPECT_EQ(trace[i].tick - trace[0].tick, after[i]) << i;
   }
   // The marks are the tone's, tick for tick.
-  const auto& tones = bench.sim.tones();
+  const auto& tones = rig.sim.tones();
   ASSERT_EQ(tones.size(), 4u);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(tones[i].tick - tones[0].tick, trace[i].tick - trace[0].tick);
@@ -52,11 +52,11 @@ TEST(KeyingTraceTest, FollowsTheToneAndTheKeyersBoundaries) {
 // A straight key's mark is timed by the hand: the trace has it from the
 // tone's start to its end, of the kind the decoder gave it afterwards.
 TEST(KeyingTraceTest, HandTimedMarksAreTheTonesToo) {
-  KeyerBench bench;
+  KeyerRig rig;
   SetKeyerMode(KeyerMode::StraightKey);
   ClearKeyingTrace();
-  bench.HoldDot(3, 62);  // 60 ticks: a dash at 100 a minute
-  std::vector<KeyerBench::Posted> posted = bench.Run(400);
+  rig.HoldDot(3, 62);  // 60 ticks: a dash at 100 a minute
+  std::vector<KeyerRig::Posted> posted = rig.Run(400);
   SetKeyerMode(KeyerMode::Standard);
 
   std::vector<TraceRecord> trace = TakeAll();
@@ -64,7 +64,7 @@ TEST(KeyingTraceTest, HandTimedMarksAreTheTonesToo) {
   EXPECT_EQ(trace[0].step, TraceStep::MarkStart);
   EXPECT_EQ(trace[1].step, TraceStep::DashEnd);
   EXPECT_EQ(trace[2].step, TraceStep::LetterEnd);
-  const auto& tones = bench.sim.tones();
+  const auto& tones = rig.sim.tones();
   ASSERT_EQ(tones.size(), 2u);
   EXPECT_EQ(trace[1].tick - trace[0].tick, tones[1].tick - tones[0].tick);
   ASSERT_FALSE(posted.empty());
@@ -72,7 +72,7 @@ TEST(KeyingTraceTest, HandTimedMarksAreTheTonesToo) {
 }
 
 TEST(KeyingTraceTest, FullRingDropsAndCountsUntilCleared) {
-  KeyerBench bench;
+  KeyerRig rig;
   ClearKeyingTrace();
   {
     TickExclusion exclusion;

@@ -103,8 +103,8 @@ class HandFistTest : public testing::Test {
     return text;
   }
 
-  KeyerBench bench;
-  SimPlatform& sim = bench.sim;
+  KeyerRig rig;
+  SimPlatform& sim = rig.sim;
 };
 
 // The characters of got that differ from want: substitutions, insertions

@@ -199,15 +199,15 @@ TEST_F(MorseCodeTest, SendAndReceiveAgree) {
 }
 
 TEST(ReadKeyedCharTest, ReadsALetterKeyedOnThePaddle) {
-  KeyerBench bench;
+  KeyerRig rig;
   BuildMorseTree();
   // K: a dash in 100; the dot touched as it ends is remembered and follows
   // in 168; the dash held through that dot follows in 202.
-  bench.HoldDash(100, 100);
-  bench.HoldDot(151, 151);
-  bench.HoldDash(169, 186);
+  rig.HoldDash(100, 100);
+  rig.HoldDot(151, 151);
+  rig.HoldDash(169, 186);
   EXPECT_EQ(ReadKeyedChar(), "K");
-  EXPECT_EQ(bench.sim.Now(), 287u);  // the LetterEnd
+  EXPECT_EQ(rig.sim.Now(), 287u);  // the LetterEnd
 }
 
 // The break key ends the program at once wherever the reader waits, and
@@ -228,23 +228,23 @@ TEST(ReadKeyedCharTest, BreakKeyEndsTheWaitAtOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
-    KeyerBench bench;
+    KeyerRig rig;
     BuildMorseTree();
-    if (c.dotAt != 0) bench.HoldDot(c.dotAt, c.dotAt);
-    bench.OnTick([&](uint64_t tick) {
-      if (tick == c.breakAt) bench.sim.PressBreak();
+    if (c.dotAt != 0) rig.HoldDot(c.dotAt, c.dotAt);
+    rig.OnTick([&](uint64_t tick) {
+      if (tick == c.breakAt) rig.sim.PressBreak();
     });
     bool returned = false;
-    int code = bench.sim.Run([&] {
+    int code = rig.sim.Run([&] {
       for (int i = 0; i < c.lettersRead; ++i) EXPECT_EQ(ReadKeyedChar(), "E");
       ReadKeyedChar();
       returned = true;
     });
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(returned);
-    EXPECT_TRUE(bench.sim.ended());
-    EXPECT_EQ(bench.sim.Now(), c.breakAt);
-    EXPECT_FALSE(bench.sim.BreakFlag());
+    EXPECT_TRUE(rig.sim.ended());
+    EXPECT_EQ(rig.sim.Now(), c.breakAt);
+    EXPECT_FALSE(rig.sim.BreakFlag());
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/ascii_case.h"
 #include "console/console.h"
 #include "console/screen.h"
 #include "console/text_format.h"

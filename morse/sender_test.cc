@@ -63,8 +63,8 @@ class SenderTest : public testing::Test {
     return played;
   }
 
-  KeyerBench bench;
-  SimPlatform& sim = bench.sim;
+  KeyerRig rig;
+  SimPlatform& sim = rig.sim;
 };
 
 // What each fist sounds, in milliseconds at 100 characters a minute.
@@ -280,7 +280,7 @@ TEST_F(SenderTest, BlanksAloneAreOneWordGap) {
 TEST_F(SenderTest, KeyingStopsPlaybackAfterTheCharacter) {
   // HELLO: H sounds from tick 1 to 119 and E from 172 to 188, followed by
   // its letter gap; the paddle is touched while E sounds.
-  bench.HoldDot(175, 178);
+  rig.HoldDot(175, 178);
   senderProgress.stopOnKeying = true;
   senderProgress.secondsLeft = 60;
   SendText("HELLO", true);
@@ -304,7 +304,7 @@ TEST_F(SenderTest, KeyingStopsPlaybackAfterTheCharacter) {
 }
 
 TEST_F(SenderTest, BreakKeyEndsAPlaybackAtOnce) {
-  bench.OnTick([&](uint64_t tick) {
+  rig.OnTick([&](uint64_t tick) {
     if (tick == 100) sim.PressBreak();
   });
   bool returned = false;
@@ -330,7 +330,7 @@ TEST_F(SenderTest, StopsOnlyWhenAskedOrWhenTimeIsUp) {
       {true, 60, true, "LLO"},
   };
   for (const auto& c : cases) {
-    bench.HoldDot(sim.Now() + 175, sim.Now() + 178);
+    rig.HoldDot(sim.Now() + 175, sim.Now() + 178);
     senderProgress.stopOnKeying = c.stopOnKeying;
     senderProgress.secondsLeft = c.secondsLeft;
     senderProgress.remainder = "";

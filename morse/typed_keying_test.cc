@@ -16,17 +16,17 @@
 namespace paxmere {
 namespace {
 
-// The keyer bench (100 characters a minute: dot 17 ticks, dash 51, space
+// The keyer rig (100 characters a minute: dot 17 ticks, dash 51, space
 // 17) with the operator in front of the keyer, and the keyer's events
 // written down as text.
-class TypedKeyingBench {
+class TypedKeyingRig {
  public:
-  TypedKeyingBench() {
-    bench_.OnTick([this](uint64_t tick) {
+  TypedKeyingRig() {
+    rig_.OnTick([this](uint64_t tick) {
       TickExclusion exclusion;
       PaddleContacts held = typed.Tick();
       bool paddleDot = tick >= paddleFrom_ && tick <= paddleTo_;
-      bench_.sim.SetContacts(held.dot || paddleDot, held.dash);
+      rig_.sim.SetContacts(held.dot || paddleDot, held.dash);
     });
   }
 
@@ -46,18 +46,18 @@ class TypedKeyingBench {
   // LetterEnd and " " a WordGap.
   std::string Run(uint64_t ticks) {
     std::string keyed;
-    for (const KeyerBench::Posted& posted : bench_.Run(ticks)) {
+    for (const KeyerRig::Posted& posted : rig_.Run(ticks)) {
       keyed += ".-/ "[posted.event - 1];
     }
     return keyed;
   }
 
-  SimPlatform& sim() { return bench_.sim; }
+  SimPlatform& sim() { return rig_.sim; }
 
   TypedKeying typed;
 
  private:
-  KeyerBench bench_;
+  KeyerRig rig_;
   uint64_t paddleFrom_ = 1;
   uint64_t paddleTo_ = 0;
 };
@@ -102,10 +102,10 @@ TEST(TypedKeyingTest, KeysEachTypedCharacterAsTheKeyerDecodesIt) {
       {U"\x7f", "......../ "},
   };
   for (const Case& c : cases) {
-    TypedKeyingBench bench;
-    bench.Type(c.typed);
-    EXPECT_EQ(bench.Run(3000), c.keyed);
-    EXPECT_FALSE(bench.typed.Busy());
+    TypedKeyingRig rig;
+    rig.Type(c.typed);
+    EXPECT_EQ(rig.Run(3000), c.keyed);
+    EXPECT_FALSE(rig.typed.Busy());
   }
 }
 
@@ -138,9 +138,9 @@ TEST(TypedKeyingTest, EveryEntryOfTheDecodingTableCanBeTyped) {
   const MorseCode* table = DecodingTable();
   for (int i = 0; i < kDecodingEntries; ++i) {
     std::u32string typed = Notation(table[i].text);
-    TypedKeyingBench bench;
-    bench.Type(typed);
-    EXPECT_EQ(bench.Run(3000), std::string(table[i].pattern) + "/ ")
+    TypedKeyingRig rig;
+    rig.Type(typed);
+    EXPECT_EQ(rig.Run(3000), std::string(table[i].pattern) + "/ ")
         << "entry " << i << " typed as " << Utf8(typed);
   }
 }
@@ -165,29 +165,29 @@ TEST(TypedKeyingTest, SignsInBrackets) {
       {U"<\x1b", "../ "},        // Escape leaves the name and keys I
   };
   for (const Case& c : cases) {
-    TypedKeyingBench bench;
-    bench.Type(c.typed);
-    EXPECT_EQ(bench.Run(6000), c.keyed) << Utf8(c.typed);
+    TypedKeyingRig rig;
+    rig.Type(c.typed);
+    EXPECT_EQ(rig.Run(6000), c.keyed) << Utf8(c.typed);
   }
 }
 
 TEST(TypedKeyingTest, DropTypedAheadKeepsTheLetterUnderWay) {
-  TypedKeyingBench bench;
-  bench.Type(U"TEST");
-  std::string keyed = bench.Run(10);  // T has begun
-  bench.typed.DropTypedAhead();
-  keyed += bench.Run(400);
+  TypedKeyingRig rig;
+  rig.Type(U"TEST");
+  std::string keyed = rig.Run(10);  // T has begun
+  rig.typed.DropTypedAhead();
+  keyed += rig.Run(400);
   EXPECT_EQ(keyed, "-/ ");
-  EXPECT_FALSE(bench.typed.Busy());
-  bench.Type(U"E");
-  EXPECT_EQ(bench.Run(400), "./ ") << "what is typed afterwards is keyed";
+  EXPECT_FALSE(rig.typed.Busy());
+  rig.Type(U"E");
+  EXPECT_EQ(rig.Run(400), "./ ") << "what is typed afterwards is keyed";
 }
 
 TEST(TypedKeyingTest, ElementsComeAtTheKeyersOwnTiming) {
-  TypedKeyingBench bench;
-  bench.Type(U"IE");
-  bench.Run(400);
-  const auto& tones = bench.sim().tones();
+  TypedKeyingRig rig;
+  rig.Type(U"IE");
+  rig.Run(400);
+  const auto& tones = rig.sim().tones();
   ASSERT_EQ(tones.size(), 6u);
   uint64_t start = tones[0].tick;
   // I: dot, exactly one space, dot; E follows at the keyer's letter end.
@@ -211,39 +211,39 @@ TEST(TypedKeyingTest, RightWithInvertedContactsMemoryOffAndHighSpeed) {
       {false, false, 40, 3000},
   };
   for (const Setup& s : setups) {
-    TypedKeyingBench bench;
+    TypedKeyingRig rig;
     if (s.invert) ToggleInverted();
     if (s.memoryOff) ToggleMemory();
     ApplyKeyerSettings(s.speed, 800, 3000, s.gapRatio);
-    bench.Type(U"AN5");
-    EXPECT_EQ(bench.Run(20000), ".-/-./...../ ")
+    rig.Type(U"AN5");
+    EXPECT_EQ(rig.Run(20000), ".-/-./...../ ")
         << "speed " << s.speed << " inverted " << s.invert;
   }
 }
 
 TEST(TypedKeyingTest, WaitsForALetterKeyedByHandToEnd) {
-  TypedKeyingBench bench;
+  TypedKeyingRig rig;
   // A dot keyed on the paddle, then T typed while that letter is open: T
   // must not join it (which would make A).
-  bench.HoldDot(1, 2);
-  std::string keyed = bench.Run(3);
-  bench.Type(U"T");
-  keyed += bench.Run(400);
+  rig.HoldDot(1, 2);
+  std::string keyed = rig.Run(3);
+  rig.Type(U"T");
+  keyed += rig.Run(400);
   EXPECT_EQ(keyed, "./-/ ");
 }
 
 TEST(TypedKeyingTest, QueueHoldsWhatIsTypedAheadAndClears) {
-  TypedKeyingBench bench;
+  TypedKeyingRig rig;
   int accepted = 0;
   for (int i = 0; i < TypedKeying::kQueueSize + 5; ++i) {
-    if (bench.typed.TypePattern(".")) ++accepted;
+    if (rig.typed.TypePattern(".")) ++accepted;
   }
   EXPECT_EQ(accepted, TypedKeying::kQueueSize);
-  EXPECT_TRUE(bench.typed.Busy());
-  bench.typed.Clear();
-  bench.Run(200);
-  EXPECT_FALSE(bench.typed.Busy());
-  EXPECT_FALSE(bench.sim().toneSounding());
+  EXPECT_TRUE(rig.typed.Busy());
+  rig.typed.Clear();
+  rig.Run(200);
+  EXPECT_FALSE(rig.typed.Busy());
+  EXPECT_FALSE(rig.sim().toneSounding());
 }
 
 }  // namespace

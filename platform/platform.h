@@ -95,7 +95,7 @@ class Platform {
   // --- The band: the sender's stations. Foreground only. ---
 
   // The tone of a station the sender plays. On a clean band it is the
-  // speaker's one tone (ToneOn, ToneOff), as it always was; under band
+  // speaker's one tone (ToneOn, ToneOff); under band
   // conditions a platform with a sound mixer sounds it apart from the
   // keyer's sidetone, faded and in the noise, while the sidetone stays
   // clean.

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "base/ascii_case.h"
 #include "platform/platform.h"
 
 namespace paxmere {
@@ -23,7 +22,5 @@ int RandomBelow(int n) { return n <= 0 ? 0 : Host().RandomBelow(n); }
 void SeedRandom() { Host().SeedRandom(); }
 
 void SeedRandom(uint32_t seed) { Host().SeedRandomWith(seed); }
-
-char UpperCase(char c) { return AsciiUpperCase(c); }
 
 }  // namespace paxmere

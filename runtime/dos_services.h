@@ -1,6 +1,5 @@
 // The program services all the trainer's modules share: the command line,
-// the program's end through the exit procedures, random numbers and upper
-// case.
+// the program's end through the exit procedures, and random numbers.
 
 #ifndef PAXMERE_RUNTIME_DOS_SERVICES_H_
 #define PAXMERE_RUNTIME_DOS_SERVICES_H_
@@ -25,8 +24,6 @@ int RandomBelow(int n);
 void SeedRandom();
 // Seeds with seed: the numbers that follow are the same for the same seed.
 void SeedRandom(uint32_t seed);
-// Maps a-z onto A-Z; every other character unchanged.
-char UpperCase(char c);
 
 }  // namespace paxmere
 

@@ -9,14 +9,6 @@
 namespace paxmere {
 namespace {
 
-TEST(DosServicesTest, UpperCaseMapsOnlyTheAsciiLetters) {
-  const std::string in = "azAZ09@[`{\x82\x81";
-  const std::string out = "AZAZ09@[`{\x82\x81";
-  for (size_t i = 0; i < in.size(); ++i) {
-    EXPECT_EQ(UpperCase(in[i]), out[i]) << i;
-  }
-}
-
 TEST(DosServicesTest, RandomBelowStaysInRange) {
   SimPlatform sim;
   ScopedHost host(&sim);

@@ -2,8 +2,8 @@
 // (QSB) and the chance of another signal (QRM). The drill hands them to the
 // platform for a station's call and clears them after; the sound mixer
 // (band_mixer) and the Morse audio renderer apply them, and the simulated
-// platform records them. All zero is a clean band, the trainer's sound as
-// it always was.
+// platform records them. All zero is a clean band: the sidetone's one
+// tone, as the classic trainer sounds.
 
 #ifndef PAXMERE_SOUND_BAND_CONDITIONS_H_
 #define PAXMERE_SOUND_BAND_CONDITIONS_H_

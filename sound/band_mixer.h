@@ -8,8 +8,8 @@
 // Morse audio renderer render every buffer through one. Render allocates
 // nothing, takes no lock and costs a bounded amount a sample; the noise
 // comes from a small generator of its own. A clean band gives exactly the
-// samples the single ToneGenerator gave before: the sidetone, or the
-// station's tone at the same level.
+// samples of a single ToneGenerator, so that it adds nothing to the sound:
+// the sidetone, or the station's tone at the same level.
 
 #ifndef PAXMERE_SOUND_BAND_MIXER_H_
 #define PAXMERE_SOUND_BAND_MIXER_H_

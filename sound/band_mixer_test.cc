@@ -35,7 +35,8 @@ size_t At(double seconds) { return static_cast<size_t>(seconds * kRate); }
 
 TEST(BandMixerTest, ACleanBandSoundsExactlyAsTheSingleTone) {
   // Either voice alone, on a clean band, is the sidetone's waveform to the
-  // bit: the Morse audio files and the trainer sound as they always did.
+  // bit: a clean band changes nothing in the Morse audio files or in the
+  // trainer's sound.
   struct Case {
     bool station;
   } cases[] = {{false}, {true}};

@@ -67,15 +67,12 @@ int main(int argc, char** argv) {
     paxmere::PrintMidiInputs();
     return 0;
   }
-  paxmere::LinuxConfig config;
+  paxmere::LinuxConfig config = paxmere::ConfigFromOptions(options);
   config.programName = "keycheck";
-  config.com1 = options.com1;
+  // The paddle it checks is wired to a serial port or a MIDI input, and
+  // the check is silent.
   config.keyboardPaddle = false;
-  config.midiPaddle = options.midiPaddle;
-  config.midiPort = options.midiPort;
   config.audio = false;
-  config.lines = options.lines;
-  config.verbose = options.verbose;
   paxmere::LinuxPlatform platform(config);
   paxmere::SetHost(&platform);
   if (!platform.StartScreen(&error)) {

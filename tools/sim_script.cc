@@ -23,9 +23,9 @@ constexpr int64_t kDefaultEndMs = 10000;
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // What is left of a line while its words are taken off the front.
-class LineReader {
+class WordReader {
  public:
-  explicit LineReader(std::string_view rest) : rest_(rest) { SkipBlanks(); }
+  explicit WordReader(std::string_view rest) : rest_(rest) { SkipBlanks(); }
 
   bool AtEnd() const { return rest_.empty(); }
 
@@ -150,7 +150,7 @@ bool KeyLetters(const std::string& utf8, std::vector<KeyedLetter>* letters,
   return true;
 }
 
-bool MorseLetters(LineReader& words, std::vector<KeyedLetter>* letters,
+bool MorseLetters(WordReader& words, std::vector<KeyedLetter>* letters,
                   std::string* error) {
   if (words.AtEnd()) {
     *error = "patterns missing";
@@ -193,7 +193,7 @@ constexpr CommandName kCommands[] = {
 // Reads the arguments of one command into line; false with error set.
 class ArgumentParser {
  public:
-  ArgumentParser(LineReader& words, ScriptLine* line, std::string* error)
+  ArgumentParser(WordReader& words, ScriptLine* line, std::string* error)
       : words_(words), line_(line), error_(error) {}
 
   bool Parse() {
@@ -356,14 +356,14 @@ class ArgumentParser {
     return true;
   }
 
-  LineReader& words_;
+  WordReader& words_;
   ScriptLine* line_;
   std::string* error_;
   std::string utf8_;
 };
 
 bool ParseLine(std::string_view source, ScriptLine* line, std::string* error) {
-  LineReader words(StripComment(source));
+  WordReader words(StripComment(source));
   std::string_view name = words.Word();
   for (const CommandName& entry : kCommands) {
     if (name == entry.name) {
@@ -376,7 +376,7 @@ bool ParseLine(std::string_view source, ScriptLine* line, std::string* error) {
 }
 
 bool IsBlankLine(std::string_view source) {
-  LineReader words(StripComment(source));
+  WordReader words(StripComment(source));
   return words.AtEnd();
 }
 

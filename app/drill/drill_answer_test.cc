@@ -37,7 +37,7 @@ class AnswerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     BuildMorseTree();
-    bench_.OnTick([this](uint64_t tick) {
+    rig_.OnTick([this](uint64_t tick) {
       auto letters = script_.equal_range(tick - start_);
       for (auto it = letters.first; it != letters.second; ++it) {
         Post(it->second);
@@ -57,11 +57,11 @@ class AnswerTest : public ::testing::Test {
     }
   }
   ShortString Take(int32_t delay, int32_t patience) {
-    start_ = bench_.sim.Now();
+    start_ = rig_.sim.Now();
     ResetTickCount();
     return TakeCopy(delay, patience, &answerTicks_);
   }
-  uint64_t Elapsed() const { return bench_.sim.Now() - start_; }
+  uint64_t Elapsed() const { return rig_.sim.Now() - start_; }
 
   static void Post(const std::string& pattern) {
     TickExclusion exclusion;
@@ -73,7 +73,7 @@ class AnswerTest : public ::testing::Test {
     PostEvent(LetterEnd);
   }
 
-  KeyerBench bench_;
+  KeyerRig rig_;
   std::multimap<uint64_t, std::string> script_;
   uint64_t start_ = 0;
   uint32_t answerTicks_ = 0;

@@ -46,105 +46,6 @@ void KeepOnScreen(MenuPlace* place, int items) {
   place->row = std::min(place->row, kScreenRows - 1 - (items + 4) + 1);
 }
 
-void EditSetting(MessageId title, int16_t min, int16_t max, ScreenPoint point,
-                 int16_t* value) {
-  char exitChar;
-  EditNumber(Message(title), min, max, point, value, &exitChar);
-}
-void EditSetting(MessageId title, ValueRange range, ScreenPoint point,
-                 int16_t* value) {
-  EditSetting(title, range.min, range.max, point, value);
-}
-
-// A bound of a number editor: a fixed number, or another setting as it
-// stands when the editor opens (a later change of that setting does not
-// move this one back into range).
-struct Bound {
-  constexpr Bound(int fixed) : fixed(static_cast<int16_t>(fixed)) {}
-  constexpr Bound(int16_t Settings::*setting) : setting(setting) {}
-  int16_t Value() const {
-    return setting != nullptr ? settings.*setting : fixed;
-  }
-
-  int16_t fixed = 0;
-  int16_t Settings::*setting = nullptr;
-};
-
-// A number setting that an item shows and edits, the editor titled with
-// the item's label.
-struct NumberEdit {
-  int16_t Settings::*value = nullptr;
-  Bound min = 0;
-  Bound max = 0;
-};
-
-// One item of a Skill Drill menu: its key and label, then either the
-// number it edits, or what it shows (nullptr for nothing) and what choosing
-// it does. An item that does neither ends the menu.
-struct DrillItem {
-  char key;
-  MessageId label;
-  NumberEdit number = {};
-  ShortString (*shown)() = nullptr;
-  void (*act)(ScreenPoint point) = nullptr;
-
-  bool EndsMenu() const { return number.value == nullptr && act == nullptr; }
-};
-
-using DrillItems = std::span<const DrillItem>;
-
-// The item list of items, values right-aligned in width columns. Ten
-// items of the World menu's width already pass a ShortString's 255
-// characters, so the list is held whole.
-std::string ItemList(DrillItems items, int width) {
-  std::string list;
-  for (const DrillItem& item : items) {
-    ShortString entry;
-    if (item.number.value != nullptr) {
-      entry = ValueItem(item.key, Message(item.label),
-                        IntToText(settings.*item.number.value), width);
-    } else if (item.shown != nullptr) {
-      entry = ValueItem(item.key, Message(item.label), item.shown(), width);
-    } else {
-      entry = MenuItem(item.key, Message(item.label));
-    }
-    list += entry.view();
-  }
-  return list;
-}
-
-const DrillItem* Find(DrillItems items, char key) {
-  for (const DrillItem& item : items) {
-    if (item.key == key) return &item;
-  }
-  return nullptr;
-}
-
-void Choose(const DrillItem& item, ScreenPoint point) {
-  if (item.number.value != nullptr) {
-    const NumberEdit& n = item.number;
-    EditSetting(item.label, n.min.Value(), n.max.Value(), point,
-                &(settings.*n.value));
-  } else if (item.act != nullptr) {
-    item.act(point);
-  }
-}
-
-// One choice in the menu of items: acts on the chosen item while the menu
-// is open. Returns the key when the choice ends the menu ('I' included),
-// otherwise 0.
-char VisitDrillMenu(DrillItems items, int width, const MenuPlace& place,
-                    int16_t* highlight) {
-  char key = VisitSettingsMenu(ItemList(items, width), place, highlight,
-                               [items](char key, ScreenPoint point) {
-                                 const DrillItem* item = Find(items, key);
-                                 if (item != nullptr) Choose(*item, point);
-                               });
-  const DrillItem* item = Find(items, key);
-  bool ends = key == 'I' || (item != nullptr && item->EndsMenu());
-  return ends ? key : 0;
-}
-
 using S = Settings;
 
 // --- Setup menu. ---
@@ -159,7 +60,7 @@ void SelectQsoFile(ScreenPoint point) {
              &settings.qsoFile, &exitChar);
 }
 
-constexpr DrillItem kSetupItems[] = {
+constexpr SettingsItem kSetupItems[] = {
     {'1', msgBegin},
     {'2', msgPaddle, {}, nullptr, DrillPaddleMenu},
     {'3', msgWorldParameters, {}, nullptr, WorldParametersMenu},
@@ -169,21 +70,16 @@ constexpr DrillItem kSetupItems[] = {
     {'5', msgQsoFile, {}, QsoFileShown, SelectQsoFile},
 };
 // The items that follow once a run has left a log, and those without one.
-constexpr DrillItem kLogItems[] = {
+constexpr SettingsItem kLogItems[] = {
     {'6', msgExploreLog, {}, nullptr, [](ScreenPoint) { ExploreLog(); }},
     {'7', msgSaveLogFile, {}, nullptr, [](ScreenPoint) { SaveLogFile(); }},
     {'8', msgMainMenuItem},
 };
-constexpr DrillItem kNoLogItems[] = {
+constexpr SettingsItem kNoLogItems[] = {
     {'6', msgMainMenuItem},
 };
-// Last, after the way out, so that every older item keeps its key.
-constexpr DrillItem kHistoryItem = {
-    kHistoryKey, msgHistory, {}, HistoryShown, [](ScreenPoint) {
-      ToggleHistory();
-    }};
-// After it the detailed log's switch, L for the log in every language.
-constexpr DrillItem kDetailedLogItem = {
+// The detailed log's switch, L for the log in every language.
+constexpr SettingsItem kDetailedLogItem = {
     'L',
     msgDetailedLog,
     {},
@@ -192,10 +88,14 @@ constexpr DrillItem kDetailedLogItem = {
     },
     [](ScreenPoint) { settings.detailedLog = !settings.detailedLog; }};
 
-std::vector<DrillItem> SetupItems() {
-  std::vector<DrillItem> items(std::begin(kSetupItems), std::end(kSetupItems));
-  DrillItems tail = drillLog.empty() ? DrillItems(kNoLogItems) : kLogItems;
+std::vector<SettingsItem> SetupItems() {
+  std::vector<SettingsItem> items(std::begin(kSetupItems),
+                                  std::end(kSetupItems));
+  SettingsItems tail =
+      drillLog.empty() ? SettingsItems(kNoLogItems) : kLogItems;
   items.insert(items.end(), tail.begin(), tail.end());
+  // The switches last, after the way out, so that the classic trainer's
+  // items keep their keys.
   if (settings.extended) {
     items.push_back(kHistoryItem);
     items.push_back(kDetailedLogItem);
@@ -205,7 +105,7 @@ std::vector<DrillItem> SetupItems() {
 
 // --- "World" parameters. ---
 
-constexpr DrillItem kWorldItems[] = {
+constexpr SettingsItem kWorldItems[] = {
     {'1',
      msgHighestSpeed,
      {&S::highestSpeed, &S::lowestSpeed, kStationSpeedRange.max}},
@@ -243,14 +143,14 @@ constexpr DrillItem kWorldItems[] = {
 };
 constexpr int kClassicWorldItems = 9;
 
-DrillItems WorldItems() {
-  DrillItems all(kWorldItems);
+SettingsItems WorldItems() {
+  SettingsItems all(kWorldItems);
   return settings.extended ? all : all.first(kClassicWorldItems);
 }
 
 // --- Pause menu. ---
 
-constexpr DrillItem kQrxItems[] = {
+constexpr SettingsItem kQrxItems[] = {
     {'1', msgContinue},
     {'2', msgPaddle, {}, nullptr, DrillPaddleMenu},
     {'3', msgAbort},
@@ -296,8 +196,8 @@ SetupChoice SkillDrillMenu() {
   place.anchorKind = AnchorKind::TopRight;
   int16_t item = 1;
   for (;;) {
-    std::vector<DrillItem> items = SetupItems();
-    char key = VisitDrillMenu(items, kSetupItemWidth, place, &item);
+    std::vector<SettingsItem> items = SetupItems();
+    char key = VisitItemMenu(items, kSetupItemWidth, place, &item);
     if (key == '1') return SetupChoice::Begin;
     if (key != 0) return SetupChoice::Leave;
   }
@@ -310,24 +210,23 @@ void DrillPaddleMenu(ScreenPoint point) {
   do {
     std::string items = PaddleSettingItems('1').str();
     if (settings.extended) items += KeyerModeItem('7').view();
-    key = VisitSettingsMenu(
-        items, place, &item,
-        [](char key, ScreenPoint editorPoint) {
-          ChangePaddleSetting(key - '1', editorPoint);
-          ApplyPaddleSettings();
-        });
+    key = VisitSettingsMenu(items, place, &item,
+                            [](char key, ScreenPoint editorPoint) {
+                              ChangePaddleSetting(key - '1', editorPoint);
+                              ApplyPaddleSettings();
+                            });
   } while (key != 'I');
 }
 
 void WorldParametersMenu(ScreenPoint point) {
   MenuPlace place =
       SubmenuPlace(point, msgWorldParameters, AnchorKind::BottomLeft);
-  DrillItems items = WorldItems();
+  SettingsItems items = WorldItems();
   // Opened from a taller setup menu, the band's items would pass the
   // screen's end; the classic menu always ends above it.
   KeepOnScreen(&place, static_cast<int>(items.size()));
   int16_t item = 1;
-  while (VisitDrillMenu(items, kWorldItemWidth, place, &item) != 'I') {
+  while (VisitItemMenu(items, kWorldItemWidth, place, &item) != 'I') {
   }
 }
 
@@ -345,8 +244,9 @@ void CategoryMenu(int category, ScreenPoint point) {
                       [mix, &done](char key, ScreenPoint editorPoint) {
                         if (key >= '1' && key <= '4') {
                           int style = key - '1';
-                          EditSetting(kStyleLabels[style], kPercentRange,
-                                      editorPoint, &mix[style]);
+                          EditSetting(kStyleLabels[style], kPercentRange.min,
+                                      kPercentRange.max, editorPoint,
+                                      &mix[style]);
                         } else if (key == 'I') {
                           done = PercentagesComplete(mix);
                         }
@@ -379,7 +279,7 @@ PauseChoice QrxMenu() {
   int16_t item = 1;
   for (;;) {
     // No item shows a value, so no width is needed.
-    char key = VisitDrillMenu(kQrxItems, 0, place, &item);
+    char key = VisitItemMenu(kQrxItems, 0, place, &item);
     if (key == '1') return PauseChoice::Continue;
     if (key != 0) return PauseChoice::Abort;
   }

@@ -43,8 +43,8 @@ void MakeStation(Station* station) {
   int category = station->speed <= settings.category1HighestSpeed ? 0 : 1;
   station->fist = DrawFist(category);
   station->pitch = Between(settings.lowestPitch, settings.highestPitch);
-  // Only a spread draws a fourth number, so that without one the stations
-  // come as they always did.
+  // Only a spread draws a fourth number, so that without one a seed gives
+  // the stations the classic trainer draws from it.
   int spread = InEffect().pitchSpread;
   if (spread > 0) {
     station->pitch = ToInt16(

@@ -110,7 +110,7 @@ TEST_F(MakeStationTest, PitchSpreadIsAFourthDrawAroundThePitch) {
     EXPECT_EQ(station.pitch, c.heard) << c.pitch << " " << c.draw;
     EXPECT_EQ(sim_.asked, (std::deque<int>{201, 100, 1, 101}));
   }
-  // The classic trainer keeps the spread but draws as it always does.
+  // The classic trainer keeps the spread but draws as without one.
   settings.extended = false;
   sim_.asked.clear();
   sim_.values = {0, 0, 0};

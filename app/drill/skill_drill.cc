@@ -12,6 +12,7 @@
 #include "app/shared/band_signals.h"
 #include "app/shared/exercise_window.h"
 #include "app/shared/prompt_voice.h"
+#include "base/ascii_case.h"
 #include "console/console.h"
 #include "console/text_format.h"
 #include "dialogs/message_box.h"
@@ -75,27 +76,46 @@ void Pause() {
   WaitMs(1000);
 }
 
+void Slower(Station* station) {
+  SendSlower(station);
+  UseStationVoice(*station);
+}
+void Faster(Station* station) {
+  SendFaster(station);
+  UseStationVoice(*station);
+}
+void Better(Station* station) {
+  SendBetter(station);
+  UseStationVoice(*station);
+}
+void PauseFor(Station*) { Pause(); }
+
 // The Q codes: a copy that is one asks something of the station or the
 // drill and is no go at the call.
-bool IsCommand(const ShortString& copy) {
-  return copy == "QRS" || copy == "QRQ" || copy == "QSD" || copy == "QRX" ||
-         copy == "<wait>" || copy == "QRT";
+struct Command {
+  const char* code;
+  // Null for QRT, whose end of the run Try sees to as soon as it is keyed.
+  void (*obey)(Station* station);
+};
+
+constexpr Command kCommands[] = {
+    {"QRS", Slower},   {"QRQ", Faster},      {"QSD", Better},
+    {"QRX", PauseFor}, {"<wait>", PauseFor}, {"QRT", nullptr},
+};
+
+const Command* FindCommand(const ShortString& copy) {
+  for (const Command& command : kCommands) {
+    if (copy == command.code) return &command;
+  }
+  return nullptr;
 }
+
+bool IsCommand(const ShortString& copy) { return FindCommand(copy) != nullptr; }
 
 // What a copy that is not the call asks of the station.
 void ObeyCommand(const ShortString& copy, Station* station) {
-  if (copy == "QRS") {
-    SendSlower(station);
-    UseStationVoice(*station);
-  } else if (copy == "QRQ") {
-    SendFaster(station);
-    UseStationVoice(*station);
-  } else if (copy == "QSD") {
-    SendBetter(station);
-    UseStationVoice(*station);
-  } else if (copy == "QRX" || copy == "<wait>") {
-    Pause();
-  }
+  const Command* command = FindCommand(copy);
+  if (command != nullptr && command->obey != nullptr) command->obey(station);
 }
 
 // One try: the station calls, the user answers. "~~~" stands for no answer.

@@ -28,7 +28,7 @@ namespace {
 constexpr char kBeginKey = '1';
 constexpr char kFirstPaddleKey = '2';
 constexpr char kMainMenuKey = '8';
-// After the items the menu always had, so that their keys stay.
+// After the classic trainer's items, so that they keep their keys in both.
 constexpr char kKeyerModeKey = '9';
 // Last, after the keyer mode: the tenth item, chosen by its letter.
 constexpr char kFistReportKey = 'A';

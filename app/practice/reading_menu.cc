@@ -1,6 +1,8 @@
 #include "app/practice/reading_menu.h"
 
 #include <cstdint>
+#include <iterator>
+#include <vector>
 
 #include "app/settings/history_setting.h"
 #include "app/settings/settings.h"
@@ -17,32 +19,11 @@ namespace {
 
 constexpr int kItemWidth = 23;
 
-ShortString Item(char key, MessageId label) {
-  return MenuItem(key, Message(label));
-}
+using S = Settings;
 
-ShortString ValueItem(char key, MessageId label, const ShortString& value) {
-  return ValueItem(key, Message(label), value, kItemWidth);
-}
-
-ShortString ReadingMenuItems(bool paused) {
-  ShortString items = Item('1', paused ? msgContinue : msgBegin);
-  items += ValueItem('2', msgSpeed, IntToText(settings.readingSpeed));
-  items += ValueItem('3', msgPitch, IntToText(settings.readingPitch));
-  if (paused) {
-    items += Item('4', msgAbort);
-    return items;
-  }
+ShortString TextFileShown() {
   const ShortString& file = settings.readingFile;
-  items += ValueItem('4', msgFromFile, file.empty() ? ShortString("?") : file);
-  items += ValueItem('5', msgDuration, IntToText(settings.readingMinutes));
-  items += Item('6', msgMainMenuItem);
-  if (!settings.extended) return items;
-  // After the way out, so that every older item keeps its key.
-  items += ValueItem('7', msgEffectiveSpeed,
-                     IntToText(settings.readingEffectiveSpeed));
-  items += HistoryItem(kItemWidth);
-  return items;
+  return file.empty() ? ShortString("?") : file;
 }
 
 void SelectTextFile(ScreenPoint point) {
@@ -51,42 +32,53 @@ void SelectTextFile(ScreenPoint point) {
              "TXT", point, &settings.readingFile, &exitChar);
 }
 
-// The choices that change a setting; the others leave the menu.
-void ChangeReadingSetting(char key, bool paused, ScreenPoint point) {
+ShortString MinutesShown() { return IntToText(settings.readingMinutes); }
+
+void EditMinutes(ScreenPoint point) {
   char exitChar;
-  switch (key) {
-    case '2':
-      EditNumber(Message(msgSpeed), kReadingSpeedRange.min,
-                 kReadingSpeedRange.max, point, &settings.readingSpeed,
-                 &exitChar);
-      break;
-    case '3':
-      EditNumber(Message(msgPitch), kPitchRange.min, kPitchRange.max, point,
-                 &settings.readingPitch, &exitChar);
-      break;
-    case '4':
-      if (!paused) SelectTextFile(point);
-      break;
-    case '5':
-      // The same title in every language.
-      EditNumber("Playing time", kMinutesRange.min, kMinutesRange.max, point,
-                 &settings.readingMinutes, &exitChar);
-      break;
-    case kHistoryKey:
-      if (!paused) ToggleHistory();
-      break;
-    case '7':
-      if (!paused) {
-        EditNumber(Message(msgEffectiveSpeed), kReadingEffectiveSpeedRange.min,
-                   kReadingEffectiveSpeedRange.max, point,
-                   &settings.readingEffectiveSpeed, &exitChar);
-      }
-      break;
-  }
+  // The same title in every language.
+  EditNumber("Playing time", kMinutesRange.min, kMinutesRange.max, point,
+             &settings.readingMinutes, &exitChar);
 }
 
-bool Leaves(char key, bool paused) {
-  return key == 'I' || key == (paused ? '4' : '6');
+constexpr SettingsItem kSpeedItem = {
+    '2',
+    msgSpeed,
+    {&S::readingSpeed, kReadingSpeedRange.min, kReadingSpeedRange.max}};
+constexpr SettingsItem kPitchItem = {
+    '3', msgPitch, {&S::readingPitch, kPitchRange.min, kPitchRange.max}};
+
+constexpr SettingsItem kPauseItems[] = {
+    {'1', msgContinue},
+    kSpeedItem,
+    kPitchItem,
+    {'4', msgAbort},
+};
+constexpr SettingsItem kSetupItems[] = {
+    {'1', msgBegin},
+    kSpeedItem,
+    kPitchItem,
+    {'4', msgFromFile, {}, TextFileShown, SelectTextFile},
+    {'5', msgDuration, {}, MinutesShown, EditMinutes},
+    {'6', msgMainMenuItem},
+};
+constexpr SettingsItem kEffectiveSpeedItem = {
+    '7',
+    msgEffectiveSpeed,
+    {&S::readingEffectiveSpeed, kReadingEffectiveSpeedRange.min,
+     kReadingEffectiveSpeedRange.max}};
+
+std::vector<SettingsItem> ReadingItems(bool paused) {
+  if (paused) return {std::begin(kPauseItems), std::end(kPauseItems)};
+  std::vector<SettingsItem> items(std::begin(kSetupItems),
+                                  std::end(kSetupItems));
+  // The extended trainer's after the way out, so that the classic
+  // trainer's items keep their keys.
+  if (settings.extended) {
+    items.push_back(kEffectiveSpeedItem);
+    items.push_back(kHistoryItem);
+  }
+  return items;
 }
 
 }  // namespace
@@ -98,14 +90,11 @@ char ReadingMenu(bool paused) {
   place.anchorKind = AnchorKind::BottomRight;
   int16_t item = 1;
   for (;;) {
-    char key = VisitSettingsMenu(ReadingMenuItems(paused).view(), place, &item,
-                                 [paused](char key, ScreenPoint point) {
-                                   ChangeReadingSetting(key, paused, point);
-                                 });
+    char key = VisitItemMenu(ReadingItems(paused), kItemWidth, place, &item);
     SetSenderStyle(settings.readingSpeed, settings.readingPitch,
                    FistStyle::Electronic, InEffect().readingEffectiveSpeed);
     if (key == '1') return 'K';
-    if (Leaves(key, paused)) return 'I';
+    if (key != 0) return 'I';
   }
 }
 

@@ -1,19 +1,21 @@
 #include "app/settings/history_setting.h"
 
 #include "app/settings/settings.h"
-#include "dialogs/menu.h"
 #include "runtime/messages.h"
 
 namespace paxmere {
+
+namespace {
 
 ShortString HistoryShown() {
   return Message(settings.history ? msgEnabled : msgDisabled);
 }
 
-ShortString HistoryItem(int width) {
-  return ValueItem(kHistoryKey, Message(msgHistory), HistoryShown(), width);
-}
+void ToggleHistory(ScreenPoint) { settings.history = !settings.history; }
 
-void ToggleHistory() { settings.history = !settings.history; }
+}  // namespace
+
+const SettingsItem kHistoryItem = {
+    kHistoryKey, msgHistory, {}, HistoryShown, ToggleHistory};
 
 }  // namespace paxmere

@@ -6,18 +6,16 @@
 #ifndef PAXMERE_APP_SETTINGS_HISTORY_SETTING_H_
 #define PAXMERE_APP_SETTINGS_HISTORY_SETTING_H_
 
-#include "base/short_string.h"
+#include "app/settings/settings_menu.h"
 
 namespace paxmere {
 
 // A letter, so that the items before it keep their digits.
 inline constexpr char kHistoryKey = 'H';
 
-// "History" with "Enabled" or "Disabled" ending in column width, and "/".
-ShortString HistoryItem(int width);
-// What the item shows: "Enabled" or "Disabled".
-ShortString HistoryShown();
-void ToggleHistory();
+// "History" with "Enabled" or "Disabled"; choosing it turns the switch
+// over.
+extern const SettingsItem kHistoryItem;
 
 }  // namespace paxmere
 

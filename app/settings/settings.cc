@@ -80,9 +80,10 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
 
 // Takes values from the file while every one so far could be read; once
 // one fails, it and all later ones keep what they hold (their defaults).
-class LineReader {
+class SettingsReader {
  public:
-  explicit LineReader(TextFile* file) : file_(file), good_(file != nullptr) {}
+  explicit SettingsReader(TextFile* file)
+      : file_(file), good_(file != nullptr) {}
 
   void Text(ShortString& value) {
     if (!good_ || file_->AtEnd()) return Fail();
@@ -118,9 +119,9 @@ class LineReader {
   bool good_;
 };
 
-class LineWriter {
+class SettingsWriter {
  public:
-  explicit LineWriter(TextFile& file) : file_(file) {}
+  explicit SettingsWriter(TextFile& file) : file_(file) {}
 
   void Text(ShortString& value) {
     file_.WriteText(value);
@@ -131,7 +132,7 @@ class LineWriter {
   void Language(int16_t& value) { Write(value); }
   // A trailing line that holds its default is written only when a later
   // one is not at its default, so that a file with nothing but the values
-  // of lines 4 to 32 keeps its 32 lines, as the trainer always wrote it.
+  // of lines 4 to 32 keeps the 32 lines that every configuration has.
   void Trailing(int16_t& value, int16_t fallback) {
     if (value == fallback) {
       held_.push_back(value);
@@ -214,7 +215,7 @@ void LoadSettings(bool defaultsOnly) {
     file.OpenRead(configFileName, kMaxConfigurationBytes);
     opened = IoResult() == 0;
   }
-  LineReader reader(opened ? &file : nullptr);
+  SettingsReader reader(opened ? &file : nullptr);
   ShortString header;
   for (int i = 0; i < 3; ++i) reader.Text(header);
   Settings loaded;
@@ -247,7 +248,7 @@ bool SaveSettings(std::string* reason) {
   Settings saved = settings;
   Extras extras{KeyerInverted(), KeyerMemory(), settings.useColours,
                 language};
-  LineWriter writer(file);
+  SettingsWriter writer(file);
   VisitValues(saved, extras, writer);
   file.Close();
   if (IoResult() == 0) return true;

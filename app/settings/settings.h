@@ -148,7 +148,7 @@ extern ShortString configFileName;
 void LoadSettings(bool defaultsOnly);
 
 // The most lines SaveSettings writes: the 32 that every configuration has,
-// then one for each setting added since.
+// then one for each setting that follows them.
 inline constexpr int kConfigurationLines = 44;
 
 // Writes the lines of configFileName: the 32 that every configuration has,

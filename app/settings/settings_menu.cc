@@ -1,8 +1,53 @@
 #include "app/settings/settings_menu.h"
 
+#include <string>
+
 #include "console/screen.h"
+#include "console/text_format.h"
+#include "dialogs/value_editor.h"
 
 namespace paxmere {
+
+namespace {
+
+// The item list of items, values right-aligned in width columns. Ten
+// items of the World menu's width already pass a ShortString's 255
+// characters, so the list is held whole.
+std::string ItemList(SettingsItems items, int width) {
+  std::string list;
+  for (const SettingsItem& item : items) {
+    ShortString entry;
+    if (item.number.value != nullptr) {
+      entry = ValueItem(item.key, Message(item.label),
+                        IntToText(settings.*item.number.value), width);
+    } else if (item.shown != nullptr) {
+      entry = ValueItem(item.key, Message(item.label), item.shown(), width);
+    } else {
+      entry = MenuItem(item.key, Message(item.label));
+    }
+    list += entry.view();
+  }
+  return list;
+}
+
+const SettingsItem* Find(SettingsItems items, char key) {
+  for (const SettingsItem& item : items) {
+    if (item.key == key) return &item;
+  }
+  return nullptr;
+}
+
+void Choose(const SettingsItem& item, ScreenPoint point) {
+  if (item.number.value != nullptr) {
+    const NumberEdit& n = item.number;
+    EditSetting(item.label, n.min.Value(), n.max.Value(), point,
+                &(settings.*n.value));
+  } else if (item.act != nullptr) {
+    item.act(point);
+  }
+}
+
+}  // namespace
 
 char VisitSettingsMenu(std::string_view itemList, const MenuPlace& place,
                        int16_t* item, const MenuAction& act) {
@@ -22,6 +67,24 @@ char VisitSettingsMenu(std::string_view itemList, const MenuPlace& place,
   *item = menu.current;
   CloseMenu(&menu);
   return key;
+}
+
+void EditSetting(MessageId title, int16_t min, int16_t max, ScreenPoint point,
+                 int16_t* value) {
+  char exitChar;
+  EditNumber(Message(title), min, max, point, value, &exitChar);
+}
+
+char VisitItemMenu(SettingsItems items, int width, const MenuPlace& place,
+                   int16_t* highlight) {
+  char key = VisitSettingsMenu(ItemList(items, width), place, highlight,
+                               [items](char key, ScreenPoint point) {
+                                 const SettingsItem* item = Find(items, key);
+                                 if (item != nullptr) Choose(*item, point);
+                               });
+  const SettingsItem* item = Find(items, key);
+  bool ends = key == 'I' || (item != nullptr && item->EndsMenu());
+  return ends ? key : 0;
 }
 
 }  // namespace paxmere

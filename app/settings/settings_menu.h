@@ -2,17 +2,21 @@
 // current values in its items, so it is built afresh for each choice, acted
 // on while it is still open (an editor opens over it), then closed, and the
 // next build gets the highlight of the item last used. The paddle settings
-// menus and the exercise setups visit their menus through here.
+// menus and the exercise setups visit their menus through here, the menus
+// of the Skill Drill and of reading practice from a table of their items.
 
 #ifndef PAXMERE_APP_SETTINGS_SETTINGS_MENU_H_
 #define PAXMERE_APP_SETTINGS_SETTINGS_MENU_H_
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 
+#include "app/settings/settings.h"
 #include "base/short_string.h"
 #include "dialogs/menu.h"
+#include "runtime/messages.h"
 
 namespace paxmere {
 
@@ -34,6 +38,53 @@ using MenuAction = std::function<void(char key, ScreenPoint point)>;
 // returns the key.
 char VisitSettingsMenu(std::string_view itemList, const MenuPlace& place,
                        int16_t* item, const MenuAction& act);
+
+// The number editor titled with title, at point, within min..max.
+void EditSetting(MessageId title, int16_t min, int16_t max, ScreenPoint point,
+                 int16_t* value);
+
+// A bound of a number editor: a fixed number, or another setting as it
+// stands when the editor opens (a later change of that setting does not
+// move this one back into range).
+struct Bound {
+  constexpr Bound(int fixed) : fixed(static_cast<int16_t>(fixed)) {}
+  constexpr Bound(int16_t Settings::*setting) : setting(setting) {}
+  int16_t Value() const {
+    return setting != nullptr ? settings.*setting : fixed;
+  }
+
+  int16_t fixed = 0;
+  int16_t Settings::*setting = nullptr;
+};
+
+// A number setting that an item shows and edits, the editor titled with
+// the item's label.
+struct NumberEdit {
+  int16_t Settings::*value = nullptr;
+  Bound min = 0;
+  Bound max = 0;
+};
+
+// One item of a menu built from a table: its key and label, then either
+// the number it edits, or what it shows (nullptr for nothing) and what
+// choosing it does. An item that does neither ends the menu.
+struct SettingsItem {
+  char key;
+  MessageId label;
+  NumberEdit number = {};
+  ShortString (*shown)() = nullptr;
+  void (*act)(ScreenPoint point) = nullptr;
+
+  bool EndsMenu() const { return number.value == nullptr && act == nullptr; }
+};
+
+using SettingsItems = std::span<const SettingsItem>;
+
+// One choice in the menu of items at place, values right-aligned in width
+// columns: acts on the chosen item while the menu is open. Returns the key
+// when the choice ends the menu ('I' included), otherwise 0.
+char VisitItemMenu(SettingsItems items, int width, const MenuPlace& place,
+                   int16_t* highlight);
 
 }  // namespace paxmere
 

@@ -104,9 +104,9 @@ TEST_F(SettingsTest, SavesThirtyTwoLinesInFileOrder) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 32);
 }
 
-// The effective speeds, on lines after the 32 the trainer always had:
-// files without them read as before, and they are written only up to the
-// last one that is not off.
+// The effective speeds, on lines after the 32 that every configuration
+// has: a file without them reads with both off, and they are written only
+// up to the last one that is not off.
 TEST_F(SettingsTest, EffectiveSpeedsAreTrailingLines) {
   ASSERT_TRUE(SaveSettings());
   std::string without = ReadConfig();
@@ -337,9 +337,9 @@ TEST_F(SettingsTest, SwitchesAndLanguageAreApplied) {
 }
 
 // Line 36, the fist report, comes after the keyer mode and the effective
-// speeds: a file without it reads as before, and one is written with it
-// (and with the lines before it, whatever they hold) only when the report
-// is on.
+// speeds: a file without it reads with the report off, and one is
+// written with it (and with the lines before it, whatever they hold) only
+// when the report is on.
 TEST_F(SettingsTest, LinesAfterThirtyTwo) {
   struct Case {
     const char* name;
@@ -503,9 +503,9 @@ TEST_F(SettingsTest, UnknownLanguageKeepsTextsAndIsWrittenBack) {
 }
 
 // Line 33, the keyer mode, after the 32 lines every configuration has:
-// files without it read as before, the keyer runs it only while the
-// extended switch is on, and numbers that name no mode give the trainer's
-// own keyer.
+// the keyer runs it only while the extended switch is on, and a file
+// without it, or a number that names no mode, gives the trainer's own
+// keyer.
 TEST_F(SettingsTest, KeyerModeComesFromLine33) {
   struct Case {
     std::vector<std::string> line33;  // none, or the line
@@ -530,7 +530,7 @@ TEST_F(SettingsTest, KeyerModeComesFromLine33) {
     EXPECT_EQ(KeyerModeSetting(), c.mode);
     SetExtended(false);
     EXPECT_EQ(KeyerModeSetting(), KeyerMode::Standard) << "classic again";
-    EXPECT_EQ(language, 2) << "line 32 is read as before";
+    EXPECT_EQ(language, 2) << "line 32 is read whatever follows it";
   }
   SelectLanguage(0);
 }

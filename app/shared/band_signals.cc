@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/settings/settings.h"
+#include "base/ascii_case.h"
 #include "morse/morse_code.h"
 #include "runtime/dos_services.h"
 

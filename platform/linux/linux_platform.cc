@@ -99,10 +99,25 @@ void PrintLine(const std::string& text) {
 
 }  // namespace
 
+LinuxConfig ConfigFromOptions(const ProgramOptions& options) {
+  return LinuxConfig{.com1 = options.com1,
+                     .com2 = options.com2,
+                     .keyboardPaddle = options.keyboardPaddle,
+                     .lines = options.lines,
+                     .midiPaddle = options.midiPaddle,
+                     .midiPort = options.midiPort,
+                     .audio = options.audio,
+                     .soundApi = options.soundApi,
+                     .jackName = options.jackName,
+                     .lamp = options.lamp,
+                     .verbose = options.verbose,
+                     .args = options.positional};
+}
+
 LinuxPlatform::LinuxPlatform(LinuxConfig config)
     : config_(std::move(config)),
       tick_([this] { Tick(); }),
-      handler_(&LinuxPlatform::OwnTimerHandler),
+      handler_(&LinuxPlatform::IdleTimerHandler),
       com1_(config_.com1),
       com2_(config_.com2) {
   if (!ImaginaryPorts()) {
@@ -120,7 +135,7 @@ LinuxPlatform::LinuxPlatform(LinuxConfig config)
 
 LinuxPlatform::~LinuxPlatform() { Shutdown(); }
 
-void LinuxPlatform::OwnTimerHandler() {}
+void LinuxPlatform::IdleTimerHandler() {}
 
 void LinuxPlatform::Start() {
   sidetone_.SetJackClientName(config_.jackName);
@@ -297,7 +312,7 @@ void LinuxPlatform::SetTimerDivisor(uint16_t divisor) {
 }
 
 void LinuxPlatform::SetTimerHandler(TickHandler handler) {
-  handler_.store(handler != nullptr ? handler : &OwnTimerHandler);
+  handler_.store(handler != nullptr ? handler : &IdleTimerHandler);
 }
 
 void LinuxPlatform::ChainToPrevious(TickHandler previous) {

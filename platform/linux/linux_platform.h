@@ -17,6 +17,7 @@
 #include "files/directory_files.h"
 #include "platform/exit_procedures.h"
 #include "platform/linux/midi_paddle.h"
+#include "platform/linux/program_options.h"
 #include "platform/linux/serial_line.h"
 #include "platform/linux/sidetone.h"
 #include "platform/linux/terminal.h"
@@ -50,6 +51,10 @@ struct LinuxConfig {
   bool verbose = false;
   std::vector<std::string> args;  // the positional arguments
 };
+
+// The machine a command line asks for, under paxmere's name; an option the
+// program does not take leaves its default.
+LinuxConfig ConfigFromOptions(const ProgramOptions& options);
 
 class LinuxPlatform : public Platform {
  public:
@@ -145,9 +150,10 @@ class LinuxPlatform : public Platform {
   void SeedRandom() override;
   void SeedRandomWith(uint32_t seed) override { rng_.seed(seed); }
 
-  // The handler the machine starts with; the time of day is the system's
-  // own business here, so it keeps nothing.
-  static void OwnTimerHandler();
+  // The handler the machine starts with, in place while no keyer is
+  // installed; the time of day is the system's own business here, so it
+  // keeps nothing.
+  static void IdleTimerHandler();
 
  private:
   // The tick step: the keyboard paddle's operator, then the handler.

@@ -22,7 +22,7 @@ LinuxConfig Config(bool keyboard) {
 
 TEST(LinuxPlatformTest, TheTickRunsTheInstalledHandler) {
   LinuxPlatform platform(Config(true));
-  EXPECT_EQ(platform.GetTimerHandler(), &LinuxPlatform::OwnTimerHandler);
+  EXPECT_EQ(platform.GetTimerHandler(), &LinuxPlatform::IdleTimerHandler);
   platform.Start();
   platform.SetTimerHandler(&CountingHandler);
   int before = handlerRuns.load();
@@ -33,7 +33,7 @@ TEST(LinuxPlatformTest, TheTickRunsTheInstalledHandler) {
   platform.SetTimerDivisor(0xFFFF);
   EXPECT_EQ(platform.timerDivisor(), 0xFFFF);
   platform.SetTimerHandler(nullptr);
-  EXPECT_EQ(platform.GetTimerHandler(), &LinuxPlatform::OwnTimerHandler);
+  EXPECT_EQ(platform.GetTimerHandler(), &LinuxPlatform::IdleTimerHandler);
   platform.DisableInterrupts();
   platform.ChainToPrevious(&CountingHandler);
   platform.EnableInterrupts();

@@ -18,12 +18,12 @@ void Fault(const char* what) {
 
 }  // namespace
 
-SimPlatform::SimPlatform() : handler_(&SimPlatform::BiosTimerHandler) {
+SimPlatform::SimPlatform() : handler_(&SimPlatform::IdleTimerHandler) {
   rng_.seed(seed_);
   SetTextMode(3);
 }
 
-void SimPlatform::BiosTimerHandler() {}
+void SimPlatform::IdleTimerHandler() {}
 
 void SimPlatform::SetContacts(bool dotClosed, bool dashClosed) {
   dotClosed_ = dotClosed;

@@ -174,9 +174,10 @@ class SimPlatform : public Platform {
   void SeedRandom() override { rng_.seed(seed_); }
   void SeedRandomWith(uint32_t seed) override { rng_.seed(seed); }
 
-  // The handler the machine starts with. On a PC it keeps the time of day;
-  // the simulated machine keeps none, so it does nothing.
-  static void BiosTimerHandler();
+  // The handler the machine starts with, in place while no keyer is
+  // installed. On a PC it keeps the time of day; the simulated machine
+  // keeps none, so it does nothing.
+  static void IdleTimerHandler();
 
  private:
   struct Port {

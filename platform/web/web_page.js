@@ -2,8 +2,8 @@
 // program: the command line from the address, the working directory in the
 // browser's storage with the sample files on the first visit, the screen
 // grid, the keyboard, MIDI and serial paddles, the sidetone's AudioWorklet
-// and the audio clock, the end of the program, and the upload and
-// download of files.
+// and the audio clock, the box of the extended switch, the end of the
+// program, and the upload and download of files.
 (function() {
   'use strict';
   const kDir = '/paxmere';
@@ -11,10 +11,15 @@
 
   // ?cfg=NAME names the settings (TRAIN by default), ?mono asks for the
   // monochrome screen, as NO_COLOR does on a terminal, ?lines=DOT,DASH the
-  // serial paddle's lines, as --lines does on Linux.
+  // serial paddle's lines, as --lines does on Linux, and ?extended or
+  // ?classic the extended switch, as --extended and --classic do there
+  // (the last one given counts).
   const params = new URLSearchParams(location.search);
   const args = [];
   if (params.has('mono')) args.push('--monochrome');
+  for (const name of params.keys()) {
+    if (name === 'extended' || name === 'classic') args.push('--' + name);
+  }
   const lines = (params.get('lines') || 'RI,DCD').toUpperCase();
   if (params.has('lines')) args.push('--lines=' + lines);
   args.push(params.get('cfg') || 'TRAIN');
@@ -554,6 +559,29 @@ registerProcessor('paxmere-sound', PaxmereSound);
     });
   }
   window.addEventListener('pagehide', closeSerial);
+
+  // --- The extended switch, in the bar above the screen: the box shows it
+  // as the program reports it once the settings are read, and is disabled
+  // until then. Changing it starts the trainer anew with ?extended or
+  // ?classic in place of any earlier one, the other parameters kept; the
+  // settings file takes the switch only when the trainer is left through
+  // "Back to DOS", so the address is what holds it meanwhile. ---
+
+  const extendedBox = document.getElementById('extended');
+  Module.paxmereExtendedChosen = function(on) {
+    extendedBox.checked = on !== 0;
+    extendedBox.disabled = false;
+  };
+  extendedBox.addEventListener('change', function() {
+    const kept = location.search.slice(1).split('&').filter(function(pair) {
+      const name = new URLSearchParams(pair).keys().next().value;
+      return name !== undefined && name !== 'extended' && name !== 'classic';
+    });
+    kept.push(extendedBox.checked ? 'extended' : 'classic');
+    const url = location.pathname + '?' + kept.join('&') + location.hash;
+    // What the trainer wrote so far is in storage before the page goes.
+    persist(function() { location.assign(url); });
+  });
 
   // --- The end of the program. ---
 

@@ -223,7 +223,7 @@ void WebPlatform::DelayMs(int ms) {
 }
 
 void WebPlatform::SetTimerHandler(TickHandler handler) {
-  handler_ = handler != nullptr ? handler : &OwnTimerHandler;
+  handler_ = handler != nullptr ? handler : &IdleTimerHandler;
 }
 
 // The exclusion itself, kept by a flag the analysis cannot follow. Ticks

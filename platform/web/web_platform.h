@@ -112,7 +112,10 @@ class WebPlatform : public Platform {
   void SeedRandom() override;
   void SeedRandomWith(uint32_t seed) override { rng_.seed(seed); }
 
-  static void OwnTimerHandler() {}
+  // The handler the machine starts with, in place while no keyer is
+  // installed; the time of day is the browser's business, so it keeps
+  // nothing.
+  static void IdleTimerHandler() {}
 
  private:
   // Runs the ticks the clock has made due, asking ready (if any) after
@@ -138,7 +141,7 @@ class WebPlatform : public Platform {
   void SendControl();
 
   WebConfig config_;
-  TickHandler handler_ = &OwnTimerHandler;
+  TickHandler handler_ = &IdleTimerHandler;
   LetterKeyer* typed_ = nullptr;
   WebKeyboard keyboard_;
   WebPaddle paddle_;

@@ -168,6 +168,26 @@ class Page {
   }
 
   async goto(url) {
+    await this.loadBy(() => this.send('Page.navigate', {url}));
+  }
+
+  // Runs the expression, which makes the page go to another address (a
+  // click on a link, say), and waits for the new document to load; an
+  // error if none has after ms.
+  async leaveBy(expression, ms = 20000) {
+    let timer;
+    const late = new Promise((resolve, reject) => {
+      timer = setTimeout(() => reject(new Error(
+          `${expression} led to no new page`)), ms);
+    });
+    try {
+      await Promise.race([this.loadBy(() => this.eval(expression)), late]);
+    } finally {
+      clearTimeout(timer);
+    }
+  }
+
+  async loadBy(start) {
     const loaded = new Promise((resolve) => {
       const listener = (m) => {
         if (m.sessionId === this.sessionId &&
@@ -179,7 +199,7 @@ class Page {
       };
       this.browser.listeners.push(listener);
     });
-    await this.send('Page.navigate', {url});
+    await start();
     await loaded;
   }
 

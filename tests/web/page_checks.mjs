@@ -23,15 +23,16 @@ export function siteAndSimulator(test) {
 }
 
 // The standard output of paxmere-sim running tests/web/SCRIPT with the
-// sample files, as its lines.
-export function simulate(sim, script) {
+// sample files, as its lines; options (--extended, say) go before the
+// configuration's name.
+export function simulate(sim, script, options = []) {
   const dir = mkdtempSync(join(tmpdir(), 'paxmere-web-sim-'));
   try {
     const data = join(here, '..', '..', 'data');
     for (const name of readdirSync(data)) {
       copyFileSync(join(data, name), join(dir, name));
     }
-    return execFileSync(sim, [join(here, script), 'TRAIN'],
+    return execFileSync(sim, [join(here, script), ...options, 'TRAIN'],
                         {cwd: dir, encoding: 'utf8'}).split('\n');
   } finally {
     rmSync(dir, {recursive: true, force: true});

@@ -4,7 +4,8 @@
 // of the simulated machine for the same keys (page_menus.pxs run by
 // paxmere-sim) and the sidetone against its tones, the end through "Back
 // to DOS", the configuration kept in
-// the browser's storage across a reload, and the break key.
+// the browser's storage across a reload, the break key, and the extended
+// switch that ?extended, ?classic and the "Extended" box set.
 //   node tests/web/page_test.mjs SITE_DIR PAXMERE_SIM
 import {launch, serve, sleep} from './browser.mjs';
 import {check, checkMarkLength, differences, failed, isTone, kLeftCtrl,
@@ -13,11 +14,12 @@ import {check, checkMarkLength, differences, failed, isTone, kLeftCtrl,
 
 const [site, sim] = siteAndSimulator('page_test.mjs');
 
-// The simulated machine's screens and files for page_menus.pxs.
-function simulatedRun() {
+// The simulated machine's screens and files for page_menus.pxs, run with
+// the trainer's options.
+function simulatedRun(options = []) {
   // The tones up to the main menu, a screen, the E's tones, a screen, the
   // configuration.
-  const lines = simulate(sim, 'page_menus.pxs');
+  const lines = simulate(sim, 'page_menus.pxs', options);
   let at = 0;
   while (isTone(lines[at])) ++at;
   const first = lines.slice(at, at + 25);
@@ -68,7 +70,31 @@ function checkSound(recording) {
         'it rises over 5 ms without a click');
 }
 
+// The dot lever, held for less than a dot and its space, then let go,
+// keys one dot, an E, which leaves the title box.
+async function keyDot(page) {
+  await page.key('rawKeyDown', {...kLeftCtrl, modifiers: 2});
+  await sleep(60);
+  await page.key('keyUp', kLeftCtrl);
+}
+
+// Whether the "Extended" box is ticked, once the program has reported the
+// switch.
+const kExtendedBox = 'document.getElementById("extended")';
+async function extendedTicked(page) {
+  const shown = await page.until(
+      `!${kExtendedBox}.disabled && {ticked: ${kExtendedBox}.checked}`, 5000,
+      'the extended switch shown');
+  return shown.ticked;
+}
+
+const configText =
+    'new TextDecoder().decode(FS.readFile("/paxmere/TRAIN.CFG"))';
+const sameConfig = (text, want) =>
+  text.replace(/\r\n/g, '\n').trimEnd() === want;
+
 const expected = simulatedRun();
+const expectedExtended = simulatedRun(['--extended']);
 const server = await serve(site);
 const browser = await launch(process.env.PAXMERE_CHROMIUM || '/usr/bin/chromium');
 try {
@@ -76,12 +102,11 @@ try {
   await page.goto(server.url);
   await page.until(onScreen('Key anything'), 20000, 'the title box');
   check(true, 'the title box shows');
+  check(!(await extendedTicked(page)),
+        'with neither ?extended nor ?classic on a first visit the trainer ' +
+            'is the classic one, its box clear');
 
-  // The dot lever: held for less than a dot and its space, then let go,
-  // keys one dot, an E.
-  await page.key('rawKeyDown', {...kLeftCtrl, modifiers: 2});
-  await sleep(60);
-  await page.key('keyUp', kLeftCtrl);
+  await keyDot(page);
   await page.until(onScreen('Main menu'), 5000, 'the main menu');
   const before = await page.eval('Module.paxmereAttribute(7, 6)');
 
@@ -119,9 +144,8 @@ try {
             'getComputedStyle(document.getElementById("ended")).display') ===
             'block',
         'the page offers to start again');
-  const config = await page.eval(
-      'new TextDecoder().decode(FS.readFile("/paxmere/TRAIN.CFG"))');
-  check(config.replace(/\r\n/g, '\n').trimEnd() === expected.config,
+  const config = await page.eval(configText);
+  check(sameConfig(config, expected.config),
         'the configuration written is the simulated machine\'s',
         `want:\n${expected.config}\ngot:\n${config}`);
 
@@ -147,9 +171,7 @@ try {
       BaseAudioContext.prototype, 'audioWorklet', {get: () => undefined});`);
   await bare.goto(server.url);
   await bare.until(onScreen('Key anything'), 20000, 'the title box');
-  await bare.key('rawKeyDown', {...kLeftCtrl, modifiers: 2});
-  await sleep(60);
-  await bare.key('keyUp', kLeftCtrl);
+  await keyDot(bare);
   await bare.until(onScreen('Main menu'), 5000, 'the main menu');
   const sound = await bare.eval('document.getElementById("sound").textContent');
   check(sound.includes('no AudioWorklet'),
@@ -160,6 +182,56 @@ try {
                    'the highlight on item 2 without sound');
   check(bare.errors.length === 0, 'no errors in that page',
         bare.errors.join('\n'));
+
+  // ?extended turns the switch on for the run over the classic
+  // configuration saved above: the box ticked, keying practice's menu
+  // with the extended items, as on the simulated machine run with
+  // --extended, and the switch saved as line 44 through "Back to DOS".
+  const extended = await browser.newPage();
+  await extended.goto(server.url + '?extended');
+  await extended.until(onScreen('Key anything'), 20000, 'the title box');
+  check(await extendedTicked(extended), '?extended ticks the box');
+  await keyDot(extended);
+  await extended.until(onScreen('Main menu'), 5000, 'the main menu');
+  await type(extended, 'e');
+  await type(extended, 'k');
+  await extended.until(onScreen('9 Keyer mode'), 5000,
+                       'the extended keying practice');
+  rows = await settledScreen(extended);
+  check(differences(expectedExtended.screens[1], rows) === '',
+        'the extended keying practice menu, as on the simulated machine',
+        differences(expectedExtended.screens[1], rows));
+  await type(extended, 'i');
+  await extended.until(onScreen('Main menu'), 5000, 'the main menu again');
+  await type(extended, '7');
+  await extended.until('Module.paxmereExitCode === 0', 5000,
+                       'the end through "Back to DOS"');
+  const extendedConfig = await extended.eval(configText);
+  check(sameConfig(extendedConfig, expectedExtended.config),
+        'the configuration saved has the switch on, as the simulated ' +
+            'machine\'s', `want:\n${expectedExtended.config}\n` +
+            `got:\n${extendedConfig}`);
+
+  // With neither parameter the box shows what the configuration holds;
+  // changing it starts the page anew with ?classic or ?extended in place
+  // of the earlier one, the other parameters kept.
+  await extended.goto(server.url + '?cfg=TRAIN');
+  await extended.until(onScreen('Key anything'), 20000, 'the title box');
+  check(await extendedTicked(extended),
+        'without a parameter the box shows the saved switch, on');
+  for (const [ticked, search] of [[false, '?cfg=TRAIN&classic'],
+                                  [true, '?cfg=TRAIN&extended']]) {
+    await extended.leaveBy(`${kExtendedBox}.click()`);
+    await extended.until(onScreen('Key anything'), 20000, 'the title box');
+    const address = await extended.eval('location.search');
+    const shown = await extendedTicked(extended);
+    check(address === search && shown === ticked,
+          `${ticked ? 'ticking' : 'clearing'} the box starts the trainer ` +
+              `anew at ${search}, ${ticked ? 'extended' : 'classic'}`,
+          `at ${address}, the box ${shown ? 'ticked' : 'clear'}`);
+  }
+  check(extended.errors.length === 0, 'no errors in the extended page',
+        extended.errors.join('\n'));
 } catch (error) {
   check(false, error.message);
 } finally {
