@@ -137,9 +137,9 @@ std::string HistoryLine(const HistoryEntry& entry) {
 }
 
 bool ParseHistoryLine(std::string_view line, HistoryEntry* entry) {
-  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
-    line.remove_suffix(1);
-  }
+  // A field that went on past a line end could not be written back: the
+  // line end would end the written line.
+  line = line.substr(0, line.find_first_of("\r\n"));
   HistoryEntry parsed;
   if (!ReadWhen(NextPiece(&line), &parsed.when)) return false;
   std::string_view kind = NextPiece(&line);

@@ -46,9 +46,10 @@ struct HistoryEntry {
 std::string WhenText(const LocalTime& when);
 // The line of entry, without its line end.
 std::string HistoryLine(const HistoryEntry& entry);
-// Reads one line (its line end may be left on). False for a line that is
-// no entry of a known kind: a date or time that does not read, a kind it
-// does not know. Fields without "=" are left out.
+// Reads one line, which ends at its first CR or LF if it holds one (so
+// its line end may be left on). False for a line that is no entry of a
+// known kind: a date or time that does not read, a kind it does not know.
+// Fields without "=" are left out.
 bool ParseHistoryLine(std::string_view line, HistoryEntry* entry);
 
 // Appends entry to the history file, which is made if there is none. The

@@ -6,12 +6,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace paxmere {
 
-inline void FuzzCheck(bool holds, const char* rule) {
+// found, where given, tells what broke the rule.
+inline void FuzzCheck(bool holds, const char* rule,
+                      std::string_view found = "") {
   if (holds) return;
-  std::fprintf(stderr, "fuzz check failed: %s\n", rule);
+  std::fprintf(stderr, "fuzz check failed: %s%s%.*s\n", rule,
+               found.empty() ? "" : ": ", static_cast<int>(found.size()),
+               found.data());
   std::abort();
 }
 
