@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/character_tally.h"
-#include "app/history_file.h"
+#include "app/records/character_tally.h"
+#include "app/records/history_file.h"
 #include "tests/fuzz/fuzz_check_testutil.h"
 
 namespace paxmere {

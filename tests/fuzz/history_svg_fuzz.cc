@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/history_svg.h"
-#include "platform/sim/memory_files.h"
-#include "screen/messages.h"
+#include "app/history/history_svg.h"
+#include "files/memory_files.h"
+#include "runtime/messages.h"
 #include "tests/fuzz/fuzz_check_testutil.h"
 #include "tests/fuzz/xml_check_testutil.h"
 

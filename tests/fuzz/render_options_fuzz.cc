@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/render_options.h"
+#include "app/render/render_options.h"
 #include "tests/fuzz/fuzz_args_testutil.h"
 #include "tests/fuzz/fuzz_check_testutil.h"
 
