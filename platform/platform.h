@@ -12,9 +12,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/band_conditions.h"
+#include "platform/file_store.h"
 #include "platform/thread_annotations.h"
 
 namespace paxmere {
@@ -41,12 +41,6 @@ inline void AssertTickExcluded() ASSERT_CAPABILITY(tickExcluded) {}
 // its exclusion meets the analysis.
 using TickHandler = void (*)();
 
-// One entry of the current directory.
-struct DirEntry {
-  std::string name;
-  bool isDirectory = false;
-};
-
 // A local date and time of day to the minute, as the clock on the wall
 // shows it (the history file stamps each run with one).
 struct LocalTime {
@@ -58,20 +52,9 @@ struct LocalTime {
   bool operator==(const LocalTime&) const = default;
 };
 
-// A file open for reading, from its first byte on; closed when destroyed.
-// What reads it keeps only what it asks for at a time, so a file is never
-// held whole unless its reader wants it so.
-class FileReader {
- public:
-  virtual ~FileReader() = default;
-  // Reads up to size bytes into buffer: how many were read, 0 at the end of
-  // the file, -1 with the system's reason when the read fails. A file that
-  // has grown beyond the bound it was opened with fails there.
-  virtual long Read(char* buffer, size_t size, std::string* error) = 0;
-};
-
-// The rest of a file just opened (the answer of an OpenFile) in contents;
-// false with the reason, in error, when it did not open or a read failed.
+// The rest of a file just opened (the answer of FileStore::OpenFile) in
+// contents; false with the reason, in error, when it did not open or a read
+// failed.
 bool ReadAll(std::unique_ptr<FileReader> reader, std::string* contents,
              std::string* error);
 
@@ -215,28 +198,10 @@ class Platform {
   // system's reasons), not code page 437.
   virtual void WriteErrorLine(const std::string& text) = 0;
 
-  // --- Files, in the current directory. Names are used as given. ---
+  // --- Files. ---
 
-  // Opens a regular file for reading without ever waiting for it: a FIFO,
-  // a device, a socket or a directory is refused at once, as is a file of
-  // more than maxBytes bytes. nullptr with the system's reason when it
-  // cannot be opened.
-  virtual std::unique_ptr<FileReader> OpenFile(const std::string& name,
-                                               size_t maxBytes,
-                                               std::string* error) = 0;
-  // Replaces a file with contents: a new file is written beside it and
-  // renamed over it, so that a failure never leaves a truncated file; a
-  // link is followed to the file it leads to; a file nobody may write is
-  // refused. With atomic, the new file is on the disk before it takes the
-  // old one's place. False with a system reason when anything fails.
-  virtual bool WriteFile(const std::string& name, const std::string& contents,
-                         bool atomic, std::string* error) = 0;
-  // The entries of the current directory, in no particular order.
-  virtual std::vector<DirEntry> ListDirectory() = 0;
-  // Removes what writes ended by a crash or a kill left behind, in the
-  // current directory and beside the file name (the configuration); once,
-  // at start-up, before any write.
-  virtual void RemoveLeftovers(const std::string& name) = 0;
+  // The files of the current directory, which the program reads and writes.
+  virtual FileStore& Files() = 0;
 
   // --- Program. ---
 

@@ -379,9 +379,9 @@ class ScriptRunner {
   Outcome File(const ScriptLine& line) {
     // The file is found as the program finds it, without regard to case.
     std::string contents, error;
-    bool found =
-        ReadAll(sim_.OpenFile(ResolveFileName(line.text), SIZE_MAX, &error),
-                &contents, &error);
+    bool found = ReadAll(
+        sim_.Files().OpenFile(ResolveFileName(line.text), SIZE_MAX, &error),
+        &contents, &error);
     if (line.command == Command::NoFile) {
       if (!found) return Outcome::Done;
       return Fail("the file " + Quoted(line.text) + " exists");

@@ -38,7 +38,9 @@ void EchoProgram() {
     Host().SeedRandom();
     Host().WriteConsoleLine(std::to_string(Host().RandomBelow(1000000)));
   }
-  if (HasArg("file")) Host().WriteFile("OUT.TXT", "A\r\nB\x84", false, nullptr);
+  if (HasArg("file")) {
+    Host().Files().WriteFile("OUT.TXT", "A\r\nB\x84", false, nullptr);
+  }
   if (HasArg("inverted")) ToggleInverted();
   if (HasArg("nomemory")) ToggleMemory();
   for (int mode = 0; mode < kKeyerModes; ++mode) {

@@ -124,20 +124,7 @@ class LinuxPlatform : public Platform {
   void SetCursorShape(uint16_t shape) override { cursorShape_ = shape; }
   void WriteConsoleLine(const std::string& text) override;
   void WriteErrorLine(const std::string& text) override;
-  std::unique_ptr<FileReader> OpenFile(const std::string& name, size_t maxBytes,
-                                       std::string* error) override {
-    return files_.OpenFile(name, maxBytes, error);
-  }
-  bool WriteFile(const std::string& name, const std::string& contents,
-                 bool atomic, std::string* error) override {
-    return files_.WriteFile(name, contents, atomic, error);
-  }
-  std::vector<DirEntry> ListDirectory() override {
-    return files_.ListDirectory();
-  }
-  void RemoveLeftovers(const std::string& name) override {
-    files_.RemoveLeftovers(name);
-  }
+  FileStore& Files() override { return files_; }
   std::string CommandArg(int n) override;
   void AddExitProcedure(std::function<void()> proc) override;
   [[noreturn]] void EndProgram(int code) override;

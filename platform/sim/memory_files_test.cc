@@ -132,36 +132,38 @@ TEST(MemoryFilesTest, FailingWritesChangeNothing) {
   memory.Put("TRAIN.CFG", "old");
   {
     FailingFiles failing(&sim);
-    EXPECT_TRUE(sim.WriteFile("1.LOG", "a", false, nullptr));
+    EXPECT_TRUE(sim.Files().WriteFile("1.LOG", "a", false, nullptr));
     failing.FailWrites(true);
-    EXPECT_FALSE(sim.WriteFile("TRAIN.CFG", "new", true, nullptr));
-    EXPECT_FALSE(sim.WriteFile("2.LOG", "b", false, nullptr));
+    EXPECT_FALSE(sim.Files().WriteFile("TRAIN.CFG", "new", true, nullptr));
+    EXPECT_FALSE(sim.Files().WriteFile("2.LOG", "b", false, nullptr));
     std::string contents, error;
-    EXPECT_TRUE(ReadAll(sim.OpenFile("TRAIN.CFG", SIZE_MAX, &error), &contents,
-                        &error));
+    EXPECT_TRUE(ReadAll(sim.Files().OpenFile("TRAIN.CFG", SIZE_MAX, &error),
+                        &contents, &error));
     EXPECT_EQ(contents, "old");
-    EXPECT_EQ(sim.ListDirectory().size(), memory.ListDirectory().size());
+    EXPECT_EQ(sim.Files().ListDirectory().size(),
+              memory.ListDirectory().size());
     EXPECT_FALSE(memory.Has("2.LOG"));
   }
-  EXPECT_TRUE(sim.WriteFile("TRAIN.CFG", "new", true, nullptr));
+  EXPECT_TRUE(sim.Files().WriteFile("TRAIN.CFG", "new", true, nullptr));
   EXPECT_EQ(memory.Get("TRAIN.CFG"), "new");
 }
 
 TEST(MemoryFilesTest, TheSimulatedMachineKeepsItsFilesInMemory) {
   const char* name = "PAXMERE-SIM-TEST.TXT";
   SimPlatform sim;
-  ASSERT_TRUE(sim.WriteFile(name, "kept", true, nullptr));
+  ASSERT_TRUE(sim.Files().WriteFile(name, "kept", true, nullptr));
   EXPECT_EQ(sim.memoryFiles().Get(name), "kept");
   EXPECT_FALSE(std::filesystem::exists(name)) << "written to the disk";
 
   MemoryFiles other;
   sim.UseFiles(&other);
   std::string contents, error;
-  EXPECT_FALSE(sim.OpenFile(name, SIZE_MAX, &error));
-  ASSERT_TRUE(sim.WriteFile(name, "other", false, nullptr));
+  EXPECT_FALSE(sim.Files().OpenFile(name, SIZE_MAX, &error));
+  ASSERT_TRUE(sim.Files().WriteFile(name, "other", false, nullptr));
   EXPECT_EQ(other.Get(name), "other");
   sim.UseFiles(nullptr);
-  ASSERT_TRUE(ReadAll(sim.OpenFile(name, SIZE_MAX, &error), &contents, &error));
+  ASSERT_TRUE(
+      ReadAll(sim.Files().OpenFile(name, SIZE_MAX, &error), &contents, &error));
   EXPECT_EQ(contents, "kept");
 }
 

@@ -174,26 +174,6 @@ void SimPlatform::WriteErrorLine(const std::string& text) {
   errors_.push_back(text);
 }
 
-std::unique_ptr<FileReader> SimPlatform::OpenFile(const std::string& name,
-                                                  size_t maxBytes,
-                                                  std::string* error) {
-  return files_->OpenFile(name, maxBytes, error);
-}
-
-bool SimPlatform::WriteFile(const std::string& name,
-                            const std::string& contents, bool atomic,
-                            std::string* error) {
-  return files_->WriteFile(name, contents, atomic, error);
-}
-
-std::vector<DirEntry> SimPlatform::ListDirectory() {
-  return files_->ListDirectory();
-}
-
-void SimPlatform::RemoveLeftovers(const std::string& name) {
-  files_->RemoveLeftovers(name);
-}
-
 std::string SimPlatform::CommandArg(int n) {
   if (n < 1 || n > static_cast<int>(args_.size())) return "";
   return args_[n - 1];

@@ -121,8 +121,6 @@ class SimPlatform : public Platform {
   // The machine's own files, in memory: what the program works on unless
   // UseFiles gave it others.
   MemoryFiles& memoryFiles() { return memoryFiles_; }
-  // What the program works on now.
-  FileStore& files() { return *files_; }
   void ClearRecords();
 
   // Passes n ticks of virtual time as the foreground would by waiting.
@@ -161,12 +159,8 @@ class SimPlatform : public Platform {
   void SetCursorShape(uint16_t shape) override { cursorShape_ = shape; }
   void WriteConsoleLine(const std::string& text) override;
   void WriteErrorLine(const std::string& text) override;
-  std::unique_ptr<FileReader> OpenFile(const std::string& name, size_t maxBytes,
-                                       std::string* error) override;
-  bool WriteFile(const std::string& name, const std::string& contents,
-                 bool atomic, std::string* error) override;
-  std::vector<DirEntry> ListDirectory() override;
-  void RemoveLeftovers(const std::string& name) override;
+  // The machine's own files, or those UseFiles gave it.
+  FileStore& Files() override { return *files_; }
   std::string CommandArg(int n) override;
   void AddExitProcedure(std::function<void()> proc) override;
   [[noreturn]] void EndProgram(int code) override;

@@ -276,29 +276,14 @@ void WebPlatform::WriteErrorLine(const std::string& text) {
   heldErrors_.push_back(text);
 }
 
-// --- Files: Emscripten's file system, the working directory kept in the
-// browser's storage; each write that succeeds is saved there. ---
+// --- Files. ---
 
-std::unique_ptr<FileReader> WebPlatform::OpenFile(const std::string& name,
-                                                  size_t maxBytes,
-                                                  std::string* error) {
-  return files_.OpenFile(name, maxBytes, error);
-}
-
-bool WebPlatform::WriteFile(const std::string& name,
-                            const std::string& contents, bool atomic,
-                            std::string* error) {
-  bool ok = files_.WriteFile(name, contents, atomic, error);
+bool WebPlatform::StoredFiles::WriteFile(const std::string& name,
+                                         const std::string& contents,
+                                         bool atomic, std::string* error) {
+  bool ok = DirectoryFiles::WriteFile(name, contents, atomic, error);
   if (ok) EM_ASM({ Module.paxmerePersist(); });
   return ok;
-}
-
-std::vector<DirEntry> WebPlatform::ListDirectory() {
-  return files_.ListDirectory();
-}
-
-void WebPlatform::RemoveLeftovers(const std::string& name) {
-  files_.RemoveLeftovers(name);
 }
 
 // --- Program. ---

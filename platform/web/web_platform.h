@@ -99,12 +99,7 @@ class WebPlatform : public Platform {
   void SetCursorShape(uint16_t shape) override { cursorShape_ = shape; }
   void WriteConsoleLine(const std::string& text) override;
   void WriteErrorLine(const std::string& text) override;
-  std::unique_ptr<FileReader> OpenFile(const std::string& name, size_t maxBytes,
-                                       std::string* error) override;
-  bool WriteFile(const std::string& name, const std::string& contents,
-                 bool atomic, std::string* error) override;
-  std::vector<DirEntry> ListDirectory() override;
-  void RemoveLeftovers(const std::string& name) override;
+  FileStore& Files() override { return files_; }
   std::string CommandArg(int n) override;
   void AddExitProcedure(std::function<void()> proc) override;
   [[noreturn]] void EndProgram(int code) override;
@@ -170,8 +165,14 @@ class WebPlatform : public Platform {
   std::vector<std::string> heldErrors_;
   ExitProcedures exitProcs_;
   // The working directory: Emscripten's file system, which web_page.js
-  // mounts on the browser's storage.
-  DirectoryFiles files_;
+  // mounts on the browser's storage; each write that succeeds is saved
+  // there.
+  class StoredFiles : public DirectoryFiles {
+   public:
+    bool WriteFile(const std::string& name, const std::string& contents,
+                   bool atomic, std::string* error) override;
+  };
+  StoredFiles files_;
   std::mt19937 rng_;
 };
 
