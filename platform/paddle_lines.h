@@ -12,23 +12,15 @@
 #include <string>
 #include <string_view>
 
-namespace paxmere {
+#include "platform/modem_lines.h"
 
-// The modem status register's input lines, each set while asserted.
-inline constexpr uint8_t kLineCts = 0x10;
-inline constexpr uint8_t kLineDsr = 0x20;
-inline constexpr uint8_t kLineRi = 0x40;
-inline constexpr uint8_t kLineDcd = 0x80;
-inline constexpr uint8_t kInputLines = kLineCts | kLineDsr | kLineRi | kLineDcd;
+namespace paxmere {
 
 struct PaddleLines {
   uint8_t dot = kLineRi;
   uint8_t dash = kLineDcd;
   bool operator==(const PaddleLines&) const = default;
 };
-
-// "RI", "DCD", "DSR" or "CTS" (the line's bit); nullptr for anything else.
-const char* LineName(uint8_t line);
 
 // Reads "DOT,DASH", two different line names in either case, as
 // --lines=RI,DCD gives them. False with a message for the user otherwise.

@@ -81,13 +81,14 @@ class Platform {
 
   // --- Serial port. portBase is 0x300 (first port) or 0x200 (second). ---
 
-  // The modem status register of the port: RI is bit 0x40, DCD bit 0x80,
-  // each set while its line is asserted. A closed paddle contact clears it.
+  // The modem status register of the port, in the bits of
+  // platform/modem_lines.h, each set while its line is asserted: a paddle's
+  // contacts on RI and DCD. A closed paddle contact clears its bit.
   virtual uint8_t ReadModemStatus(uint16_t portBase) = 0;
-  // The modem control register as last written: bit 0 DTR, bit 1 RTS.
+  // The modem control register as last written: DTR and RTS.
   virtual uint8_t ReadModemControl(uint16_t portBase) = 0;
-  // Sets DTR and RTS from bits 0 and 1; takes effect at once. Callable from
-  // the tick handler, so it never blocks.
+  // Sets DTR and RTS; takes effect at once. Callable from the tick
+  // handler, so it never blocks.
   virtual void WriteModemControl(uint16_t portBase, uint8_t value) = 0;
 
   // --- Speaker. Both callable from the tick handler. ---

@@ -18,7 +18,7 @@ namespace paxmere {
 
 namespace {
 
-constexpr uint8_t kRestingContacts = SerialLine::kRi | SerialLine::kDcd;
+constexpr uint8_t kRestingContacts = kLineRi | kLineDcd;
 // A redraw held back to keep the terminal's pace is due after this many
 // ticks.
 constexpr uint64_t kRedrawTicks =
@@ -61,7 +61,7 @@ std::vector<std::string> LinesReport(const std::string& path, uint8_t high,
   if ((high | low) == 0) return {};
   std::string seen = path + " with RTS raised:";
   std::vector<uint8_t> carriers;
-  for (uint8_t line : {kLineRi, kLineDcd, kLineDsr, kLineCts}) {
+  for (uint8_t line : kInputLineOrder) {
     bool h = (high & line) != 0;
     bool l = (low & line) != 0;
     seen += std::string(line == kLineRi ? " " : ", ") + LineName(line) +
@@ -192,10 +192,10 @@ uint8_t LinuxPlatform::ImaginaryStatus(uint16_t portBase) {
   }
   // Such a paddle behaves like a real one: supplied from RTS.
   uint8_t control = ReadModemControl(portBase);
-  if ((control & SerialLine::kRts) == 0) return 0;
+  if ((control & kLineRts) == 0) return 0;
   uint8_t status = kRestingContacts;
-  if (dot) status &= ~SerialLine::kRi;
-  if (dash) status &= ~SerialLine::kDcd;
+  if (dot) status &= ~kLineRi;
+  if (dash) status &= ~kLineDcd;
   return status;
 }
 
@@ -216,7 +216,7 @@ uint8_t LinuxPlatform::ReadModemStatus(uint16_t portBase) {
   SerialLine& line = OpenedLine(portBase);
   uint8_t status = line.status();
   if (portBase != 0x200 && line.isOpen() && !line.lost() &&
-      (line.control() & SerialLine::kRts) != 0) {
+      (line.control() & kLineRts) != 0) {
     NoteLines(status);
   }
   return StatusForKeyer(status, config_.lines);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/tick.h"
+#include "platform/modem_lines.h"
 
 namespace paxmere {
 
@@ -67,7 +68,7 @@ uint8_t SimPlatform::ReadModemStatus(uint16_t portBase) {
   lastStatusPort_ = portBase;
   if (absent_ || portBase != paddlePort_) return 0x00;
   // The contacts are supplied from RTS; without it both lines read low.
-  if ((PortAt(portBase).control & 0x02) == 0) return 0x00;
+  if ((PortAt(portBase).control & kLineRts) == 0) return 0x00;
   uint8_t status = 0;
   if (!dotClosed_) status |= wired_.dot;
   if (!dashClosed_) status |= wired_.dash;
@@ -80,8 +81,8 @@ uint8_t SimPlatform::ReadModemControl(uint16_t portBase) {
 
 void SimPlatform::WriteModemControl(uint16_t portBase, uint8_t value) {
   Port& port = PortAt(portBase);
-  bool was_on = (port.control & 0x01) != 0;
-  bool on = (value & 0x01) != 0;
+  bool was_on = (port.control & kLineDtr) != 0;
+  bool on = (value & kLineDtr) != 0;
   port.control = value;
   controlWrites_.push_back({tick_, portBase, value});
   if (on != was_on) keying_.push_back({tick_, on});

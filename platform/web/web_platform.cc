@@ -11,6 +11,7 @@
 
 #include "base/cp437.h"
 #include "base/tick.h"
+#include "platform/modem_lines.h"
 #include "platform/system_local_time.h"
 
 namespace paxmere {
@@ -18,10 +19,6 @@ namespace paxmere {
 namespace {
 
 constexpr double kTickMs = kTickMicroseconds / 1000.0;
-// The modem status bits of a port whose paddle rests: both contacts open.
-constexpr uint8_t kRi = 0x40;
-constexpr uint8_t kDcd = 0x80;
-constexpr uint8_t kRts = 0x02;
 
 // The platform the page's calls reach.
 WebPlatform* current = nullptr;
@@ -51,9 +48,9 @@ void WebPlatform::SetLetterKeyer(LetterKeyer* typed) {
 // real paddle. ---
 
 uint8_t WebPlatform::ReadModemStatus(uint16_t portBase) {
-  uint8_t status = paddle_.Status((ReadModemControl(portBase) & kRts) != 0);
-  if (keyboard_.DotHeld()) status &= ~kRi;
-  if (keyboard_.DashHeld()) status &= ~kDcd;
+  uint8_t status = paddle_.Status((ReadModemControl(portBase) & kLineRts) != 0);
+  if (keyboard_.DotHeld()) status &= ~kLineRi;
+  if (keyboard_.DashHeld()) status &= ~kLineDcd;
   if (typed_ != nullptr) {
     // What the typed-letter operator holds this tick.
     status &= ~typedStatus_;
@@ -147,8 +144,8 @@ void WebPlatform::Tick() {
   }
   if (typed_ != nullptr) {
     PaddleContacts contacts = typed_->Tick();
-    typedStatus_ = static_cast<uint8_t>((contacts.dot ? kRi : 0) |
-                                        (contacts.dash ? kDcd : 0));
+    typedStatus_ = static_cast<uint8_t>((contacts.dot ? kLineRi : 0) |
+                                        (contacts.dash ? kLineDcd : 0));
   }
   handler_();
   ++ticks_;
