@@ -15,6 +15,8 @@
 
 #include "platform/band_conditions.h"
 #include "platform/file_store.h"
+#include "platform/program_services.h"
+#include "platform/random_numbers.h"
 #include "platform/thread_annotations.h"
 
 namespace paxmere {
@@ -206,24 +208,13 @@ class Platform {
 
   // --- Program. ---
 
-  // The n-th positional command-line argument (1-based); empty if absent.
-  virtual std::string CommandArg(int n) = 0;
-  // Puts proc in front of the exit procedures installed before it: at
-  // every program end, they run newest first, each exactly once.
-  virtual void AddExitProcedure(std::function<void()> proc) = 0;
+  // The command line and the exit procedures.
+  virtual ProgramServices& Program() = 0;
   // Runs the exit procedures, then ends the program with code.
   [[noreturn]] virtual void EndProgram(int code) = 0;
-
-  // --- Random numbers. ---
-
-  // Uniform in 0 <= r < n; 0 when n <= 0.
-  virtual int RandomBelow(int n) = 0;
-  // Seeds the generator: from the time of day for real, from the
+  // The random numbers; Seed takes the time of day for real, the
   // simulation's seed in simulation.
-  virtual void SeedRandom() = 0;
-  // Seeds the generator with seed, the same on every platform, so that a
-  // seed replays the same numbers wherever it is given.
-  virtual void SeedRandomWith(uint32_t seed) = 0;
+  virtual RandomNumbers& Random() = 0;
 };
 
 // The platform the program runs on. A program's main calls SetHost once

@@ -91,6 +91,13 @@ std::string PriorityText(int priority) {
   return "SCHED_FIFO " + std::to_string(priority);
 }
 
+// A fresh seed for the random numbers: the time of day in microseconds.
+uint32_t TimeOfDaySeed() {
+  timeval now;
+  gettimeofday(&now, nullptr);
+  return static_cast<uint32_t>(now.tv_sec * 1000000 + now.tv_usec);
+}
+
 // A console line on standard output, in the terminal's UTF-8.
 void PrintLine(const std::string& text) {
   std::string line = Cp437ToUtf8(text) + "\n";
@@ -104,7 +111,9 @@ LinuxPlatform::LinuxPlatform(LinuxConfig config)
       tick_([this] { Tick(); }),
       handler_(&LinuxPlatform::OwnTimerHandler),
       com1_(config_.com1),
-      com2_(config_.com2) {
+      com2_(config_.com2),
+      program_(config_.args),
+      random_(&TimeOfDaySeed) {
   if (!ImaginaryPorts()) {
     // The tick reads a quick serial device itself, just before each step.
     com1_.OfferTickReads();
@@ -115,7 +124,6 @@ LinuxPlatform::LinuxPlatform(LinuxConfig config)
     });
   }
   BlankVideo(video_);
-  rng_.seed(1);
 }
 
 LinuxPlatform::~LinuxPlatform() { Shutdown(); }
@@ -373,15 +381,6 @@ void LinuxPlatform::WriteErrorLine(const std::string& text) {
 
 // --- Program. ---
 
-std::string LinuxPlatform::CommandArg(int n) {
-  if (n < 1 || n > static_cast<int>(config_.args.size())) return "";
-  return config_.args[n - 1];
-}
-
-void LinuxPlatform::AddExitProcedure(std::function<void()> proc) {
-  exitProcs_.Add(std::move(proc));
-}
-
 std::vector<std::string> LinuxPlatform::Notes() const {
   std::vector<std::string> notes;
   const struct {
@@ -469,7 +468,7 @@ void LinuxPlatform::EndProgram(int code) {
     Terminal::RestoreAfterSignal();
     std::_Exit(code);
   }
-  exitProcs_.RunAll();
+  program_.RunExitProcedures();
   std::vector<std::string> report;
   if (config_.verbose) report = Report();
   Shutdown();
@@ -485,19 +484,6 @@ void LinuxPlatform::EndProgram(int code) {
     std::fprintf(stderr, "%s: %s\n", config_.programName.c_str(), line.c_str());
   }
   std::exit(code);
-}
-
-// --- Random numbers. ---
-
-int LinuxPlatform::RandomBelow(int n) {
-  if (n <= 0) return 0;
-  return static_cast<int>(rng_() % static_cast<uint32_t>(n));
-}
-
-void LinuxPlatform::SeedRandom() {
-  timeval now;
-  gettimeofday(&now, nullptr);
-  rng_.seed(static_cast<uint32_t>(now.tv_sec * 1000000 + now.tv_usec));
 }
 
 }  // namespace paxmere

@@ -10,12 +10,10 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/directory_files.h"
-#include "platform/exit_procedures.h"
 #include "platform/linux/midi_paddle.h"
 #include "platform/linux/serial_line.h"
 #include "platform/linux/sidetone.h"
@@ -125,12 +123,9 @@ class LinuxPlatform : public Platform {
   void WriteConsoleLine(const std::string& text) override;
   void WriteErrorLine(const std::string& text) override;
   FileStore& Files() override { return files_; }
-  std::string CommandArg(int n) override;
-  void AddExitProcedure(std::function<void()> proc) override;
+  ProgramServices& Program() override { return program_; }
   [[noreturn]] void EndProgram(int code) override;
-  int RandomBelow(int n) override;
-  void SeedRandom() override;
-  void SeedRandomWith(uint32_t seed) override { rng_.seed(seed); }
+  RandomNumbers& Random() override { return random_; }
 
   // The handler the machine starts with; the time of day is the system's
   // own business here, so it keeps nothing.
@@ -197,11 +192,11 @@ class LinuxPlatform : public Platform {
   // after it is given back, where the user can read them.
   std::vector<std::string> heldLines_;
   std::vector<std::string> heldErrors_;
-  ExitProcedures exitProcs_;
+  ProgramServices program_;
   DirectoryFiles files_;
   std::string soundProblem_;
   bool soundTried_ = false;
-  std::mt19937 rng_;
+  RandomNumbers random_;
 };
 
 }  // namespace paxmere

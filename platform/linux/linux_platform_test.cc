@@ -113,22 +113,22 @@ TEST(LinuxPlatformTest, AnUnusableDeviceReadsAsNothingAttached) {
 
 TEST(LinuxPlatformTest, ArgumentsAndRandomNumbers) {
   LinuxPlatform platform(Config(true));
-  EXPECT_EQ(platform.CommandArg(1), "TRAIN");
-  EXPECT_EQ(platform.CommandArg(2), "2");
-  EXPECT_EQ(platform.CommandArg(3), "");
-  EXPECT_EQ(platform.CommandArg(0), "");
-  platform.SeedRandom();
-  EXPECT_EQ(platform.RandomBelow(0), 0);
-  EXPECT_EQ(platform.RandomBelow(-5), 0);
+  EXPECT_EQ(platform.Program().CommandArg(1), "TRAIN");
+  EXPECT_EQ(platform.Program().CommandArg(2), "2");
+  EXPECT_EQ(platform.Program().CommandArg(3), "");
+  EXPECT_EQ(platform.Program().CommandArg(0), "");
+  platform.Random().Seed();
+  EXPECT_EQ(platform.Random().Below(0), 0);
+  EXPECT_EQ(platform.Random().Below(-5), 0);
   for (int i = 0; i < 100; ++i) {
-    int r = platform.RandomBelow(7);
+    int r = platform.Random().Below(7);
     ASSERT_GE(r, 0);
     ASSERT_LT(r, 7);
   }
   // A seed the trainer wrote replays in the simulation: the standard
   // Mersenne twister's numbers, as there.
-  platform.SeedRandomWith(5489);
-  EXPECT_EQ(platform.RandomBelow(1000000000), 499211612);
+  platform.Random().SeedWith(5489);
+  EXPECT_EQ(platform.Random().Below(1000000000), 499211612);
 }
 
 }  // namespace

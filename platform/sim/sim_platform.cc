@@ -20,7 +20,6 @@ void Fault(const char* what) {
 }  // namespace
 
 SimPlatform::SimPlatform() : handler_(&SimPlatform::BiosTimerHandler) {
-  rng_.seed(seed_);
   SetTextMode(3);
 }
 
@@ -175,23 +174,9 @@ void SimPlatform::WriteErrorLine(const std::string& text) {
   errors_.push_back(text);
 }
 
-std::string SimPlatform::CommandArg(int n) {
-  if (n < 1 || n > static_cast<int>(args_.size())) return "";
-  return args_[n - 1];
-}
-
-void SimPlatform::AddExitProcedure(std::function<void()> proc) {
-  exitProcs_.Add(std::move(proc));
-}
-
 void SimPlatform::EndProgram(int code) {
-  exitProcs_.RunAll();
+  program_.RunExitProcedures();
   throw ProgramEnd{code};
-}
-
-int SimPlatform::RandomBelow(int n) {
-  if (n <= 0) return 0;
-  return static_cast<int>(rng_() % static_cast<uint32_t>(n));
 }
 
 }  // namespace paxmere

@@ -10,11 +10,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "platform/exit_procedures.h"
 #include "platform/file_store.h"
 #include "platform/paddle_lines.h"
 #include "platform/platform.h"
@@ -77,10 +75,14 @@ class SimPlatform : public Platform {
   void PressBreak() { breakFlag_ = true; }
   void PressKey() { keyPressed_ = true; }
   void SetStartMode(int mode) { startMode_ = mode; }
-  void SetArgs(std::vector<std::string> args) { args_ = std::move(args); }
+  void SetArgs(std::vector<std::string> args) {
+    program_.SetArgs(std::move(args));
+  }
+  // Seeds the random numbers, and is what Random().Seed() seeds them with
+  // from now on; 1 unless set.
   void SetSeed(uint32_t seed) {
     seed_ = seed;
-    rng_.seed(seed);
+    random_.SeedWith(seed);
   }
   // What LocalTimeNow() gives from now on; 2000-01-01 00:00 unless set.
   // It stands still while virtual time passes.
@@ -161,12 +163,9 @@ class SimPlatform : public Platform {
   void WriteErrorLine(const std::string& text) override;
   // The machine's own files, or those UseFiles gave it.
   FileStore& Files() override { return *files_; }
-  std::string CommandArg(int n) override;
-  void AddExitProcedure(std::function<void()> proc) override;
+  ProgramServices& Program() override { return program_; }
   [[noreturn]] void EndProgram(int code) override;
-  int RandomBelow(int n) override;
-  void SeedRandom() override { rng_.seed(seed_); }
-  void SeedRandomWith(uint32_t seed) override { rng_.seed(seed); }
+  RandomNumbers& Random() override { return random_; }
 
   // The handler the machine starts with. On a PC it keeps the time of day;
   // the simulated machine keeps none, so it does nothing.
@@ -199,12 +198,11 @@ class SimPlatform : public Platform {
   uint8_t video_[kVideoBytes];
   int cursorCol_ = 1, cursorRow_ = 1;
   uint16_t cursorShape_ = 0x0607;
-  std::vector<std::string> args_;
-  ExitProcedures exitProcs_;
+  ProgramServices program_;
   bool ended_ = false;
   uint32_t seed_ = 1;
+  RandomNumbers random_{[this] { return seed_; }};
   LocalTime localTime_;
-  std::mt19937 rng_;
   MemoryFiles memoryFiles_;
   FileStore* files_ = &memoryFiles_;
   std::function<void(uint64_t)> operator_;

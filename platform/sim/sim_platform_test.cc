@@ -72,8 +72,8 @@ TEST(SimPlatformTest, EndProgramRunsExitProceduresNewestFirst) {
   SimPlatform sim;
   std::string order;
   int code = sim.Run([&] {
-    sim.AddExitProcedure([&] { order += "a"; });
-    sim.AddExitProcedure([&] { order += "b"; });
+    sim.Program().AddExitProcedure([&] { order += "a"; });
+    sim.Program().AddExitProcedure([&] { order += "b"; });
     sim.EndProgram(3);
   });
   EXPECT_EQ(code, 3);
@@ -86,8 +86,8 @@ TEST(SimPlatformTest, SameSeedSameNumbers) {
   a.SetSeed(7);
   b.SetSeed(7);
   for (int i = 0; i < 10; ++i)
-    EXPECT_EQ(a.RandomBelow(1000), b.RandomBelow(1000));
-  EXPECT_EQ(a.RandomBelow(0), 0);
+    EXPECT_EQ(a.Random().Below(1000), b.Random().Below(1000));
+  EXPECT_EQ(a.Random().Below(0), 0);
 }
 
 // A seed given to a run replays it on every platform: the numbers are the
@@ -96,13 +96,13 @@ TEST(SimPlatformTest, SameSeedSameNumbers) {
 TEST(SimPlatformTest, GivenSeedReplaysTheSameNumbers) {
   SimPlatform sim;
   sim.SetSeed(7);
-  sim.SeedRandomWith(5489);
-  EXPECT_EQ(sim.RandomBelow(1000000000), 499211612);
+  sim.Random().SeedWith(5489);
+  EXPECT_EQ(sim.Random().Below(1000000000), 499211612);
   std::vector<int> first;
-  for (int i = 0; i < 5; ++i) first.push_back(sim.RandomBelow(1000));
-  sim.SeedRandomWith(5489);
-  sim.RandomBelow(1000000000);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(sim.RandomBelow(1000), first[i]);
+  for (int i = 0; i < 5; ++i) first.push_back(sim.Random().Below(1000));
+  sim.Random().SeedWith(5489);
+  sim.Random().Below(1000000000);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(sim.Random().Below(1000), first[i]);
 }
 
 TEST(SimPlatformTest, RecordsBandConditionsOnlyWhenTheyChange) {

@@ -23,6 +23,13 @@ constexpr double kTickMs = kTickMicroseconds / 1000.0;
 // The platform the page's calls reach.
 WebPlatform* current = nullptr;
 
+// A fresh seed for the random numbers: the page's clock in microseconds,
+// mixed with the time of day.
+uint32_t TimeOfDaySeed() {
+  return static_cast<uint32_t>(emscripten_get_now() * 1000) ^
+         static_cast<uint32_t>(EM_ASM_INT({ return Date.now() | 0; }));
+}
+
 // The next event the page has queued (see WebKeyboard), or -1.
 int32_t TakePageEvent() {
   return EM_ASM_INT({ return Module.paxmereTakeEvent(); });
@@ -31,9 +38,11 @@ int32_t TakePageEvent() {
 }  // namespace
 
 WebPlatform::WebPlatform(WebConfig config)
-    : config_(std::move(config)), paddle_(config_.lines) {
+    : config_(std::move(config)),
+      paddle_(config_.lines),
+      program_(config_.args),
+      random_(&TimeOfDaySeed) {
   BlankVideo(video_);
-  rng_.seed(1);
   nextTickMs_ = emscripten_get_now() + kTickMs;
   current = this;
 }
@@ -285,17 +294,8 @@ bool WebPlatform::StoredFiles::WriteFile(const std::string& name,
 
 // --- Program. ---
 
-std::string WebPlatform::CommandArg(int n) {
-  if (n < 1 || n > static_cast<int>(config_.args.size())) return "";
-  return config_.args[n - 1];
-}
-
-void WebPlatform::AddExitProcedure(std::function<void()> proc) {
-  exitProcs_.Add(std::move(proc));
-}
-
 void WebPlatform::EndProgram(int code) {
-  exitProcs_.RunAll();
+  program_.RunExitProcedures();
   ChangeTone(0);
   Present();
   SendControl();
@@ -306,18 +306,6 @@ void WebPlatform::EndProgram(int code) {
   // The program stays asleep for good: the page starts it anew by loading
   // itself again, and nothing is unwound through the browser's callbacks.
   for (;;) emscripten_sleep(1000000);
-}
-
-// --- Random numbers. ---
-
-int WebPlatform::RandomBelow(int n) {
-  if (n <= 0) return 0;
-  return static_cast<int>(rng_() % static_cast<uint32_t>(n));
-}
-
-void WebPlatform::SeedRandom() {
-  rng_.seed(static_cast<uint32_t>(emscripten_get_now() * 1000) ^
-            static_cast<uint32_t>(EM_ASM_INT({ return Date.now() | 0; })));
 }
 
 }  // namespace paxmere

@@ -21,13 +21,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/band_conditions.h"
 #include "platform/directory_files.h"
-#include "platform/exit_procedures.h"
 #include "platform/paddle_lines.h"
 #include "platform/platform.h"
 #include "platform/web/audio_clock.h"
@@ -100,12 +98,9 @@ class WebPlatform : public Platform {
   void WriteConsoleLine(const std::string& text) override;
   void WriteErrorLine(const std::string& text) override;
   FileStore& Files() override { return files_; }
-  std::string CommandArg(int n) override;
-  void AddExitProcedure(std::function<void()> proc) override;
+  ProgramServices& Program() override { return program_; }
   [[noreturn]] void EndProgram(int code) override;
-  int RandomBelow(int n) override;
-  void SeedRandom() override;
-  void SeedRandomWith(uint32_t seed) override { rng_.seed(seed); }
+  RandomNumbers& Random() override { return random_; }
 
   static void OwnTimerHandler() {}
 
@@ -163,7 +158,7 @@ class WebPlatform : public Platform {
   int shownCol_ = 0, shownRow_ = 0;
   uint16_t shownShape_ = 0;
   std::vector<std::string> heldErrors_;
-  ExitProcedures exitProcs_;
+  ProgramServices program_;
   // The working directory: Emscripten's file system, which web_page.js
   // mounts on the browser's storage; each write that succeeds is saved
   // there.
@@ -173,7 +168,7 @@ class WebPlatform : public Platform {
                    bool atomic, std::string* error) override;
   };
   StoredFiles files_;
-  std::mt19937 rng_;
+  RandomNumbers random_;
 };
 
 }  // namespace paxmere
