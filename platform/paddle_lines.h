@@ -33,6 +33,17 @@ std::string PaddleLinesText(PaddleLines lines);
 // bit, the dash line's in DCD's; DSR and CTS as they are.
 uint8_t StatusForKeyer(uint8_t status, PaddleLines lines);
 
+// The lines the keyer reads the contacts on, both set while the contacts
+// are open: what a paddle without wires of its own (the keyboard, a MIDI
+// input, the typed-letter operator) reads at rest, supplied from RTS.
+inline constexpr uint8_t kKeyerLines = kLineRi | kLineDcd;
+// The keyer's lines that closed contacts pull low: RI for the dot, DCD for
+// the dash.
+inline uint8_t ClosedKeyerLines(bool dotClosed, bool dashClosed) {
+  return static_cast<uint8_t>((dotClosed ? kLineRi : 0) |
+                              (dashClosed ? kLineDcd : 0));
+}
+
 }  // namespace paxmere
 
 #endif  // PAXMERE_PLATFORM_PADDLE_LINES_H_

@@ -18,7 +18,6 @@ namespace paxmere {
 
 namespace {
 
-constexpr uint8_t kRestingContacts = kLineRi | kLineDcd;
 // A redraw held back to keep the terminal's pace is due after this many
 // ticks.
 constexpr uint64_t kRedrawTicks =
@@ -201,10 +200,7 @@ uint8_t LinuxPlatform::ImaginaryStatus(uint16_t portBase) {
   // Such a paddle behaves like a real one: supplied from RTS.
   uint8_t control = ReadModemControl(portBase);
   if ((control & kLineRts) == 0) return 0;
-  uint8_t status = kRestingContacts;
-  if (dot) status &= ~kLineRi;
-  if (dash) status &= ~kLineDcd;
-  return status;
+  return kKeyerLines & ~ClosedKeyerLines(dot, dash);
 }
 
 void LinuxPlatform::NoteLines(uint8_t status) {

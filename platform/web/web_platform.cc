@@ -58,8 +58,7 @@ void WebPlatform::SetLetterKeyer(LetterKeyer* typed) {
 
 uint8_t WebPlatform::ReadModemStatus(uint16_t portBase) {
   uint8_t status = paddle_.Status((ReadModemControl(portBase) & kLineRts) != 0);
-  if (keyboard_.DotHeld()) status &= ~kLineRi;
-  if (keyboard_.DashHeld()) status &= ~kLineDcd;
+  status &= ~ClosedKeyerLines(keyboard_.DotHeld(), keyboard_.DashHeld());
   if (typed_ != nullptr) {
     // What the typed-letter operator holds this tick.
     status &= ~typedStatus_;
@@ -153,8 +152,7 @@ void WebPlatform::Tick() {
   }
   if (typed_ != nullptr) {
     PaddleContacts contacts = typed_->Tick();
-    typedStatus_ = static_cast<uint8_t>((contacts.dot ? kLineRi : 0) |
-                                        (contacts.dash ? kLineDcd : 0));
+    typedStatus_ = ClosedKeyerLines(contacts.dot, contacts.dash);
   }
   handler_();
   ++ticks_;
