@@ -81,7 +81,7 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
-  // --- Serial port. portBase is 0x300 (first port) or 0x200 (second). ---
+  // --- Serial port. portBase names one of the two of serial_ports.h. ---
 
   // The modem status register of the port, in the bits of
   // platform/modem_lines.h, each set while its line is asserted: a paddle's

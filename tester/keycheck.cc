@@ -5,6 +5,7 @@
 
 #include "platform/modem_lines.h"
 #include "platform/platform.h"
+#include "platform/serial_ports.h"
 #include "screen/console.h"
 #include "screen/dos_services.h"
 
@@ -13,7 +14,7 @@ namespace paxmere {
 namespace {
 
 // Always the first port, always the normal wiring: dot on RI, dash on DCD.
-constexpr uint16_t kPort = 0x300;
+constexpr uint16_t kPort = kFirstPort;
 // RTS on, the contacts' supply; DTR and every other line off.
 constexpr uint8_t kSupply = kLineRts;
 

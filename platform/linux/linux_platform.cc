@@ -12,6 +12,7 @@
 #include "base/cp437.h"
 #include "platform/linux/realtime.h"
 #include "platform/linux/screen_painter.h"
+#include "platform/serial_ports.h"
 #include "platform/system_local_time.h"
 
 namespace paxmere {
@@ -162,11 +163,11 @@ void LinuxPlatform::Tick() {
 // --- Serial port. ---
 
 SerialLine& LinuxPlatform::LineAt(uint16_t portBase) {
-  return portBase == 0x200 ? com2_ : com1_;
+  return portBase == kSecondPort ? com2_ : com1_;
 }
 
 const SerialLine& LinuxPlatform::line(uint16_t portBase) const {
-  return portBase == 0x200 ? com2_ : com1_;
+  return portBase == kSecondPort ? com2_ : com1_;
 }
 
 SerialLine& LinuxPlatform::OpenedLine(uint16_t portBase) {
@@ -174,7 +175,7 @@ SerialLine& LinuxPlatform::OpenedLine(uint16_t portBase) {
   // Opening may take a while (a USB adapter waking up), so the tick never
   // does it; the foreground always touches the port before the handler
   // is installed.
-  bool& tried = portBase == 0x200 ? com2Tried_ : com1Tried_;
+  bool& tried = portBase == kSecondPort ? com2Tried_ : com1Tried_;
   if (!tried && !TickClock::OnTickThread()) {
     tried = true;
     line.Open();
@@ -219,7 +220,7 @@ uint8_t LinuxPlatform::ReadModemStatus(uint16_t portBase) {
   if (ImaginaryPorts()) return ImaginaryStatus(portBase);
   SerialLine& line = OpenedLine(portBase);
   uint8_t status = line.status();
-  if (portBase != 0x200 && line.isOpen() && !line.lost() &&
+  if (portBase != kSecondPort && line.isOpen() && !line.lost() &&
       (line.control() & kLineRts) != 0) {
     NoteLines(status);
   }
@@ -228,7 +229,7 @@ uint8_t LinuxPlatform::ReadModemStatus(uint16_t portBase) {
 
 uint8_t LinuxPlatform::ReadModemControl(uint16_t portBase) {
   if (!ImaginaryPorts()) return LineAt(portBase).control();
-  return imaginaryControl_[portBase == 0x200 ? 1 : 0].load();
+  return imaginaryControl_[PortIndex(portBase)].load();
 }
 
 void LinuxPlatform::WriteModemControl(uint16_t portBase, uint8_t value) {
@@ -236,7 +237,7 @@ void LinuxPlatform::WriteModemControl(uint16_t portBase, uint8_t value) {
     OpenedLine(portBase).WriteControl(value);
     return;
   }
-  imaginaryControl_[portBase == 0x200 ? 1 : 0].store(value);
+  imaginaryControl_[PortIndex(portBase)].store(value);
 }
 
 // --- Speaker. ---

@@ -134,7 +134,7 @@ class LinuxPlatform : public Platform {
  private:
   // The tick step: the keyboard paddle's operator, then the handler.
   void Tick();
-  // The line behind a port (0x200 the second, any other the first), and
+  // The line behind a port (see serial_ports.h), and
   // the same opened on its first use from the foreground.
   SerialLine& LineAt(uint16_t portBase);
   SerialLine& OpenedLine(uint16_t portBase);

@@ -60,7 +60,7 @@ int SimPlatform::Run(const std::function<void()>& main) {
 }
 
 SimPlatform::Port& SimPlatform::PortAt(uint16_t portBase) {
-  return portBase == 0x200 ? second_ : first_;
+  return portBase == kSecondPort ? second_ : first_;
 }
 
 uint8_t SimPlatform::ReadModemStatus(uint16_t portBase) {

@@ -16,6 +16,7 @@
 #include "platform/file_store.h"
 #include "platform/paddle_lines.h"
 #include "platform/platform.h"
+#include "platform/serial_ports.h"
 #include "platform/sim/memory_files.h"
 
 namespace paxmere {
@@ -187,7 +188,7 @@ class SimPlatform : public Platform {
   bool absent_ = false;
   PaddleLines wired_;
   PaddleLines lines_;
-  uint16_t paddlePort_ = 0x300;
+  uint16_t paddlePort_ = kFirstPort;
   Port first_, second_;
   uint16_t hz_ = 0;
   BandConditions band_;

@@ -12,6 +12,7 @@
 #include "base/cp437.h"
 #include "base/tick.h"
 #include "platform/modem_lines.h"
+#include "platform/serial_ports.h"
 #include "platform/system_local_time.h"
 
 namespace paxmere {
@@ -67,11 +68,11 @@ uint8_t WebPlatform::ReadModemStatus(uint16_t portBase) {
 }
 
 uint8_t WebPlatform::ReadModemControl(uint16_t portBase) {
-  return control_[portBase == 0x200 ? 1 : 0];
+  return control_[PortIndex(portBase)];
 }
 
 void WebPlatform::WriteModemControl(uint16_t portBase, uint8_t value) {
-  control_[portBase == 0x200 ? 1 : 0] = value;
+  control_[PortIndex(portBase)] = value;
   lastControl_ = value;
 }
 
