@@ -148,7 +148,8 @@ class Platform {
   // keeps its 3414 us tick whatever is written.
   virtual void SetTimerDivisor(uint16_t divisor) = 0;
   // The handler now installed; initially the platform's own, which keeps
-  // nothing but the time of day.
+  // nothing but the time of day; nullptr puts the platform's own back
+  // (timer_vector.h).
   virtual TickHandler GetTimerHandler() = 0;
   virtual void SetTimerHandler(TickHandler handler) = 0;
   // Exclude or allow the tick handler. Between the two the handler does not

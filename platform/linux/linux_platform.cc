@@ -109,7 +109,6 @@ void PrintLine(const std::string& text) {
 LinuxPlatform::LinuxPlatform(LinuxConfig config)
     : config_(std::move(config)),
       tick_([this] { Tick(); }),
-      handler_(&LinuxPlatform::OwnTimerHandler),
       com1_(config_.com1),
       com2_(config_.com2),
       program_(config_.args),
@@ -127,8 +126,6 @@ LinuxPlatform::LinuxPlatform(LinuxConfig config)
 }
 
 LinuxPlatform::~LinuxPlatform() { Shutdown(); }
-
-void LinuxPlatform::OwnTimerHandler() {}
 
 void LinuxPlatform::Start() {
   sidetone_.SetJackClientName(config_.jackName);
@@ -157,7 +154,7 @@ void LinuxPlatform::OpenSound() {
 void LinuxPlatform::Tick() {
   AssertTickExcluded();
   if (config_.keyboardPaddle) terminal_.OnTick();
-  handler_.load()();
+  vector_.RunHandler();
 }
 
 // --- Serial port. ---
@@ -299,10 +296,6 @@ LocalTime LinuxPlatform::LocalTimeNow() { return SystemLocalTime(); }
 void LinuxPlatform::SetTimerDivisor(uint16_t divisor) {
   // The tick stays at its 3414 us whatever the program asks.
   divisor_.store(divisor);
-}
-
-void LinuxPlatform::SetTimerHandler(TickHandler handler) {
-  handler_.store(handler != nullptr ? handler : &OwnTimerHandler);
 }
 
 void LinuxPlatform::ChainToPrevious(TickHandler previous) {

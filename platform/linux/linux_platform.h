@@ -21,6 +21,7 @@
 #include "platform/linux/tick_clock.h"
 #include "platform/paddle_lines.h"
 #include "platform/platform.h"
+#include "platform/timer_vector.h"
 
 namespace paxmere {
 
@@ -105,8 +106,8 @@ class LinuxPlatform : public Platform {
   LocalTime LocalTimeNow() override;
   void DelayMs(int ms) override;
   void SetTimerDivisor(uint16_t divisor) override;
-  TickHandler GetTimerHandler() override { return handler_.load(); }
-  void SetTimerHandler(TickHandler handler) override;
+  TickHandler GetTimerHandler() override { return vector_.Get(); }
+  void SetTimerHandler(TickHandler handler) override { vector_.Set(handler); }
   void DisableInterrupts() override ACQUIRE(tickExcluded) { tick_.Exclude(); }
   void EnableInterrupts() override RELEASE(tickExcluded) { tick_.Allow(); }
   void AcknowledgeInterrupt() override { acks_.fetch_add(1); }
@@ -126,10 +127,6 @@ class LinuxPlatform : public Platform {
   ProgramServices& Program() override { return program_; }
   [[noreturn]] void EndProgram(int code) override;
   RandomNumbers& Random() override { return random_; }
-
-  // The handler the machine starts with; the time of day is the system's
-  // own business here, so it keeps nothing.
-  static void OwnTimerHandler();
 
  private:
   // The tick step: the keyboard paddle's operator, then the handler.
@@ -165,7 +162,7 @@ class LinuxPlatform : public Platform {
 
   LinuxConfig config_;
   TickClock tick_;
-  std::atomic<TickHandler> handler_;
+  TimerVector vector_;
   std::atomic<uint64_t> acks_{0};
   std::atomic<uint16_t> divisor_{0};
   std::atomic<uint8_t> seenHigh_{0};

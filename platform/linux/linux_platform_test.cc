@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "platform/timer_vector.h"
+
 namespace paxmere {
 namespace {
 
@@ -22,7 +24,7 @@ LinuxConfig Config(bool keyboard) {
 
 TEST(LinuxPlatformTest, TheTickRunsTheInstalledHandler) {
   LinuxPlatform platform(Config(true));
-  EXPECT_EQ(platform.GetTimerHandler(), &LinuxPlatform::OwnTimerHandler);
+  EXPECT_EQ(platform.GetTimerHandler(), &TimerVector::OwnHandler);
   platform.Start();
   platform.SetTimerHandler(&CountingHandler);
   int before = handlerRuns.load();
@@ -33,7 +35,7 @@ TEST(LinuxPlatformTest, TheTickRunsTheInstalledHandler) {
   platform.SetTimerDivisor(0xFFFF);
   EXPECT_EQ(platform.timerDivisor(), 0xFFFF);
   platform.SetTimerHandler(nullptr);
-  EXPECT_EQ(platform.GetTimerHandler(), &LinuxPlatform::OwnTimerHandler);
+  EXPECT_EQ(platform.GetTimerHandler(), &TimerVector::OwnHandler);
   platform.DisableInterrupts();
   platform.ChainToPrevious(&CountingHandler);
   platform.EnableInterrupts();

@@ -19,11 +19,7 @@ void Fault(const char* what) {
 
 }  // namespace
 
-SimPlatform::SimPlatform() : handler_(&SimPlatform::BiosTimerHandler) {
-  SetTextMode(3);
-}
-
-void SimPlatform::BiosTimerHandler() {}
+SimPlatform::SimPlatform() { SetTextMode(3); }
 
 void SimPlatform::SetContacts(bool dotClosed, bool dashClosed) {
   dotClosed_ = dotClosed;
@@ -118,7 +114,7 @@ void SimPlatform::RunTick() {
   ++tick_;
   if (operator_) operator_(tick_);
   inHandler_ = true;
-  handler_();
+  vector_.RunHandler();
   inHandler_ = false;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "platform/serial_ports.h"
 #include "platform/sim/memory_files.h"
+#include "platform/timer_vector.h"
 
 namespace paxmere {
 
@@ -144,8 +145,8 @@ class SimPlatform : public Platform {
   LocalTime LocalTimeNow() override { return localTime_; }
   void DelayMs(int ms) override;
   void SetTimerDivisor(uint16_t divisor) override;
-  TickHandler GetTimerHandler() override { return handler_; }
-  void SetTimerHandler(TickHandler handler) override { handler_ = handler; }
+  TickHandler GetTimerHandler() override { return vector_.Get(); }
+  void SetTimerHandler(TickHandler handler) override { vector_.Set(handler); }
   void DisableInterrupts() override ACQUIRE(tickExcluded);
   void EnableInterrupts() override RELEASE(tickExcluded);
   void AcknowledgeInterrupt() override { ++acks_; }
@@ -168,10 +169,6 @@ class SimPlatform : public Platform {
   [[noreturn]] void EndProgram(int code) override;
   RandomNumbers& Random() override { return random_; }
 
-  // The handler the machine starts with. On a PC it keeps the time of day;
-  // the simulated machine keeps none, so it does nothing.
-  static void BiosTimerHandler();
-
  private:
   struct Port {
     uint8_t control = 0;
@@ -180,7 +177,7 @@ class SimPlatform : public Platform {
   void RunTick();
 
   uint64_t tick_ = 0;
-  TickHandler handler_;
+  TimerVector vector_;
   bool excluded_ = false;
   bool inHandler_ = false;
   bool dotClosed_ = false;

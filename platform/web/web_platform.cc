@@ -155,7 +155,7 @@ void WebPlatform::Tick() {
     PaddleContacts contacts = typed_->Tick();
     typedStatus_ = ClosedKeyerLines(contacts.dot, contacts.dash);
   }
-  handler_();
+  vector_.RunHandler();
   ++ticks_;
 }
 
@@ -225,10 +225,6 @@ void WebPlatform::DelayMs(int ms) {
     if (emscripten_get_now() >= deadline) return;
     SleepToNextTick(deadline);
   }
-}
-
-void WebPlatform::SetTimerHandler(TickHandler handler) {
-  handler_ = handler != nullptr ? handler : &OwnTimerHandler;
 }
 
 // The exclusion itself, kept by a flag the analysis cannot follow. Ticks

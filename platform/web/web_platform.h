@@ -28,6 +28,7 @@
 #include "platform/directory_files.h"
 #include "platform/paddle_lines.h"
 #include "platform/platform.h"
+#include "platform/timer_vector.h"
 #include "platform/web/audio_clock.h"
 #include "platform/web/web_keyboard.h"
 #include "platform/web/web_paddle.h"
@@ -80,8 +81,8 @@ class WebPlatform : public Platform {
   LocalTime LocalTimeNow() override;
   void DelayMs(int ms) override;
   void SetTimerDivisor(uint16_t) override {}
-  TickHandler GetTimerHandler() override { return handler_; }
-  void SetTimerHandler(TickHandler handler) override;
+  TickHandler GetTimerHandler() override { return vector_.Get(); }
+  void SetTimerHandler(TickHandler handler) override { vector_.Set(handler); }
   void DisableInterrupts() override ACQUIRE(tickExcluded);
   void EnableInterrupts() override RELEASE(tickExcluded);
   void AcknowledgeInterrupt() override {}
@@ -101,8 +102,6 @@ class WebPlatform : public Platform {
   ProgramServices& Program() override { return program_; }
   [[noreturn]] void EndProgram(int code) override;
   RandomNumbers& Random() override { return random_; }
-
-  static void OwnTimerHandler() {}
 
  private:
   // Runs the ticks the clock has made due, asking ready (if any) after
@@ -128,7 +127,7 @@ class WebPlatform : public Platform {
   void SendControl();
 
   WebConfig config_;
-  TickHandler handler_ = &OwnTimerHandler;
+  TimerVector vector_;
   LetterKeyer* typed_ = nullptr;
   WebKeyboard keyboard_;
   WebPaddle paddle_;
