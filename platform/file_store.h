@@ -32,6 +32,11 @@ class FileReader {
   virtual long Read(char* buffer, size_t size, std::string* error) = 0;
 };
 
+// The rest of a file just opened (the answer of an OpenFile) in contents;
+// false with the reason, in error, when it did not open or a read failed.
+bool ReadAll(std::unique_ptr<FileReader> reader, std::string* contents,
+             std::string* error);
+
 class FileStore {
  public:
   virtual ~FileStore() = default;

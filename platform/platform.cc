@@ -23,22 +23,6 @@ Platform* SetHost(Platform* platform) {
   return previous;
 }
 
-bool ReadAll(std::unique_ptr<FileReader> reader, std::string* contents,
-             std::string* error) {
-  contents->clear();
-  if (reader == nullptr) return false;
-  char buffer[65536];
-  for (;;) {
-    long n = reader->Read(buffer, sizeof buffer, error);
-    if (n < 0) {
-      contents->clear();
-      return false;
-    }
-    if (n == 0) return true;
-    contents->append(buffer, static_cast<size_t>(n));
-  }
-}
-
 void BlankVideo(uint8_t* video) {
   for (int i = 0; i < kVideoBytes; i += 2) {
     video[i] = ' ';

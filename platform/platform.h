@@ -7,10 +7,8 @@
 #ifndef PAXMERE_PLATFORM_PLATFORM_H_
 #define PAXMERE_PLATFORM_PLATFORM_H_
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "platform/band_conditions.h"
@@ -53,12 +51,6 @@ struct LocalTime {
   int minute = 0;  // 0 to 59
   bool operator==(const LocalTime&) const = default;
 };
-
-// The rest of a file just opened (the answer of FileStore::OpenFile) in
-// contents; false with the reason, in error, when it did not open or a read
-// failed.
-bool ReadAll(std::unique_ptr<FileReader> reader, std::string* contents,
-             std::string* error);
 
 // Thrown by EndProgram on the simulated platform, after the exit procedures
 // have run, to hand control back to whoever started the simulated program.
