@@ -102,7 +102,7 @@ void PaxmereMain(const TrainerOptions& options) {
 
   // A save cut short by a crash or a kill in an earlier run left its
   // temporary file; the configuration itself is whole either way.
-  Host().RemoveLeftovers(configFileName.str());
+  Host().Files().RemoveLeftovers(configFileName.str());
   LoadSettings(false);
   if (options.extended) SetExtended(*options.extended);
   if (options.extendedChosen) options.extendedChosen(settings.extended);

@@ -13,6 +13,7 @@
 #include "keyer/hand_decoder.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
+#include "platform/modem_lines.h"
 #include "platform/sim/sim_platform.h"
 
 namespace paxmere {
@@ -29,8 +30,8 @@ class QuietMachine : public SimPlatform {
   void ToneOn(uint16_t hz) override { tone = hz; }
   void ToneOff() override { tone = 0; }
 
-  uint8_t status = 0xC0;
-  uint8_t control = 0x02;
+  uint8_t status = kLineRi | kLineDcd;
+  uint8_t control = kLineRts;
   uint16_t tone = 0;
 };
 
@@ -41,9 +42,10 @@ std::array<uint8_t, 1 << 16> RandomHand() {
   std::mt19937 rng(7);
   size_t i = 0;
   while (i < hand.size()) {
-    static constexpr uint8_t kContacts[] = {0xC0, 0x80, 0x40, 0x00};
+    static constexpr uint8_t kContacts[] = {kLineRi | kLineDcd, kLineDcd,
+                                            kLineRi, 0};
     uint8_t status = kContacts[rng() % 4];
-    size_t spell = 1 + rng() % (status == 0xC0 ? 150 : 60);
+    size_t spell = 1 + rng() % (status == kContacts[0] ? 150 : 60);
     for (size_t n = 0; n < spell && i < hand.size(); ++n) hand[i++] = status;
   }
   return hand;

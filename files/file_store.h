@@ -1,10 +1,9 @@
 // The files of a current directory, as a platform reaches them: the real
 // directory (DirectoryFiles, for the Linux and the browser platform and
 // for paxmere-sim), memory (MemoryFiles, what tests run on), or either
-// behind a store that tests put in front (ForwardingFiles). Each call
-// keeps the promise of the Platform call of the same name; the file open
-// for reading and the directory entry they hand out are the ones the
-// Platform hands on to the program.
+// behind a store that tests put in front (ForwardingFiles). A platform
+// hands out the one the program works on (Platform::Files); names are used
+// as given.
 
 #ifndef PAXMERE_FILES_FILE_STORE_H_
 #define PAXMERE_FILES_FILE_STORE_H_
@@ -43,12 +42,25 @@ class FileStore {
  public:
   virtual ~FileStore() = default;
 
+  // Opens a regular file for reading without ever waiting for it: a FIFO,
+  // a device, a socket or a directory is refused at once, as is a file of
+  // more than maxBytes bytes. nullptr with the system's reason when it
+  // cannot be opened.
   virtual std::unique_ptr<FileReader> OpenFile(const std::string& name,
                                                size_t maxBytes,
                                                std::string* error) = 0;
+  // Replaces a file with contents: a new file is written beside it and
+  // renamed over it, so that a failure never leaves a truncated file; a
+  // link is followed to the file it leads to; a file nobody may write is
+  // refused. With atomic, the new file is on the disk before it takes the
+  // old one's place. False with a system reason when anything fails.
   virtual bool WriteFile(const std::string& name, const std::string& contents,
                          bool atomic, std::string* error) = 0;
+  // The entries of the current directory, in no particular order.
   virtual std::vector<DirEntry> ListDirectory() = 0;
+  // Removes what writes ended by a crash or a kill left behind, in the
+  // current directory and beside the file name (the configuration); once,
+  // at start-up, before any write.
   virtual void RemoveLeftovers(const std::string& name) = 0;
 };
 

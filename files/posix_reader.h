@@ -15,7 +15,7 @@
 
 namespace paxmere {
 
-// Platform::OpenFile on the file of that name, as the system finds it.
+// FileStore::OpenFile on the file of that name, as the system finds it.
 std::unique_ptr<FileReader> PosixOpenFile(const std::string& name,
                                           size_t maxBytes, std::string* error);
 

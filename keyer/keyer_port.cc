@@ -2,16 +2,13 @@
 
 #include "keyer/event_queue.h"
 #include "keyer/keyer.h"
+#include "platform/modem_lines.h"
 #include "platform/platform.h"
 
 namespace paxmere {
 
 namespace {
 
-constexpr uint8_t kDtr = 0x01;
-constexpr uint8_t kRts = 0x02;
-constexpr uint8_t kRi = 0x40;
-constexpr uint8_t kDcd = 0x80;
 // The divisor the timer had before installation, as restored at removal.
 constexpr uint16_t kStandardDivisor = 65535;
 // Ticks of the keyer per tick of an unprogrammed timer.
@@ -29,13 +26,13 @@ bool LineLow(uint8_t bit) REQUIRES(tickExcluded) {
 
 }  // namespace
 
-bool DotClosed() { return LineLow(KeyerInverted() ? kDcd : kRi); }
+bool DotClosed() { return LineLow(KeyerInverted() ? kLineDcd : kLineRi); }
 
-bool DashClosed() { return LineLow(KeyerInverted() ? kRi : kDcd); }
+bool DashClosed() { return LineLow(KeyerInverted() ? kLineRi : kLineDcd); }
 
 void SetKeyingLine(bool on) {
   uint8_t control = Host().ReadModemControl(portBase);
-  control = on ? (control | kDtr) : (control & ~kDtr);
+  control = on ? (control | kLineDtr) : (control & ~kLineDtr);
   Host().WriteModemControl(portBase, control);
 }
 
@@ -68,7 +65,7 @@ void ToggleMemory() { ToggleKeyerOption(KeyerOption::Memory); }
 bool KeyerConnected() {
   // With the supply raised a paddle at rest reads both contacts open; a
   // port with nothing attached reads both lines low, that is "closed".
-  Host().WriteModemControl(KeyerPort(), kRts);
+  Host().WriteModemControl(KeyerPort(), kLineRts);
   Host().DelayMs(500);
   TickExclusion exclusion;
   return !DotClosed() && !DashClosed();
@@ -77,7 +74,7 @@ bool KeyerConnected() {
 void InstallKeyer() {
   constexpr uint16_t divisor = 1200 * kTickMicroseconds / 1000;
   static_assert(divisor == kKeyerDivisor);
-  Host().WriteModemControl(KeyerPort(), kRts);
+  Host().WriteModemControl(KeyerPort(), kLineRts);
   // The tick runs already (the platform's own handler, and the keyboard
   // paddle's operator, which reads the keyer's state), so the keyer is set
   // at rest with the tick excluded, like the queue and the counters.
@@ -104,7 +101,7 @@ void RemoveKeyer() {
   previousHandler = nullptr;
   // The program may end in the middle of an element; a transmitter must
   // not stay keyed after it.
-  if (Host().ReadModemControl(portBase) & kDtr) SetKeyingLine(false);
+  if (Host().ReadModemControl(portBase) & kLineDtr) SetKeyingLine(false);
 }
 
 void KeyerInterrupt() {

@@ -9,11 +9,10 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "platform/serial_ports.h"
 
 namespace paxmere {
 
-inline constexpr uint16_t kFirstPort = 0x300;
-inline constexpr uint16_t kSecondPort = 0x200;
 inline constexpr uint16_t kKeyerDivisor = 4096;
 
 // Contact states after the inverted swap; a closed contact reads bit 0.

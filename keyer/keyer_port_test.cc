@@ -6,6 +6,7 @@
 #include "keyer/keyer_testutil.h"
 #include "platform/paddle_lines.h"
 #include "platform/sim/sim_platform.h"
+#include "platform/timer_vector.h"
 
 namespace paxmere {
 namespace {
@@ -154,7 +155,7 @@ TEST_F(KeyerPortTest, InstallAndRemoveProgramTheTimer) {
   EXPECT_EQ(sim.divisorWrites(), std::vector<uint16_t>{4096});
   EXPECT_EQ(sim.controlWrites().back().value, 2);
   RemoveKeyer();
-  EXPECT_EQ(sim.GetTimerHandler(), &SimPlatform::IdleTimerHandler);
+  EXPECT_EQ(sim.GetTimerHandler(), &TimerVector::IdleTimerHandler);
   EXPECT_EQ(sim.divisorWrites(), (std::vector<uint16_t>{4096, 65535}));
   EXPECT_EQ(sim.acknowledgements(), 1u);
   RemoveKeyer();  // a second exit path changes nothing more
@@ -178,7 +179,7 @@ TEST_F(KeyerPortTest, InstallingTwiceStillChainsToTheMachine) {
   sim.Advance(16);  // would recurse for ever if the keyer chained to itself
   EXPECT_EQ(sim.chains().size(), 1u);
   RemoveKeyer();
-  EXPECT_EQ(sim.GetTimerHandler(), &SimPlatform::IdleTimerHandler);
+  EXPECT_EQ(sim.GetTimerHandler(), &TimerVector::IdleTimerHandler);
 }
 
 TEST(KeyerRemovalTest, DropsTheKeyingLineInTheMiddleOfADash) {

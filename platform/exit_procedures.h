@@ -1,5 +1,5 @@
 // The procedures a program leaves to run when it ends, kept by every
-// platform for its AddExitProcedure and run from its EndProgram.
+// platform's ProgramServices and run from its EndProgram.
 
 #ifndef PAXMERE_PLATFORM_EXIT_PROCEDURES_H_
 #define PAXMERE_PLATFORM_EXIT_PROCEDURES_H_

@@ -6,32 +6,15 @@ namespace paxmere {
 
 namespace {
 
-constexpr uint8_t kLines[] = {kLineRi, kLineDcd, kLineDsr, kLineCts};
-
 // The line named, or 0.
 uint8_t LineNamed(std::string_view name) {
-  for (uint8_t line : kLines) {
+  for (uint8_t line : kInputLineOrder) {
     if (SameIgnoringCase(name, LineName(line))) return line;
   }
   return 0;
 }
 
 }  // namespace
-
-const char* LineName(uint8_t line) {
-  switch (line) {
-    case kLineRi:
-      return "RI";
-    case kLineDcd:
-      return "DCD";
-    case kLineDsr:
-      return "DSR";
-    case kLineCts:
-      return "CTS";
-    default:
-      return nullptr;
-  }
-}
 
 bool ParsePaddleLines(std::string_view text, PaddleLines* lines,
                       std::string* error) {

@@ -12,23 +12,15 @@
 #include <string>
 #include <string_view>
 
-namespace paxmere {
+#include "platform/modem_lines.h"
 
-// The modem status register's input lines, each set while asserted.
-inline constexpr uint8_t kLineCts = 0x10;
-inline constexpr uint8_t kLineDsr = 0x20;
-inline constexpr uint8_t kLineRi = 0x40;
-inline constexpr uint8_t kLineDcd = 0x80;
-inline constexpr uint8_t kInputLines = kLineCts | kLineDsr | kLineRi | kLineDcd;
+namespace paxmere {
 
 struct PaddleLines {
   uint8_t dot = kLineRi;
   uint8_t dash = kLineDcd;
   bool operator==(const PaddleLines&) const = default;
 };
-
-// "RI", "DCD", "DSR" or "CTS" (the line's bit); nullptr for anything else.
-const char* LineName(uint8_t line);
 
 // Reads "DOT,DASH", two different line names in either case, as
 // --lines=RI,DCD gives them. False with a message for the user otherwise.
@@ -40,6 +32,17 @@ std::string PaddleLinesText(PaddleLines lines);
 // The status register as the keyer reads it: the dot line's state in RI's
 // bit, the dash line's in DCD's; DSR and CTS as they are.
 uint8_t StatusForKeyer(uint8_t status, PaddleLines lines);
+
+// The lines the keyer reads the contacts on, both set while the contacts
+// are open: what a paddle without wires of its own (the keyboard, a MIDI
+// input, the typed-letter operator) reads at rest, supplied from RTS.
+inline constexpr uint8_t kKeyerLines = kLineRi | kLineDcd;
+// The keyer's lines that closed contacts pull low: RI for the dot, DCD for
+// the dash.
+inline uint8_t ClosedKeyerLines(bool dotClosed, bool dashClosed) {
+  return static_cast<uint8_t>((dotClosed ? kLineRi : 0) |
+                              (dashClosed ? kLineDcd : 0));
+}
 
 }  // namespace paxmere
 

@@ -7,15 +7,14 @@
 #ifndef PAXMERE_PLATFORM_PLATFORM_H_
 #define PAXMERE_PLATFORM_PLATFORM_H_
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "base/thread_annotations.h"
 #include "files/file_store.h"
+#include "platform/program_services.h"
+#include "platform/random_numbers.h"
 #include "sound/band_conditions.h"
 
 namespace paxmere {
@@ -74,15 +73,16 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
-  // --- Serial port. portBase is 0x300 (first port) or 0x200 (second). ---
+  // --- Serial port. portBase names one of the two of serial_ports.h. ---
 
-  // The modem status register of the port: RI is bit 0x40, DCD bit 0x80,
-  // each set while its line is asserted. A closed paddle contact clears it.
+  // The modem status register of the port, in the bits of
+  // platform/modem_lines.h, each set while its line is asserted: a paddle's
+  // contacts on RI and DCD. A closed paddle contact clears its bit.
   virtual uint8_t ReadModemStatus(uint16_t portBase) = 0;
-  // The modem control register as last written: bit 0 DTR, bit 1 RTS.
+  // The modem control register as last written: DTR and RTS.
   virtual uint8_t ReadModemControl(uint16_t portBase) = 0;
-  // Sets DTR and RTS from bits 0 and 1; takes effect at once. Callable from
-  // the tick handler, so it never blocks.
+  // Sets DTR and RTS; takes effect at once. Callable from the tick
+  // handler, so it never blocks.
   virtual void WriteModemControl(uint16_t portBase, uint8_t value) = 0;
 
   // --- Speaker. Both callable from the tick handler. ---
@@ -140,7 +140,8 @@ class Platform {
   // keeps its 3414 us tick whatever is written.
   virtual void SetTimerDivisor(uint16_t divisor) = 0;
   // The handler now installed; initially the platform's own, which keeps
-  // nothing but the time of day.
+  // nothing but the time of day; nullptr puts the platform's own back
+  // (timer_vector.h).
   virtual TickHandler GetTimerHandler() = 0;
   virtual void SetTimerHandler(TickHandler handler) = 0;
   // Exclude or allow the tick handler. Between the two the handler does not
@@ -193,49 +194,20 @@ class Platform {
   // system's reasons), not code page 437.
   virtual void WriteErrorLine(const std::string& text) = 0;
 
-  // --- Files, in the current directory. Names are used as given. ---
+  // --- Files. ---
 
-  // Opens a regular file for reading without ever waiting for it: a FIFO,
-  // a device, a socket or a directory is refused at once, as is a file of
-  // more than maxBytes bytes. nullptr with the system's reason when it
-  // cannot be opened.
-  virtual std::unique_ptr<FileReader> OpenFile(const std::string& name,
-                                               size_t maxBytes,
-                                               std::string* error) = 0;
-  // Replaces a file with contents: a new file is written beside it and
-  // renamed over it, so that a failure never leaves a truncated file; a
-  // link is followed to the file it leads to; a file nobody may write is
-  // refused. With atomic, the new file is on the disk before it takes the
-  // old one's place. False with a system reason when anything fails.
-  virtual bool WriteFile(const std::string& name, const std::string& contents,
-                         bool atomic, std::string* error) = 0;
-  // The entries of the current directory, in no particular order.
-  virtual std::vector<DirEntry> ListDirectory() = 0;
-  // Removes what writes ended by a crash or a kill left behind, in the
-  // current directory and beside the file name (the configuration); once,
-  // at start-up, before any write.
-  virtual void RemoveLeftovers(const std::string& name) = 0;
+  // The files of the current directory, which the program reads and writes.
+  virtual FileStore& Files() = 0;
 
   // --- Program. ---
 
-  // The n-th positional command-line argument (1-based); empty if absent.
-  virtual std::string CommandArg(int n) = 0;
-  // Puts proc in front of the exit procedures installed before it: at
-  // every program end, they run newest first, each exactly once.
-  virtual void AddExitProcedure(std::function<void()> proc) = 0;
+  // The command line and the exit procedures.
+  virtual ProgramServices& Program() = 0;
   // Runs the exit procedures, then ends the program with code.
   [[noreturn]] virtual void EndProgram(int code) = 0;
-
-  // --- Random numbers. ---
-
-  // Uniform in 0 <= r < n; 0 when n <= 0.
-  virtual int RandomBelow(int n) = 0;
-  // Seeds the generator: from the time of day for real, from the
+  // The random numbers; Seed takes the time of day for real, the
   // simulation's seed in simulation.
-  virtual void SeedRandom() = 0;
-  // Seeds the generator with seed, the same on every platform, so that a
-  // seed replays the same numbers wherever it is given.
-  virtual void SeedRandomWith(uint32_t seed) = 0;
+  virtual RandomNumbers& Random() = 0;
 };
 
 // The platform the program runs on. A program's main calls SetHost once

@@ -6,7 +6,9 @@
 
 namespace paxmere {
 
-ShortString CommandArg(int n) { return ShortString(Host().CommandArg(n)); }
+ShortString CommandArg(int n) {
+  return ShortString(Host().Program().CommandArg(n));
+}
 
 void EndProgram(int code) {
   Host().EndProgram(code);
@@ -14,13 +16,13 @@ void EndProgram(int code) {
 }
 
 void AddExitProcedure(std::function<void()> proc) {
-  Host().AddExitProcedure(std::move(proc));
+  Host().Program().AddExitProcedure(std::move(proc));
 }
 
-int RandomBelow(int n) { return n <= 0 ? 0 : Host().RandomBelow(n); }
+int RandomBelow(int n) { return n <= 0 ? 0 : Host().Random().Below(n); }
 
-void SeedRandom() { Host().SeedRandom(); }
+void SeedRandom() { Host().Random().Seed(); }
 
-void SeedRandom(uint32_t seed) { Host().SeedRandomWith(seed); }
+void SeedRandom(uint32_t seed) { Host().Random().SeedWith(seed); }
 
 }  // namespace paxmere

@@ -83,7 +83,7 @@ std::string ResolveFileName(const std::string& name) {
   // Only names in the current directory are looked up; a path is used as
   // given.
   if (name.find('/') != std::string::npos) return name;
-  return ResolveFileName(name, Host().ListDirectory());
+  return ResolveFileName(name, Host().Files().ListDirectory());
 }
 
 std::string ResolveFileName(const std::string& name,
@@ -101,7 +101,7 @@ std::string ResolveFileName(const std::string& name,
 void TextFile::OpenRead(const ShortString& name, size_t maxBytes) {
   if (mode_ != Mode::Closed) Close();
   name_ = ResolveFileName(name.str());
-  reader_ = Host().OpenFile(name_, maxBytes, &error_);
+  reader_ = Host().Files().OpenFile(name_, maxBytes, &error_);
   if (reader_ == nullptr) {
     Fail(kFileNotFound);
     return;
@@ -141,7 +141,7 @@ void TextFile::Create(const ShortString& name) {
   name_ = ResolveFileName(name.str());
   data_.clear();
   atomic_ = false;
-  if (!Host().WriteFile(name_, "", false, &error_)) {
+  if (!Host().Files().WriteFile(name_, "", false, &error_)) {
     Fail(kAccessDenied);
     return;
   }
@@ -162,7 +162,7 @@ void TextFile::Close() {
   if (was == Mode::Closed) {
     Fail(kNotOpen);
   } else if (was == Mode::Writing &&
-             !Host().WriteFile(name_, data_, atomic_, &error_)) {
+             !Host().Files().WriteFile(name_, data_, atomic_, &error_)) {
     Fail(kWriteFailed);
   }
   data_.clear();
@@ -263,7 +263,7 @@ int FindFirstEntry(const std::string& pattern, int attributes,
                    FoundEntry* entry) {
   found.clear();
   nextFound = 0;
-  for (const DirEntry& e : Host().ListDirectory()) {
+  for (const DirEntry& e : Host().Files().ListDirectory()) {
     if (e.name == "." || e.name == ".." || !Matches(pattern, e.name)) {
       continue;
     }

@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "console/console.h"
+#include "platform/modem_lines.h"
 #include "platform/platform.h"
+#include "platform/serial_ports.h"
 #include "runtime/dos_services.h"
 
 namespace paxmere {
@@ -12,14 +14,12 @@ namespace paxmere {
 namespace {
 
 // Always the first port, always the normal wiring: dot on RI, dash on DCD.
-constexpr uint16_t kPort = 0x300;
-constexpr uint8_t kRi = 0x40;
-constexpr uint8_t kDcd = 0x80;
+constexpr uint16_t kPort = kFirstPort;
 // RTS on, the contacts' supply; DTR and every other line off.
-constexpr uint8_t kSupply = 0x02;
+constexpr uint8_t kSupply = kLineRts;
 
-bool DotClosed() { return (Host().ReadModemStatus(kPort) & kRi) == 0; }
-bool DashClosed() { return (Host().ReadModemStatus(kPort) & kDcd) == 0; }
+bool DotClosed() { return (Host().ReadModemStatus(kPort) & kLineRi) == 0; }
+bool DashClosed() { return (Host().ReadModemStatus(kPort) & kLineDcd) == 0; }
 
 // The contact states as last shown.
 bool dotShown = false;

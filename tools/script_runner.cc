@@ -379,9 +379,9 @@ class ScriptRunner {
   Outcome File(const ScriptLine& line) {
     // The file is found as the program finds it, without regard to case.
     std::string contents, error;
-    bool found =
-        ReadAll(sim_.OpenFile(ResolveFileName(line.text), SIZE_MAX, &error),
-                &contents, &error);
+    bool found = ReadAll(
+        sim_.Files().OpenFile(ResolveFileName(line.text), SIZE_MAX, &error),
+        &contents, &error);
     if (line.command == Command::NoFile) {
       if (!found) return Outcome::Done;
       return Fail("the file " + Quoted(line.text) + " exists");
@@ -428,7 +428,7 @@ int RunScript(const Script& script, const std::vector<std::string>& args,
   sim.UseFiles(&files);
   sim.SetArgs(args);
   // The operator plugs the paddle into the port the command line names.
-  if (args.size() >= 2 && args[1] == "2") sim.SetPaddlePort(0x200);
+  if (args.size() >= 2 && args[1] == "2") sim.SetPaddlePort(kSecondPort);
   ScriptRunner runner(script, sim, out);
   runner.Prepare();
   sim.SetOperator([&runner](uint64_t tick) { runner.AtBoundary(tick); });

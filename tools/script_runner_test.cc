@@ -16,8 +16,8 @@ namespace paxmere {
 namespace {
 
 bool HasArg(const std::string& wanted) {
-  for (int i = 1; !Host().CommandArg(i).empty(); ++i) {
-    if (Host().CommandArg(i) == wanted) return true;
+  for (int i = 1; !Host().Program().CommandArg(i).empty(); ++i) {
+    if (Host().Program().CommandArg(i) == wanted) return true;
   }
   return false;
 }
@@ -35,10 +35,12 @@ void EchoProgram() {
     Host().WriteConsoleLine(KeyerConnected() ? "connected" : "not connected");
   }
   if (HasArg("random")) {
-    Host().SeedRandom();
-    Host().WriteConsoleLine(std::to_string(Host().RandomBelow(1000000)));
+    Host().Random().Seed();
+    Host().WriteConsoleLine(std::to_string(Host().Random().Below(1000000)));
   }
-  if (HasArg("file")) Host().WriteFile("OUT.TXT", "A\r\nB\x84", false, nullptr);
+  if (HasArg("file")) {
+    Host().Files().WriteFile("OUT.TXT", "A\r\nB\x84", false, nullptr);
+  }
   if (HasArg("inverted")) ToggleInverted();
   if (HasArg("nomemory")) ToggleMemory();
   for (int mode = 0; mode < kKeyerModes; ++mode) {
@@ -48,7 +50,7 @@ void EchoProgram() {
   }
   InstallKeyer();
   ApplyKeyerSettings(100, 800, 3000, 1000);
-  Host().AddExitProcedure([] {
+  Host().Program().AddExitProcedure([] {
     RemoveKeyer();
     Host().WriteConsoleLine("exit procedure");
   });
@@ -82,7 +84,7 @@ void IdleProgram() {
 // Leaves at once with the exit code of its first argument.
 void QuitProgram() {
   Host().WriteConsoleLine("bye");
-  Host().EndProgram(std::atoi(Host().CommandArg(1).c_str()));
+  Host().EndProgram(std::atoi(Host().Program().CommandArg(1).c_str()));
 }
 
 // Ends with code 1 after a line on standard error.

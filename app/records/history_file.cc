@@ -78,12 +78,12 @@ bool ReadWhen(std::string_view text, LocalTime* when) {
 bool ReadHistoryFile(const std::string& name, std::string* contents,
                      std::string* error) {
   std::unique_ptr<FileReader> reader =
-      Host().OpenFile(name, kMaxHistoryBytes, error);
+      Host().Files().OpenFile(name, kMaxHistoryBytes, error);
   return reader != nullptr && ReadAll(std::move(reader), contents, error);
 }
 
 bool FileExists(const std::string& name) {
-  for (const DirEntry& e : Host().ListDirectory()) {
+  for (const DirEntry& e : Host().Files().ListDirectory()) {
     if (e.name == name) return true;
   }
   return false;
@@ -177,7 +177,7 @@ bool AppendHistory(const HistoryEntry& entry, std::string* reason) {
   if (!contents.empty() && contents.back() != '\n') contents += "\r\n";
   contents += HistoryLine(entry);
   contents += "\r\n";
-  if (Host().WriteFile(name, contents, true, &error)) return true;
+  if (Host().Files().WriteFile(name, contents, true, &error)) return true;
   if (reason) *reason = error;
   return false;
 }

@@ -7,21 +7,32 @@
 
 #include <deque>
 
+#include "platform/random_numbers.h"
 #include "platform/sim/sim_platform.h"
 
 namespace paxmere {
 
 class ScriptedRandom : public SimPlatform {
  public:
-  int RandomBelow(int n) override {
-    asked.push_back(n);
-    if (values.empty()) return 0;
-    int r = values.front();
-    values.pop_front();
-    return n <= 0 ? 0 : r % n;
-  }
+  RandomNumbers& Random() override { return draws_; }
+
   std::deque<int> values;
   std::deque<int> asked;
+
+ private:
+  struct Draws : RandomNumbers {
+    explicit Draws(ScriptedRandom* machine)
+        : RandomNumbers([] { return 1u; }), machine(machine) {}
+    int Below(int n) override {
+      machine->asked.push_back(n);
+      if (machine->values.empty()) return 0;
+      int r = machine->values.front();
+      machine->values.pop_front();
+      return n <= 0 ? 0 : r % n;
+    }
+    ScriptedRandom* machine;
+  };
+  Draws draws_{this};
 };
 
 }  // namespace paxmere

@@ -12,13 +12,13 @@
 #include "base/cp437.h"
 #include "platform/linux/realtime.h"
 #include "platform/linux/screen_painter.h"
+#include "platform/serial_ports.h"
 #include "platform/system_local_time.h"
 
 namespace paxmere {
 
 namespace {
 
-constexpr uint8_t kRestingContacts = SerialLine::kRi | SerialLine::kDcd;
 // A redraw held back to keep the terminal's pace is due after this many
 // ticks.
 constexpr uint64_t kRedrawTicks =
@@ -61,7 +61,7 @@ std::vector<std::string> LinesReport(const std::string& path, uint8_t high,
   if ((high | low) == 0) return {};
   std::string seen = path + " with RTS raised:";
   std::vector<uint8_t> carriers;
-  for (uint8_t line : {kLineRi, kLineDcd, kLineDsr, kLineCts}) {
+  for (uint8_t line : kInputLineOrder) {
     bool h = (high & line) != 0;
     bool l = (low & line) != 0;
     seen += std::string(line == kLineRi ? " " : ", ") + LineName(line) +
@@ -91,6 +91,13 @@ std::string PriorityText(int priority) {
   return "SCHED_FIFO " + std::to_string(priority);
 }
 
+// A fresh seed for the random numbers: the time of day in microseconds.
+uint32_t TimeOfDaySeed() {
+  timeval now;
+  gettimeofday(&now, nullptr);
+  return static_cast<uint32_t>(now.tv_sec * 1000000 + now.tv_usec);
+}
+
 // A console line on standard output, in the terminal's UTF-8.
 void PrintLine(const std::string& text) {
   std::string line = Cp437ToUtf8(text) + "\n";
@@ -117,9 +124,10 @@ LinuxConfig ConfigFromOptions(const ProgramOptions& options) {
 LinuxPlatform::LinuxPlatform(LinuxConfig config)
     : config_(std::move(config)),
       tick_([this] { Tick(); }),
-      handler_(&LinuxPlatform::IdleTimerHandler),
       com1_(config_.com1),
-      com2_(config_.com2) {
+      com2_(config_.com2),
+      program_(config_.args),
+      random_(&TimeOfDaySeed) {
   if (!ImaginaryPorts()) {
     // The tick reads a quick serial device itself, just before each step.
     com1_.OfferTickReads();
@@ -130,12 +138,9 @@ LinuxPlatform::LinuxPlatform(LinuxConfig config)
     });
   }
   BlankVideo(video_);
-  rng_.seed(1);
 }
 
 LinuxPlatform::~LinuxPlatform() { Shutdown(); }
-
-void LinuxPlatform::IdleTimerHandler() {}
 
 void LinuxPlatform::Start() {
   sidetone_.SetJackClientName(config_.jackName);
@@ -164,17 +169,17 @@ void LinuxPlatform::OpenSound() {
 void LinuxPlatform::Tick() {
   AssertTickExcluded();
   if (config_.keyboardPaddle) terminal_.OnTick();
-  handler_.load()();
+  vector_.RunHandler();
 }
 
 // --- Serial port. ---
 
 SerialLine& LinuxPlatform::LineAt(uint16_t portBase) {
-  return portBase == 0x200 ? com2_ : com1_;
+  return portBase == kSecondPort ? com2_ : com1_;
 }
 
 const SerialLine& LinuxPlatform::line(uint16_t portBase) const {
-  return portBase == 0x200 ? com2_ : com1_;
+  return portBase == kSecondPort ? com2_ : com1_;
 }
 
 SerialLine& LinuxPlatform::OpenedLine(uint16_t portBase) {
@@ -182,7 +187,7 @@ SerialLine& LinuxPlatform::OpenedLine(uint16_t portBase) {
   // Opening may take a while (a USB adapter waking up), so the tick never
   // does it; the foreground always touches the port before the handler
   // is installed.
-  bool& tried = portBase == 0x200 ? com2Tried_ : com1Tried_;
+  bool& tried = portBase == kSecondPort ? com2Tried_ : com1Tried_;
   if (!tried && !TickClock::OnTickThread()) {
     tried = true;
     line.Open();
@@ -207,11 +212,8 @@ uint8_t LinuxPlatform::ImaginaryStatus(uint16_t portBase) {
   }
   // Such a paddle behaves like a real one: supplied from RTS.
   uint8_t control = ReadModemControl(portBase);
-  if ((control & SerialLine::kRts) == 0) return 0;
-  uint8_t status = kRestingContacts;
-  if (dot) status &= ~SerialLine::kRi;
-  if (dash) status &= ~SerialLine::kDcd;
-  return status;
+  if ((control & kLineRts) == 0) return 0;
+  return kKeyerLines & ~ClosedKeyerLines(dot, dash);
 }
 
 void LinuxPlatform::NoteLines(uint8_t status) {
@@ -230,8 +232,8 @@ uint8_t LinuxPlatform::ReadModemStatus(uint16_t portBase) {
   if (ImaginaryPorts()) return ImaginaryStatus(portBase);
   SerialLine& line = OpenedLine(portBase);
   uint8_t status = line.status();
-  if (portBase != 0x200 && line.isOpen() && !line.lost() &&
-      (line.control() & SerialLine::kRts) != 0) {
+  if (portBase != kSecondPort && line.isOpen() && !line.lost() &&
+      (line.control() & kLineRts) != 0) {
     NoteLines(status);
   }
   return StatusForKeyer(status, config_.lines);
@@ -239,7 +241,7 @@ uint8_t LinuxPlatform::ReadModemStatus(uint16_t portBase) {
 
 uint8_t LinuxPlatform::ReadModemControl(uint16_t portBase) {
   if (!ImaginaryPorts()) return LineAt(portBase).control();
-  return imaginaryControl_[portBase == 0x200 ? 1 : 0].load();
+  return imaginaryControl_[PortIndex(portBase)].load();
 }
 
 void LinuxPlatform::WriteModemControl(uint16_t portBase, uint8_t value) {
@@ -247,7 +249,7 @@ void LinuxPlatform::WriteModemControl(uint16_t portBase, uint8_t value) {
     OpenedLine(portBase).WriteControl(value);
     return;
   }
-  imaginaryControl_[portBase == 0x200 ? 1 : 0].store(value);
+  imaginaryControl_[PortIndex(portBase)].store(value);
 }
 
 // --- Speaker. ---
@@ -309,10 +311,6 @@ LocalTime LinuxPlatform::LocalTimeNow() { return SystemLocalTime(); }
 void LinuxPlatform::SetTimerDivisor(uint16_t divisor) {
   // The tick stays at its 3414 us whatever the program asks.
   divisor_.store(divisor);
-}
-
-void LinuxPlatform::SetTimerHandler(TickHandler handler) {
-  handler_.store(handler != nullptr ? handler : &IdleTimerHandler);
 }
 
 void LinuxPlatform::ChainToPrevious(TickHandler previous) {
@@ -387,15 +385,6 @@ void LinuxPlatform::WriteErrorLine(const std::string& text) {
 }
 
 // --- Program. ---
-
-std::string LinuxPlatform::CommandArg(int n) {
-  if (n < 1 || n > static_cast<int>(config_.args.size())) return "";
-  return config_.args[n - 1];
-}
-
-void LinuxPlatform::AddExitProcedure(std::function<void()> proc) {
-  exitProcs_.Add(std::move(proc));
-}
 
 std::vector<std::string> LinuxPlatform::Notes() const {
   std::vector<std::string> notes;
@@ -484,7 +473,7 @@ void LinuxPlatform::EndProgram(int code) {
     Terminal::RestoreAfterSignal();
     std::_Exit(code);
   }
-  exitProcs_.RunAll();
+  program_.RunExitProcedures();
   std::vector<std::string> report;
   if (config_.verbose) report = Report();
   Shutdown();
@@ -500,19 +489,6 @@ void LinuxPlatform::EndProgram(int code) {
     std::fprintf(stderr, "%s: %s\n", config_.programName.c_str(), line.c_str());
   }
   std::exit(code);
-}
-
-// --- Random numbers. ---
-
-int LinuxPlatform::RandomBelow(int n) {
-  if (n <= 0) return 0;
-  return static_cast<int>(rng_() % static_cast<uint32_t>(n));
-}
-
-void LinuxPlatform::SeedRandom() {
-  timeval now;
-  gettimeofday(&now, nullptr);
-  rng_.seed(static_cast<uint32_t>(now.tv_sec * 1000000 + now.tv_usec));
 }
 
 }  // namespace paxmere

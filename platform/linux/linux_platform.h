@@ -10,12 +10,10 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "files/directory_files.h"
-#include "platform/exit_procedures.h"
 #include "platform/linux/midi_paddle.h"
 #include "platform/linux/program_options.h"
 #include "platform/linux/serial_line.h"
@@ -24,6 +22,7 @@
 #include "platform/linux/tick_clock.h"
 #include "platform/paddle_lines.h"
 #include "platform/platform.h"
+#include "platform/timer_vector.h"
 
 namespace paxmere {
 
@@ -112,8 +111,8 @@ class LinuxPlatform : public Platform {
   LocalTime LocalTimeNow() override;
   void DelayMs(int ms) override;
   void SetTimerDivisor(uint16_t divisor) override;
-  TickHandler GetTimerHandler() override { return handler_.load(); }
-  void SetTimerHandler(TickHandler handler) override;
+  TickHandler GetTimerHandler() override { return vector_.Get(); }
+  void SetTimerHandler(TickHandler handler) override { vector_.Set(handler); }
   void DisableInterrupts() override ACQUIRE(tickExcluded) { tick_.Exclude(); }
   void EnableInterrupts() override RELEASE(tickExcluded) { tick_.Allow(); }
   void AcknowledgeInterrupt() override { acks_.fetch_add(1); }
@@ -129,36 +128,15 @@ class LinuxPlatform : public Platform {
   void SetCursorShape(uint16_t shape) override { cursorShape_ = shape; }
   void WriteConsoleLine(const std::string& text) override;
   void WriteErrorLine(const std::string& text) override;
-  std::unique_ptr<FileReader> OpenFile(const std::string& name, size_t maxBytes,
-                                       std::string* error) override {
-    return files_.OpenFile(name, maxBytes, error);
-  }
-  bool WriteFile(const std::string& name, const std::string& contents,
-                 bool atomic, std::string* error) override {
-    return files_.WriteFile(name, contents, atomic, error);
-  }
-  std::vector<DirEntry> ListDirectory() override {
-    return files_.ListDirectory();
-  }
-  void RemoveLeftovers(const std::string& name) override {
-    files_.RemoveLeftovers(name);
-  }
-  std::string CommandArg(int n) override;
-  void AddExitProcedure(std::function<void()> proc) override;
+  FileStore& Files() override { return files_; }
+  ProgramServices& Program() override { return program_; }
   [[noreturn]] void EndProgram(int code) override;
-  int RandomBelow(int n) override;
-  void SeedRandom() override;
-  void SeedRandomWith(uint32_t seed) override { rng_.seed(seed); }
-
-  // The handler the machine starts with, in place while no keyer is
-  // installed; the time of day is the system's own business here, so it
-  // keeps nothing.
-  static void IdleTimerHandler();
+  RandomNumbers& Random() override { return random_; }
 
  private:
   // The tick step: the keyboard paddle's operator, then the handler.
   void Tick();
-  // The line behind a port (0x200 the second, any other the first), and
+  // The line behind a port (see serial_ports.h), and
   // the same opened on its first use from the foreground.
   SerialLine& LineAt(uint16_t portBase);
   SerialLine& OpenedLine(uint16_t portBase);
@@ -189,7 +167,7 @@ class LinuxPlatform : public Platform {
 
   LinuxConfig config_;
   TickClock tick_;
-  std::atomic<TickHandler> handler_;
+  TimerVector vector_;
   std::atomic<uint64_t> acks_{0};
   std::atomic<uint16_t> divisor_{0};
   std::atomic<uint8_t> seenHigh_{0};
@@ -216,11 +194,11 @@ class LinuxPlatform : public Platform {
   // after it is given back, where the user can read them.
   std::vector<std::string> heldLines_;
   std::vector<std::string> heldErrors_;
-  ExitProcedures exitProcs_;
+  ProgramServices program_;
   DirectoryFiles files_;
   std::string soundProblem_;
   bool soundTried_ = false;
-  std::mt19937 rng_;
+  RandomNumbers random_;
 };
 
 }  // namespace paxmere

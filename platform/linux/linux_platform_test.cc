@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "platform/timer_vector.h"
+
 namespace paxmere {
 namespace {
 
@@ -22,7 +24,7 @@ LinuxConfig Config(bool keyboard) {
 
 TEST(LinuxPlatformTest, TheTickRunsTheInstalledHandler) {
   LinuxPlatform platform(Config(true));
-  EXPECT_EQ(platform.GetTimerHandler(), &LinuxPlatform::IdleTimerHandler);
+  EXPECT_EQ(platform.GetTimerHandler(), &TimerVector::IdleTimerHandler);
   platform.Start();
   platform.SetTimerHandler(&CountingHandler);
   int before = handlerRuns.load();
@@ -33,7 +35,7 @@ TEST(LinuxPlatformTest, TheTickRunsTheInstalledHandler) {
   platform.SetTimerDivisor(0xFFFF);
   EXPECT_EQ(platform.timerDivisor(), 0xFFFF);
   platform.SetTimerHandler(nullptr);
-  EXPECT_EQ(platform.GetTimerHandler(), &LinuxPlatform::IdleTimerHandler);
+  EXPECT_EQ(platform.GetTimerHandler(), &TimerVector::IdleTimerHandler);
   platform.DisableInterrupts();
   platform.ChainToPrevious(&CountingHandler);
   platform.EnableInterrupts();
@@ -113,22 +115,22 @@ TEST(LinuxPlatformTest, AnUnusableDeviceReadsAsNothingAttached) {
 
 TEST(LinuxPlatformTest, ArgumentsAndRandomNumbers) {
   LinuxPlatform platform(Config(true));
-  EXPECT_EQ(platform.CommandArg(1), "TRAIN");
-  EXPECT_EQ(platform.CommandArg(2), "2");
-  EXPECT_EQ(platform.CommandArg(3), "");
-  EXPECT_EQ(platform.CommandArg(0), "");
-  platform.SeedRandom();
-  EXPECT_EQ(platform.RandomBelow(0), 0);
-  EXPECT_EQ(platform.RandomBelow(-5), 0);
+  EXPECT_EQ(platform.Program().CommandArg(1), "TRAIN");
+  EXPECT_EQ(platform.Program().CommandArg(2), "2");
+  EXPECT_EQ(platform.Program().CommandArg(3), "");
+  EXPECT_EQ(platform.Program().CommandArg(0), "");
+  platform.Random().Seed();
+  EXPECT_EQ(platform.Random().Below(0), 0);
+  EXPECT_EQ(platform.Random().Below(-5), 0);
   for (int i = 0; i < 100; ++i) {
-    int r = platform.RandomBelow(7);
+    int r = platform.Random().Below(7);
     ASSERT_GE(r, 0);
     ASSERT_LT(r, 7);
   }
   // A seed the trainer wrote replays in the simulation: the standard
   // Mersenne twister's numbers, as there.
-  platform.SeedRandomWith(5489);
-  EXPECT_EQ(platform.RandomBelow(1000000000), 499211612);
+  platform.Random().SeedWith(5489);
+  EXPECT_EQ(platform.Random().Below(1000000000), 499211612);
 }
 
 }  // namespace

@@ -64,10 +64,10 @@ void InstallWakeHandler() {
 
 uint8_t StatusFromLines(int lines) {
   uint8_t status = 0;
-  if (lines & TIOCM_CTS) status |= SerialLine::kCts;
-  if (lines & TIOCM_DSR) status |= SerialLine::kDsr;
-  if (lines & TIOCM_RNG) status |= SerialLine::kRi;
-  if (lines & TIOCM_CD) status |= SerialLine::kDcd;
+  if (lines & TIOCM_CTS) status |= kLineCts;
+  if (lines & TIOCM_DSR) status |= kLineDsr;
+  if (lines & TIOCM_RNG) status |= kLineRi;
+  if (lines & TIOCM_CD) status |= kLineDcd;
   return status;
 }
 
@@ -75,8 +75,8 @@ constexpr int kControlLines = TIOCM_DTR | TIOCM_RTS;
 
 int LinesFromControl(uint8_t control) {
   int lines = 0;
-  if (control & SerialLine::kDtr) lines |= TIOCM_DTR;
-  if (control & SerialLine::kRts) lines |= TIOCM_RTS;
+  if (control & kLineDtr) lines |= TIOCM_DTR;
+  if (control & kLineRts) lines |= TIOCM_RTS;
   return lines;
 }
 
@@ -127,7 +127,7 @@ bool SerialLine::Open() {
   // Opening raised DTR and RTS; put them back as last written before a
   // transmitter on DTR notices.
   uint8_t initial = control();
-  Apply(initial ^ (kDtr | kRts), initial);
+  Apply(initial ^ (kLineDtr | kLineRts), initial);
   status_.store(StatusFromLines(lines), std::memory_order_release);
   stop_ = false;
   waiterDone_ = false;
@@ -246,8 +246,8 @@ void SerialLine::Judge(uint8_t before, uint8_t after, bool signalled) {
   // An 8250 reports RI only as it falls (trailing edge); every change of
   // the other lines is reported.
   uint8_t changed = before ^ after;
-  bool reportable = (changed & (kDcd | kDsr | kCts)) != 0 ||
-                    ((before & kRi) != 0 && (after & kRi) == 0);
+  bool reportable = (changed & (kLineDcd | kLineDsr | kLineCts)) != 0 ||
+                    ((before & kLineRi) != 0 && (after & kLineRi) == 0);
   if (!reportable || distrusted_) return;
   if (!signalled) {
     distrusted_ = true;
@@ -258,7 +258,7 @@ void SerialLine::Judge(uint8_t before, uint8_t after, bool signalled) {
 }
 
 int64_t SerialLine::PollInterval(uint8_t status, int64_t sinceChangeNs) const {
-  bool contactClosed = (status & (kRi | kDcd)) != (kRi | kDcd);
+  bool contactClosed = (status & (kLineRi | kLineDcd)) != (kLineRi | kLineDcd);
   if (contactClosed || sinceChangeNs < kActiveAfterChangeNs) {
     return kActivePollNs;
   }

@@ -18,22 +18,16 @@
 #include <string>
 #include <thread>
 
+#include "platform/modem_lines.h"
+
 namespace paxmere {
 
 class SerialLine {
  public:
-  // Modem status bits, each set while its line is asserted.
-  static constexpr uint8_t kCts = 0x10;
-  static constexpr uint8_t kDsr = 0x20;
-  static constexpr uint8_t kRi = 0x40;
-  static constexpr uint8_t kDcd = 0x80;
-  // Modem control bits; no other line is ever touched.
-  static constexpr uint8_t kDtr = 0x01;
-  static constexpr uint8_t kRts = 0x02;
   // What a device that went away reads as: every contact open, on
   // whichever lines, so that a pulled adapter is not taken for a paddle
   // held closed.
-  static constexpr uint8_t kGoneStatus = kCts | kDsr | kRi | kDcd;
+  static constexpr uint8_t kGoneStatus = kInputLines;
 
   explicit SerialLine(std::string path);
   ~SerialLine();  // Closes.

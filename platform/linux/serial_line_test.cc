@@ -25,8 +25,8 @@ TEST(SerialLineTest, ADeviceThatCannotBeUsedReadsAsNothingAttached) {
     EXPECT_NE(line.error().find(c.says), std::string::npos) << line.error();
     // Both contacts read closed: the connection test fails.
     EXPECT_EQ(line.status(), 0);
-    line.WriteControl(SerialLine::kRts);  // stored, goes nowhere
-    EXPECT_EQ(line.control(), SerialLine::kRts);
+    line.WriteControl(kLineRts);  // stored, goes nowhere
+    EXPECT_EQ(line.control(), kLineRts);
   }
 }
 

@@ -14,7 +14,7 @@
 namespace paxmere {
 namespace {
 
-constexpr uint8_t kContacts = SerialLine::kRi | SerialLine::kDcd;
+constexpr uint8_t kContacts = kLineRi | kLineDcd;
 
 bool Eventually(const std::function<bool()>& condition, int timeoutMs = 200) {
   int64_t deadline = MonotonicNs() + int64_t{timeoutMs} * 1000000;
@@ -65,7 +65,7 @@ TEST_F(SerialLineUartTest, ControlDrivesDtrAndRtsOnly) {
   for (uint8_t value : {0x01, 0x03, 0x02, 0x00, 0x03, 0x00}) {
     line.WriteControl(value);
     EXPECT_EQ(line.control(), value);
-    bool dtr = value & SerialLine::kDtr, rts = value & SerialLine::kRts;
+    bool dtr = value & kLineDtr, rts = value & kLineRts;
     EXPECT_TRUE(Eventually([&] {
       int lines = uart_.Lines();
       return ((lines & TIOCM_DSR) != 0) == dtr &&
@@ -79,7 +79,7 @@ TEST_F(SerialLineUartTest, ControlDrivesDtrAndRtsOnly) {
 TEST_F(SerialLineUartTest, OpeningDoesNotKeyTheTransmitter) {
   // Opening a port raises DTR; the line must put it back at once.
   SerialLine line(UartLoopback::kDevice);
-  line.WriteControl(SerialLine::kRts);
+  line.WriteControl(kLineRts);
   ASSERT_TRUE(line.Open()) << line.error();
   EXPECT_TRUE(Eventually([&] {
     int lines = uart_.Lines();
@@ -89,7 +89,7 @@ TEST_F(SerialLineUartTest, OpeningDoesNotKeyTheTransmitter) {
 
 TEST_F(SerialLineUartTest, ALineMovedFromOutsideIsPutBack) {
   SerialLine line(UartLoopback::kDevice);
-  line.WriteControl(SerialLine::kRts);
+  line.WriteControl(kLineRts);
   ASSERT_TRUE(line.Open()) << line.error();
   auto asWritten = [&] {
     int lines = uart_.Lines();
@@ -116,7 +116,7 @@ TEST_F(SerialLineUartTest, AnUnpluggedAdapterReadsAsContactsOpen) {
   EXPECT_TRUE(Eventually([&] { return line.lost(); }, 500));
   EXPECT_EQ(line.status(), SerialLine::kGoneStatus);
   EXPECT_NE(line.error().find("went away"), std::string::npos) << line.error();
-  line.WriteControl(SerialLine::kDtr);  // harmless now
+  line.WriteControl(kLineDtr);  // harmless now
   line.Close();
 }
 
@@ -150,8 +150,7 @@ TEST_F(SerialLineUartTest, TheTickTakesOverTheReadingAndGivesItBack) {
   ASSERT_TRUE(line.Open()) << line.error();
   auto follows = [&](bool dot, bool dash) {
     uart_.SetContacts(dot, dash);
-    uint8_t status =
-        (dot ? 0 : SerialLine::kRi) | (dash ? 0 : SerialLine::kDcd);
+    uint8_t status = (dot ? 0 : kLineRi) | (dash ? 0 : kLineDcd);
     return Eventually([&] { return (line.status() & kContacts) == status; });
   };
   EXPECT_FALSE(line.tickReads()) << "nothing reads before each tick yet";
@@ -163,8 +162,7 @@ TEST_F(SerialLineUartTest, TheTickTakesOverTheReadingAndGivesItBack) {
     for (bool dot : {false, true, false}) {
       uart_.SetContacts(dot, !dot);
       SleepUntilNs(MonotonicNs() + 5000000);
-      EXPECT_EQ(line.status() & kContacts,
-                dot ? SerialLine::kDcd : SerialLine::kRi);
+      EXPECT_EQ(line.status() & kContacts, dot ? kLineDcd : kLineRi);
     }
   }
   // The tick has stopped: the poller reads again.

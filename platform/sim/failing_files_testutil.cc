@@ -6,7 +6,7 @@
 namespace paxmere {
 
 FailingFiles::FailingFiles(SimPlatform* sim)
-    : ForwardingFiles(&sim->files()), sim_(sim), previous_(&sim->files()) {
+    : ForwardingFiles(&sim->Files()), sim_(sim), previous_(&sim->Files()) {
   sim_->UseFiles(this);
 }
 

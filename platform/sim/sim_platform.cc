@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/tick.h"
+#include "platform/modem_lines.h"
 
 namespace paxmere {
 
@@ -18,12 +19,7 @@ void Fault(const char* what) {
 
 }  // namespace
 
-SimPlatform::SimPlatform() : handler_(&SimPlatform::IdleTimerHandler) {
-  rng_.seed(seed_);
-  SetTextMode(3);
-}
-
-void SimPlatform::IdleTimerHandler() {}
+SimPlatform::SimPlatform() { SetTextMode(3); }
 
 void SimPlatform::SetContacts(bool dotClosed, bool dashClosed) {
   dotClosed_ = dotClosed;
@@ -60,14 +56,14 @@ int SimPlatform::Run(const std::function<void()>& main) {
 }
 
 SimPlatform::Port& SimPlatform::PortAt(uint16_t portBase) {
-  return portBase == 0x200 ? second_ : first_;
+  return portBase == kSecondPort ? second_ : first_;
 }
 
 uint8_t SimPlatform::ReadModemStatus(uint16_t portBase) {
   lastStatusPort_ = portBase;
   if (absent_ || portBase != paddlePort_) return 0x00;
   // The contacts are supplied from RTS; without it both lines read low.
-  if ((PortAt(portBase).control & 0x02) == 0) return 0x00;
+  if ((PortAt(portBase).control & kLineRts) == 0) return 0x00;
   uint8_t status = 0;
   if (!dotClosed_) status |= wired_.dot;
   if (!dashClosed_) status |= wired_.dash;
@@ -80,8 +76,8 @@ uint8_t SimPlatform::ReadModemControl(uint16_t portBase) {
 
 void SimPlatform::WriteModemControl(uint16_t portBase, uint8_t value) {
   Port& port = PortAt(portBase);
-  bool was_on = (port.control & 0x01) != 0;
-  bool on = (value & 0x01) != 0;
+  bool was_on = (port.control & kLineDtr) != 0;
+  bool on = (value & kLineDtr) != 0;
   port.control = value;
   controlWrites_.push_back({tick_, portBase, value});
   if (on != was_on) keying_.push_back({tick_, on});
@@ -118,7 +114,7 @@ void SimPlatform::RunTick() {
   ++tick_;
   if (operator_) operator_(tick_);
   inHandler_ = true;
-  handler_();
+  vector_.RunHandler();
   inHandler_ = false;
 }
 
@@ -174,43 +170,9 @@ void SimPlatform::WriteErrorLine(const std::string& text) {
   errors_.push_back(text);
 }
 
-std::unique_ptr<FileReader> SimPlatform::OpenFile(const std::string& name,
-                                                  size_t maxBytes,
-                                                  std::string* error) {
-  return files_->OpenFile(name, maxBytes, error);
-}
-
-bool SimPlatform::WriteFile(const std::string& name,
-                            const std::string& contents, bool atomic,
-                            std::string* error) {
-  return files_->WriteFile(name, contents, atomic, error);
-}
-
-std::vector<DirEntry> SimPlatform::ListDirectory() {
-  return files_->ListDirectory();
-}
-
-void SimPlatform::RemoveLeftovers(const std::string& name) {
-  files_->RemoveLeftovers(name);
-}
-
-std::string SimPlatform::CommandArg(int n) {
-  if (n < 1 || n > static_cast<int>(args_.size())) return "";
-  return args_[n - 1];
-}
-
-void SimPlatform::AddExitProcedure(std::function<void()> proc) {
-  exitProcs_.Add(std::move(proc));
-}
-
 void SimPlatform::EndProgram(int code) {
-  exitProcs_.RunAll();
+  program_.RunExitProcedures();
   throw ProgramEnd{code};
-}
-
-int SimPlatform::RandomBelow(int n) {
-  if (n <= 0) return 0;
-  return static_cast<int>(rng_() % static_cast<uint32_t>(n));
 }
 
 }  // namespace paxmere

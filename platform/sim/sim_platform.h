@@ -10,15 +10,15 @@
 
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "files/file_store.h"
 #include "files/memory_files.h"
-#include "platform/exit_procedures.h"
 #include "platform/paddle_lines.h"
 #include "platform/platform.h"
+#include "platform/serial_ports.h"
+#include "platform/timer_vector.h"
 
 namespace paxmere {
 
@@ -77,10 +77,14 @@ class SimPlatform : public Platform {
   void PressBreak() { breakFlag_ = true; }
   void PressKey() { keyPressed_ = true; }
   void SetStartMode(int mode) { startMode_ = mode; }
-  void SetArgs(std::vector<std::string> args) { args_ = std::move(args); }
+  void SetArgs(std::vector<std::string> args) {
+    program_.SetArgs(std::move(args));
+  }
+  // Seeds the random numbers, and is what Random().Seed() seeds them with
+  // from now on; 1 unless set.
   void SetSeed(uint32_t seed) {
     seed_ = seed;
-    rng_.seed(seed);
+    random_.SeedWith(seed);
   }
   // What LocalTimeNow() gives from now on; 2000-01-01 00:00 unless set.
   // It stands still while virtual time passes.
@@ -121,8 +125,6 @@ class SimPlatform : public Platform {
   // The machine's own files, in memory: what the program works on unless
   // UseFiles gave it others.
   MemoryFiles& memoryFiles() { return memoryFiles_; }
-  // What the program works on now.
-  FileStore& files() { return *files_; }
   void ClearRecords();
 
   // Passes n ticks of virtual time as the foreground would by waiting.
@@ -143,8 +145,8 @@ class SimPlatform : public Platform {
   LocalTime LocalTimeNow() override { return localTime_; }
   void DelayMs(int ms) override;
   void SetTimerDivisor(uint16_t divisor) override;
-  TickHandler GetTimerHandler() override { return handler_; }
-  void SetTimerHandler(TickHandler handler) override { handler_ = handler; }
+  TickHandler GetTimerHandler() override { return vector_.Get(); }
+  void SetTimerHandler(TickHandler handler) override { vector_.Set(handler); }
   void DisableInterrupts() override ACQUIRE(tickExcluded);
   void EnableInterrupts() override RELEASE(tickExcluded);
   void AcknowledgeInterrupt() override { ++acks_; }
@@ -161,23 +163,11 @@ class SimPlatform : public Platform {
   void SetCursorShape(uint16_t shape) override { cursorShape_ = shape; }
   void WriteConsoleLine(const std::string& text) override;
   void WriteErrorLine(const std::string& text) override;
-  std::unique_ptr<FileReader> OpenFile(const std::string& name, size_t maxBytes,
-                                       std::string* error) override;
-  bool WriteFile(const std::string& name, const std::string& contents,
-                 bool atomic, std::string* error) override;
-  std::vector<DirEntry> ListDirectory() override;
-  void RemoveLeftovers(const std::string& name) override;
-  std::string CommandArg(int n) override;
-  void AddExitProcedure(std::function<void()> proc) override;
+  // The machine's own files, or those UseFiles gave it.
+  FileStore& Files() override { return *files_; }
+  ProgramServices& Program() override { return program_; }
   [[noreturn]] void EndProgram(int code) override;
-  int RandomBelow(int n) override;
-  void SeedRandom() override { rng_.seed(seed_); }
-  void SeedRandomWith(uint32_t seed) override { rng_.seed(seed); }
-
-  // The handler the machine starts with, in place while no keyer is
-  // installed. On a PC it keeps the time of day; the simulated machine
-  // keeps none, so it does nothing.
-  static void IdleTimerHandler();
+  RandomNumbers& Random() override { return random_; }
 
  private:
   struct Port {
@@ -187,7 +177,7 @@ class SimPlatform : public Platform {
   void RunTick();
 
   uint64_t tick_ = 0;
-  TickHandler handler_;
+  TimerVector vector_;
   bool excluded_ = false;
   bool inHandler_ = false;
   bool dotClosed_ = false;
@@ -195,7 +185,7 @@ class SimPlatform : public Platform {
   bool absent_ = false;
   PaddleLines wired_;
   PaddleLines lines_;
-  uint16_t paddlePort_ = 0x300;
+  uint16_t paddlePort_ = kFirstPort;
   Port first_, second_;
   uint16_t hz_ = 0;
   BandConditions band_;
@@ -206,12 +196,11 @@ class SimPlatform : public Platform {
   uint8_t video_[kVideoBytes];
   int cursorCol_ = 1, cursorRow_ = 1;
   uint16_t cursorShape_ = 0x0607;
-  std::vector<std::string> args_;
-  ExitProcedures exitProcs_;
+  ProgramServices program_;
   bool ended_ = false;
   uint32_t seed_ = 1;
+  RandomNumbers random_{[this] { return seed_; }};
   LocalTime localTime_;
-  std::mt19937 rng_;
   MemoryFiles memoryFiles_;
   FileStore* files_ = &memoryFiles_;
   std::function<void(uint64_t)> operator_;

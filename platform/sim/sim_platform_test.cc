@@ -78,8 +78,8 @@ TEST(SimPlatformTest, EndProgramRunsExitProceduresNewestFirst) {
   SimPlatform sim;
   std::string order;
   int code = sim.Run([&] {
-    sim.AddExitProcedure([&] { order += "a"; });
-    sim.AddExitProcedure([&] { order += "b"; });
+    sim.Program().AddExitProcedure([&] { order += "a"; });
+    sim.Program().AddExitProcedure([&] { order += "b"; });
     sim.EndProgram(3);
   });
   EXPECT_EQ(code, 3);
@@ -92,8 +92,8 @@ TEST(SimPlatformTest, SameSeedSameNumbers) {
   a.SetSeed(7);
   b.SetSeed(7);
   for (int i = 0; i < 10; ++i)
-    EXPECT_EQ(a.RandomBelow(1000), b.RandomBelow(1000));
-  EXPECT_EQ(a.RandomBelow(0), 0);
+    EXPECT_EQ(a.Random().Below(1000), b.Random().Below(1000));
+  EXPECT_EQ(a.Random().Below(0), 0);
 }
 
 // A seed given to a run replays it on every platform: the numbers are the
@@ -102,13 +102,13 @@ TEST(SimPlatformTest, SameSeedSameNumbers) {
 TEST(SimPlatformTest, GivenSeedReplaysTheSameNumbers) {
   SimPlatform sim;
   sim.SetSeed(7);
-  sim.SeedRandomWith(5489);
-  EXPECT_EQ(sim.RandomBelow(1000000000), 499211612);
+  sim.Random().SeedWith(5489);
+  EXPECT_EQ(sim.Random().Below(1000000000), 499211612);
   std::vector<int> first;
-  for (int i = 0; i < 5; ++i) first.push_back(sim.RandomBelow(1000));
-  sim.SeedRandomWith(5489);
-  sim.RandomBelow(1000000000);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(sim.RandomBelow(1000), first[i]);
+  for (int i = 0; i < 5; ++i) first.push_back(sim.Random().Below(1000));
+  sim.Random().SeedWith(5489);
+  sim.Random().Below(1000000000);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(sim.Random().Below(1000), first[i]);
 }
 
 TEST(SimPlatformTest, RecordsBandConditionsOnlyWhenTheyChange) {
@@ -137,36 +137,38 @@ TEST(SimPlatformTest, FailingWritesChangeNothing) {
   memory.Put("TRAIN.CFG", "old");
   {
     FailingFiles failing(&sim);
-    EXPECT_TRUE(sim.WriteFile("1.LOG", "a", false, nullptr));
+    EXPECT_TRUE(sim.Files().WriteFile("1.LOG", "a", false, nullptr));
     failing.FailWrites(true);
-    EXPECT_FALSE(sim.WriteFile("TRAIN.CFG", "new", true, nullptr));
-    EXPECT_FALSE(sim.WriteFile("2.LOG", "b", false, nullptr));
+    EXPECT_FALSE(sim.Files().WriteFile("TRAIN.CFG", "new", true, nullptr));
+    EXPECT_FALSE(sim.Files().WriteFile("2.LOG", "b", false, nullptr));
     std::string contents, error;
-    EXPECT_TRUE(ReadAll(sim.OpenFile("TRAIN.CFG", SIZE_MAX, &error), &contents,
-                        &error));
+    EXPECT_TRUE(ReadAll(sim.Files().OpenFile("TRAIN.CFG", SIZE_MAX, &error),
+                        &contents, &error));
     EXPECT_EQ(contents, "old");
-    EXPECT_EQ(sim.ListDirectory().size(), memory.ListDirectory().size());
+    EXPECT_EQ(sim.Files().ListDirectory().size(),
+              memory.ListDirectory().size());
     EXPECT_FALSE(memory.Has("2.LOG"));
   }
-  EXPECT_TRUE(sim.WriteFile("TRAIN.CFG", "new", true, nullptr));
+  EXPECT_TRUE(sim.Files().WriteFile("TRAIN.CFG", "new", true, nullptr));
   EXPECT_EQ(memory.Get("TRAIN.CFG"), "new");
 }
 
 TEST(SimPlatformTest, TheSimulatedMachineKeepsItsFilesInMemory) {
   const char* name = "PAXMERE-SIM-TEST.TXT";
   SimPlatform sim;
-  ASSERT_TRUE(sim.WriteFile(name, "kept", true, nullptr));
+  ASSERT_TRUE(sim.Files().WriteFile(name, "kept", true, nullptr));
   EXPECT_EQ(sim.memoryFiles().Get(name), "kept");
   EXPECT_FALSE(std::filesystem::exists(name)) << "written to the disk";
 
   MemoryFiles other;
   sim.UseFiles(&other);
   std::string contents, error;
-  EXPECT_FALSE(sim.OpenFile(name, SIZE_MAX, &error));
-  ASSERT_TRUE(sim.WriteFile(name, "other", false, nullptr));
+  EXPECT_FALSE(sim.Files().OpenFile(name, SIZE_MAX, &error));
+  ASSERT_TRUE(sim.Files().WriteFile(name, "other", false, nullptr));
   EXPECT_EQ(other.Get(name), "other");
   sim.UseFiles(nullptr);
-  ASSERT_TRUE(ReadAll(sim.OpenFile(name, SIZE_MAX, &error), &contents, &error));
+  ASSERT_TRUE(
+      ReadAll(sim.Files().OpenFile(name, SIZE_MAX, &error), &contents, &error));
   EXPECT_EQ(contents, "kept");
 }
 

@@ -34,11 +34,10 @@ uint8_t WebPaddle::Status(bool supplied) const {
     status = StatusForKeyer(serialLines_, lines_);
   } else {
     if (!supplied) return 0;
-    status = kLineRi | kLineDcd;
+    status = kKeyerLines;
   }
-  if ((notes_ & kMidiDotNotes) != 0) status &= ~kLineRi;
-  if ((notes_ & kMidiDashNotes) != 0) status &= ~kLineDcd;
-  return status;
+  return status & ~ClosedKeyerLines((notes_ & kMidiDotNotes) != 0,
+                                    (notes_ & kMidiDashNotes) != 0);
 }
 
 }  // namespace paxmere

@@ -464,9 +464,11 @@ registerProcessor('paxmere-sound', PaxmereSound);
     });
   }
 
-  // The lines as the modem status register holds them (paddle_lines.h).
-  const kSignalBits = {dataCarrierDetect: 0x80, ringIndicator: 0x40,
-                       dataSetReady: 0x20, clearToSend: 0x10};
+  // The lines in the bits of the modem registers, as the program has them
+  // (platform/modem_lines.h; the build hands them over before this runs).
+  const kLine = Module.paxmereModemLines;
+  const kSignalBits = {dataCarrierDetect: kLine.DCD, ringIndicator: kLine.RI,
+                       dataSetReady: kLine.DSR, clearToSend: kLine.CTS};
   let wantedControl = 0, sentControl = -1, writing = false;
   // DTR keys the transmitter and RTS supplies the contacts, as the keyer
   // writes them; one write at a time, the latest wish last.
@@ -479,8 +481,9 @@ registerProcessor('paxmere-sound', PaxmereSound);
     if (port === null || writing || sentControl === wantedControl) return;
     const control = wantedControl;
     writing = true;
-    port.setSignals({dataTerminalReady: (control & 1) !== 0,
-                     requestToSend: (control & 2) !== 0}).then(function() {
+    const signals = {dataTerminalReady: (control & kLine.DTR) !== 0,
+                     requestToSend: (control & kLine.RTS) !== 0};
+    port.setSignals(signals).then(function() {
       writing = false;
       if (port === serialPort) sentControl = control;
       writeLines();

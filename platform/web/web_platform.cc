@@ -11,6 +11,8 @@
 
 #include "base/cp437.h"
 #include "base/tick.h"
+#include "platform/modem_lines.h"
+#include "platform/serial_ports.h"
 #include "platform/system_local_time.h"
 
 namespace paxmere {
@@ -18,13 +20,16 @@ namespace paxmere {
 namespace {
 
 constexpr double kTickMs = kTickMicroseconds / 1000.0;
-// The modem status bits of a port whose paddle rests: both contacts open.
-constexpr uint8_t kRi = 0x40;
-constexpr uint8_t kDcd = 0x80;
-constexpr uint8_t kRts = 0x02;
 
 // The platform the page's calls reach.
 WebPlatform* current = nullptr;
+
+// A fresh seed for the random numbers: the page's clock in microseconds,
+// mixed with the time of day.
+uint32_t TimeOfDaySeed() {
+  return static_cast<uint32_t>(emscripten_get_now() * 1000) ^
+         static_cast<uint32_t>(EM_ASM_INT({ return Date.now() | 0; }));
+}
 
 // The next event the page has queued (see WebKeyboard), or -1.
 int32_t TakePageEvent() {
@@ -34,9 +39,11 @@ int32_t TakePageEvent() {
 }  // namespace
 
 WebPlatform::WebPlatform(WebConfig config)
-    : config_(std::move(config)), paddle_(config_.lines) {
+    : config_(std::move(config)),
+      paddle_(config_.lines),
+      program_(config_.args),
+      random_(&TimeOfDaySeed) {
   BlankVideo(video_);
-  rng_.seed(1);
   nextTickMs_ = emscripten_get_now() + kTickMs;
   current = this;
 }
@@ -51,9 +58,8 @@ void WebPlatform::SetLetterKeyer(LetterKeyer* typed) {
 // real paddle. ---
 
 uint8_t WebPlatform::ReadModemStatus(uint16_t portBase) {
-  uint8_t status = paddle_.Status((ReadModemControl(portBase) & kRts) != 0);
-  if (keyboard_.DotHeld()) status &= ~kRi;
-  if (keyboard_.DashHeld()) status &= ~kDcd;
+  uint8_t status = paddle_.Status((ReadModemControl(portBase) & kLineRts) != 0);
+  status &= ~ClosedKeyerLines(keyboard_.DotHeld(), keyboard_.DashHeld());
   if (typed_ != nullptr) {
     // What the typed-letter operator holds this tick.
     status &= ~typedStatus_;
@@ -62,11 +68,11 @@ uint8_t WebPlatform::ReadModemStatus(uint16_t portBase) {
 }
 
 uint8_t WebPlatform::ReadModemControl(uint16_t portBase) {
-  return control_[portBase == 0x200 ? 1 : 0];
+  return control_[PortIndex(portBase)];
 }
 
 void WebPlatform::WriteModemControl(uint16_t portBase, uint8_t value) {
-  control_[portBase == 0x200 ? 1 : 0] = value;
+  control_[PortIndex(portBase)] = value;
   lastControl_ = value;
 }
 
@@ -147,10 +153,9 @@ void WebPlatform::Tick() {
   }
   if (typed_ != nullptr) {
     PaddleContacts contacts = typed_->Tick();
-    typedStatus_ = static_cast<uint8_t>((contacts.dot ? kRi : 0) |
-                                        (contacts.dash ? kDcd : 0));
+    typedStatus_ = ClosedKeyerLines(contacts.dot, contacts.dash);
   }
-  handler_();
+  vector_.RunHandler();
   ++ticks_;
 }
 
@@ -222,10 +227,6 @@ void WebPlatform::DelayMs(int ms) {
   }
 }
 
-void WebPlatform::SetTimerHandler(TickHandler handler) {
-  handler_ = handler != nullptr ? handler : &IdleTimerHandler;
-}
-
 // The exclusion itself, kept by a flag the analysis cannot follow. Ticks
 // run only while the foreground waits, so this only holds them back
 // should it ever wait while it excludes them.
@@ -276,44 +277,20 @@ void WebPlatform::WriteErrorLine(const std::string& text) {
   heldErrors_.push_back(text);
 }
 
-// --- Files: Emscripten's file system, the working directory kept in the
-// browser's storage; each write that succeeds is saved there. ---
+// --- Files. ---
 
-std::unique_ptr<FileReader> WebPlatform::OpenFile(const std::string& name,
-                                                  size_t maxBytes,
-                                                  std::string* error) {
-  return files_.OpenFile(name, maxBytes, error);
-}
-
-bool WebPlatform::WriteFile(const std::string& name,
-                            const std::string& contents, bool atomic,
-                            std::string* error) {
-  bool ok = files_.WriteFile(name, contents, atomic, error);
+bool WebPlatform::StoredFiles::WriteFile(const std::string& name,
+                                         const std::string& contents,
+                                         bool atomic, std::string* error) {
+  bool ok = DirectoryFiles::WriteFile(name, contents, atomic, error);
   if (ok) EM_ASM({ Module.paxmerePersist(); });
   return ok;
 }
 
-std::vector<DirEntry> WebPlatform::ListDirectory() {
-  return files_.ListDirectory();
-}
-
-void WebPlatform::RemoveLeftovers(const std::string& name) {
-  files_.RemoveLeftovers(name);
-}
-
 // --- Program. ---
 
-std::string WebPlatform::CommandArg(int n) {
-  if (n < 1 || n > static_cast<int>(config_.args.size())) return "";
-  return config_.args[n - 1];
-}
-
-void WebPlatform::AddExitProcedure(std::function<void()> proc) {
-  exitProcs_.Add(std::move(proc));
-}
-
 void WebPlatform::EndProgram(int code) {
-  exitProcs_.RunAll();
+  program_.RunExitProcedures();
   ChangeTone(0);
   Present();
   SendControl();
@@ -324,18 +301,6 @@ void WebPlatform::EndProgram(int code) {
   // The program stays asleep for good: the page starts it anew by loading
   // itself again, and nothing is unwound through the browser's callbacks.
   for (;;) emscripten_sleep(1000000);
-}
-
-// --- Random numbers. ---
-
-int WebPlatform::RandomBelow(int n) {
-  if (n <= 0) return 0;
-  return static_cast<int>(rng_() % static_cast<uint32_t>(n));
-}
-
-void WebPlatform::SeedRandom() {
-  rng_.seed(static_cast<uint32_t>(emscripten_get_now() * 1000) ^
-            static_cast<uint32_t>(EM_ASM_INT({ return Date.now() | 0; })));
 }
 
 }  // namespace paxmere

@@ -21,14 +21,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "files/directory_files.h"
-#include "platform/exit_procedures.h"
 #include "platform/paddle_lines.h"
 #include "platform/platform.h"
+#include "platform/timer_vector.h"
 #include "platform/web/audio_clock.h"
 #include "platform/web/web_keyboard.h"
 #include "platform/web/web_paddle.h"
@@ -82,8 +81,8 @@ class WebPlatform : public Platform {
   LocalTime LocalTimeNow() override;
   void DelayMs(int ms) override;
   void SetTimerDivisor(uint16_t) override {}
-  TickHandler GetTimerHandler() override { return handler_; }
-  void SetTimerHandler(TickHandler handler) override;
+  TickHandler GetTimerHandler() override { return vector_.Get(); }
+  void SetTimerHandler(TickHandler handler) override { vector_.Set(handler); }
   void DisableInterrupts() override ACQUIRE(tickExcluded);
   void EnableInterrupts() override RELEASE(tickExcluded);
   void AcknowledgeInterrupt() override {}
@@ -99,23 +98,10 @@ class WebPlatform : public Platform {
   void SetCursorShape(uint16_t shape) override { cursorShape_ = shape; }
   void WriteConsoleLine(const std::string& text) override;
   void WriteErrorLine(const std::string& text) override;
-  std::unique_ptr<FileReader> OpenFile(const std::string& name, size_t maxBytes,
-                                       std::string* error) override;
-  bool WriteFile(const std::string& name, const std::string& contents,
-                 bool atomic, std::string* error) override;
-  std::vector<DirEntry> ListDirectory() override;
-  void RemoveLeftovers(const std::string& name) override;
-  std::string CommandArg(int n) override;
-  void AddExitProcedure(std::function<void()> proc) override;
+  FileStore& Files() override { return files_; }
+  ProgramServices& Program() override { return program_; }
   [[noreturn]] void EndProgram(int code) override;
-  int RandomBelow(int n) override;
-  void SeedRandom() override;
-  void SeedRandomWith(uint32_t seed) override { rng_.seed(seed); }
-
-  // The handler the machine starts with, in place while no keyer is
-  // installed; the time of day is the browser's business, so it keeps
-  // nothing.
-  static void IdleTimerHandler() {}
+  RandomNumbers& Random() override { return random_; }
 
  private:
   // Runs the ticks the clock has made due, asking ready (if any) after
@@ -141,7 +127,7 @@ class WebPlatform : public Platform {
   void SendControl();
 
   WebConfig config_;
-  TickHandler handler_ = &IdleTimerHandler;
+  TimerVector vector_;
   LetterKeyer* typed_ = nullptr;
   WebKeyboard keyboard_;
   WebPaddle paddle_;
@@ -171,11 +157,17 @@ class WebPlatform : public Platform {
   int shownCol_ = 0, shownRow_ = 0;
   uint16_t shownShape_ = 0;
   std::vector<std::string> heldErrors_;
-  ExitProcedures exitProcs_;
+  ProgramServices program_;
   // The working directory: Emscripten's file system, which web_page.js
-  // mounts on the browser's storage.
-  DirectoryFiles files_;
-  std::mt19937 rng_;
+  // mounts on the browser's storage; each write that succeeds is saved
+  // there.
+  class StoredFiles : public DirectoryFiles {
+   public:
+    bool WriteFile(const std::string& name, const std::string& contents,
+                   bool atomic, std::string* error) override;
+  };
+  StoredFiles files_;
+  RandomNumbers random_;
 };
 
 }  // namespace paxmere

@@ -127,7 +127,7 @@ int SaveInChild(const fs::path& dir, std::optional<WritePoint> end) {
 // What the trainer's next start does before it reads its settings.
 int CleanUpInChild(const fs::path& dir) {
   return InChild(dir, [](Platform& platform) {
-    platform.RemoveLeftovers("TRAIN.CFG");
+    platform.Files().RemoveLeftovers("TRAIN.CFG");
     return 0;
   });
 }
