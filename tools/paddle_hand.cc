@@ -6,7 +6,7 @@ namespace paxmere {
 
 namespace {
 
-using Phase = KeyingHand::Phase;
+using Phase = PatternHand::Phase;
 
 const char* ElementName(char element) {
   return element == '.' ? "dot" : "dash";

@@ -1,5 +1,5 @@
 // The simulated operator's hand on the paddle for paxmere-sim's `key` and
-// `morse` lines: a KeyingHand that keys a line's letters and gives up, with
+// `morse` lines: a PatternHand that keys a line's letters and gives up, with
 // the reason, when the keyer does not follow. The script runner, the
 // operator soak and the trainer walk step it at every tick boundary with
 // the keyer's state and apply its contacts.
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "keyer/keyer.h"
-#include "keyer/keying_hand.h"
+#include "keyer/pattern_hand.h"
 #include "platform/sim/sim_platform.h"
 #include "tools/sim_script.h"
 
@@ -49,7 +49,7 @@ class PaddleHand : private PatternQueue {
 
   std::vector<KeyedLetter> letters_;
   size_t taken_ = 0;  // letters handed to the hand
-  KeyingHand hand_;
+  PatternHand hand_;
   PaddleContacts wanted_;
   // When the hand last moved on: took a letter or saw an element start.
   uint64_t movedAt_ = 0;
