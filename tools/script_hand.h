@@ -4,8 +4,8 @@
 // operator soak and the trainer walk step it at every tick boundary with
 // the keyer's state and apply its contacts.
 
-#ifndef PAXMERE_TOOLS_PADDLE_HAND_H_
-#define PAXMERE_TOOLS_PADDLE_HAND_H_
+#ifndef PAXMERE_TOOLS_SCRIPT_HAND_H_
+#define PAXMERE_TOOLS_SCRIPT_HAND_H_
 
 #include <cstdint>
 #include <string>
@@ -18,7 +18,7 @@
 
 namespace paxmere {
 
-class PaddleHand : private PatternQueue {
+class ScriptHand : private PatternQueue {
  public:
   enum class Progress { Busy, Done, Stuck };
 
@@ -26,7 +26,7 @@ class PaddleHand : private PatternQueue {
   // running (not installed yet, or the paddle absent).
   static constexpr int kPatienceMs = 10000;
 
-  PaddleHand(std::vector<KeyedLetter> letters, uint64_t now);
+  ScriptHand(std::vector<KeyedLetter> letters, uint64_t now);
 
   // One tick boundary, before the keyer's step of that tick, with the
   // keyer as the last tick left it.
@@ -59,8 +59,8 @@ class PaddleHand : private PatternQueue {
 // Puts the contacts hand wants on the simulated paddle; both open when there
 // is no hand. The operator keys the element asked for whichever way the
 // paddle is wired.
-void ApplyHandContacts(const PaddleHand* hand, SimPlatform& sim);
+void ApplyHandContacts(const ScriptHand* hand, SimPlatform& sim);
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_TOOLS_PADDLE_HAND_H_
+#endif  // PAXMERE_TOOLS_SCRIPT_HAND_H_
