@@ -74,7 +74,7 @@ std::string KeyedScreen::Screen() {
 }
 
 void KeyedScreen::Step() {
-  if (hand_.phase() == KeyingHand::Phase::Free && !RestsAndLooks()) return;
+  if (hand_.phase() == PatternHand::Phase::Free && !RestsAndLooks()) return;
   Letters letters(this);
   PaddleContacts wired =
       WiredContacts(hand_.Step(KeyerSnapshot(), letters), KeyerInverted());

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "keyer/keying_hand.h"
+#include "keyer/pattern_hand.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_platform.h"
 
@@ -54,7 +54,7 @@ class KeyedScreen {
   }
   // True once the last queued element has started.
   bool AllKeyed() const {
-    return script_.empty() && hand_.phase() != KeyingHand::Phase::Close;
+    return script_.empty() && hand_.phase() != PatternHand::Phase::Close;
   }
 
   // Screen cells, columns and rows from 1.
@@ -81,7 +81,7 @@ class KeyedScreen {
 
   ScopedHost host_{&sim};
   std::deque<Letter> script_;
-  KeyingHand hand_;
+  PatternHand hand_;
   std::string keying_;  // the letter the hand keys
   uint64_t starved_ = 0;
 };

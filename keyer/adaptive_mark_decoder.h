@@ -1,7 +1,7 @@
 // The decoder the keyer's hand-timed modes (a bug, a straight key) use:
 // the hand decoder (hand_decoder.h), which follows the operator's speed
 // from the keyer's speed setting on, behind the keyer's seam for hand-timed
-// marks (mark_decoder.h). hand_keying.cc holds the one instance.
+// marks (mark_decoder.h). hand_timed_modes.cc holds the one instance.
 
 #ifndef PAXMERE_KEYER_ADAPTIVE_MARK_DECODER_H_
 #define PAXMERE_KEYER_ADAPTIVE_MARK_DECODER_H_

@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "keyer/event_queue.h"
-#include "keyer/hand_keying.h"
+#include "keyer/hand_timed_modes.h"
 #include "keyer/keyer_port.h"
 #include "keyer/keying_trace.h"
 #include "platform/platform.h"
@@ -272,7 +272,7 @@ void KeyerTick() {
       break;
     case KeyerMode::Bug:
     case KeyerMode::StraightKey:
-      HandKeyingTick(record, DotClosed(), DashClosed());
+      HandTimedModeTick(record, DotClosed(), DashClosed());
       break;
   }
 }

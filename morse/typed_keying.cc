@@ -161,7 +161,7 @@ PaddleContacts TypedKeying::Tick() {
   }
   if (clear) hand_.Drop();
   PaddleContacts wanted = hand_.Step(KeyerInTick(), *this);
-  keying_.store(hand_.phase() != KeyingHand::Phase::Free);
+  keying_.store(hand_.phase() != PatternHand::Phase::Free);
   return WiredContacts(wanted, KeyerInverted());
 }
 

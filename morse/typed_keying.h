@@ -1,6 +1,6 @@
 // The operator that keys typed characters for the user when the terminal
 // cannot report key releases: each character's Morse pattern goes to a
-// KeyingHand, so the letters come out at the keyer's own speed and timing.
+// PatternHand, so the letters come out at the keyer's own speed and timing.
 // Signs written with more than one letter are typed in angle brackets, as
 // hams write prosigns: <SK>, <AS>, <CH>. The program hands one to the
 // platform, whose input side types into it and whose tick steps it,
@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "keyer/keying_hand.h"
+#include "keyer/pattern_hand.h"
 #include "platform/letter_keyer.h"
 
 namespace paxmere {
@@ -86,7 +86,7 @@ class TypedKeying : public LetterKeyer, private PatternQueue {
   // Owned by the tick's side: the letter under way, copied out of the
   // ring so that typing ahead never overwrites it.
   Pattern current_ = {};
-  KeyingHand hand_;
+  PatternHand hand_;
 };
 
 }  // namespace paxmere

@@ -9,8 +9,8 @@
 #include "keyer/keyer.h"
 #include "platform/sim/sim_platform.h"
 #include "runtime/text_file.h"
-#include "tools/paddle_hand.h"
 #include "tools/screen_view.h"
+#include "tools/script_hand.h"
 
 namespace paxmere {
 
@@ -196,19 +196,19 @@ class ScriptRunner {
   }
 
   Outcome Keying() {
-    PaddleHand::Progress progress = hand_->Step(KeyerSnapshot(), now_);
+    ScriptHand::Progress progress = hand_->Step(KeyerSnapshot(), now_);
     // The operator keys the element asked for whichever way the paddle is
     // wired.
-    keyed_ = progress == PaddleHand::Progress::Busy
+    keyed_ = progress == ScriptHand::Progress::Busy
                  ? WiredContacts(hand_->wanted(), KeyerInverted())
                  : PaddleContacts{};
     ApplyContacts();
     switch (progress) {
-      case PaddleHand::Progress::Busy:
+      case ScriptHand::Progress::Busy:
         return Outcome::Pending;
-      case PaddleHand::Progress::Done:
+      case ScriptHand::Progress::Done:
         return Outcome::Done;
-      case PaddleHand::Progress::Stuck:
+      case ScriptHand::Progress::Stuck:
         break;
     }
     return Fail(hand_->stuck());
@@ -400,7 +400,7 @@ class ScriptRunner {
   bool started_ = false;  // it has begun and takes time
   uint64_t now_ = 0;      // the tick about to pass
   uint64_t start_ = 0;    // when the line under way began
-  std::optional<PaddleHand> hand_;
+  std::optional<ScriptHand> hand_;
   // The contacts as wired: the `paddle` line's until the first line that
   // works the paddle, the levers pressed, the `hold` line's, the hand's.
   PaddleContacts initial_;

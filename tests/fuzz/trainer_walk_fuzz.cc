@@ -21,7 +21,7 @@
 #include "morse/morse_code.h"
 #include "platform/sim/guarded_machine_testutil.h"
 #include "tests/fuzz/fuzz_check_testutil.h"
-#include "tools/paddle_hand.h"
+#include "tools/script_hand.h"
 #include "tools/sim_script.h"
 
 namespace paxmere {
@@ -61,18 +61,18 @@ void Walk(const uint8_t* data, size_t size) {
   machine.memoryFiles() = samples;
   machine.SetArgs({"FUZZ"});
   size_t next = 0;
-  std::unique_ptr<PaddleHand> hand;
+  std::unique_ptr<ScriptHand> hand;
   uint64_t restUntil = kTicksPerSecond;  // the paddle rests at start-up
   uint64_t idleSince = 0;
   machine.SetOperator([&](uint64_t now) {
     if (hand) {
-      if (hand->Step(KeyerSnapshot(), now) != PaddleHand::Progress::Busy) {
+      if (hand->Step(KeyerSnapshot(), now) != ScriptHand::Progress::Busy) {
         hand.reset();
         idleSince = now;
       }
     } else if (now >= restUntil && next < size) {
       uint8_t byte = data[next++];
-      hand = std::make_unique<PaddleHand>(
+      hand = std::make_unique<ScriptHand>(
           std::vector<KeyedLetter>{LetterOf(byte)}, now);
       restUntil = now + (byte >> 5) * kTicksPerSecond;
     }

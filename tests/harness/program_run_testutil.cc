@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -167,6 +168,15 @@ bool TmuxProgram::Start(const std::vector<std::string>& argv,
          std::string::npos;
 }
 
+bool TmuxProgram::StartShell(const std::string& dir, int columns, int rows) {
+  Tmux("-u new-session -d -s test -x " + std::to_string(columns) + " -y " +
+       std::to_string(rows) + " -c " + Quote(dir) +
+       " 'bash --norc --noprofile'");
+  Tmux("set-option -t test status off");
+  // The prompt ends in $, or in # for root.
+  return PollUntil([&] { return Shows("$") || Shows("#"); }, 10000, 50);
+}
+
 std::vector<std::string> TmuxProgram::Screen() const {
   std::vector<std::string> rows;
   std::istringstream text(Tmux("capture-pane -p -t test"));
@@ -174,19 +184,23 @@ std::vector<std::string> TmuxProgram::Screen() const {
   return rows;
 }
 
+bool TmuxProgram::Shows(const std::string& text) const {
+  for (const std::string& row : Screen()) {
+    if (row.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
 bool TmuxProgram::WaitFor(const std::string& text, int timeoutMs) const {
-  return PollUntil(
-      [&] {
-        for (const std::string& row : Screen()) {
-          if (row.find(text) != std::string::npos) return true;
-        }
-        return false;
-      },
-      timeoutMs, 50);
+  return PollUntil([&] { return Shows(text); }, timeoutMs, 50);
 }
 
 void TmuxProgram::SendKeys(const std::string& keys) const {
   Tmux("send-keys -t test " + Quote(keys));
+}
+
+void TmuxProgram::Type(const std::string& text) const {
+  Tmux("send-keys -t test -l " + Quote(text));
 }
 
 int TmuxProgram::WaitForExit(int timeoutMs) const {
@@ -201,6 +215,45 @@ int TmuxProgram::WaitForExit(int timeoutMs) const {
       },
       timeoutMs, 50);
   return code;
+}
+
+std::string TmuxProgram::PaneVariable(const std::string& name) const {
+  std::string value =
+      Tmux("display-message -p -t test " + Quote("#{" + name + "}"));
+  if (!value.empty() && value.back() == '\n') value.pop_back();
+  return value;
+}
+
+void TmuxProgram::Resize(int columns, int rows) const {
+  Tmux("resize-window -t test -x " + std::to_string(columns) + " -y " +
+       std::to_string(rows));
+}
+
+std::vector<pid_t> TmuxProgram::PaneChildren() const {
+  std::vector<pid_t> children;
+  pid_t pane = std::atoi(PaneVariable("pane_pid").c_str());
+  if (pane <= 0) return children;
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator("/proc", error)) {
+    std::string name = entry.path().filename();
+    if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) {
+      continue;
+    }
+    // The command's name, in parentheses, may hold spaces and
+    // parentheses; the state and the parent's pid follow the last one.
+    std::string stat;
+    std::getline(std::ifstream(entry.path() / "stat"), stat);
+    size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) continue;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    char state;
+    pid_t parent;
+    if (fields >> state >> parent && parent == pane) {
+      children.push_back(std::atoi(name.c_str()));
+    }
+  }
+  return children;
 }
 
 }  // namespace paxmere

@@ -1,12 +1,14 @@
 // Runs the built programs (paxmere, paxmere-sim, keycheck) for the tests
 // and benchmarks that drive them from outside: to the end with their
 // output captured, or in a terminal of their own (a detached tmux session
-// of 80 x 25 on a private server) whose screen the test reads while it
-// drives the paddle. The trainer session in a pseudo-terminal builds on
-// it.
+// on a private server: the program alone in 80 x 25, or a shell the test
+// types command lines into) whose screen the test reads while it drives
+// the paddle. The trainer session in a pseudo-terminal builds on it.
 
 #ifndef PAXMERE_TESTS_HARNESS_PROGRAM_RUN_TESTUTIL_H_
 #define PAXMERE_TESTS_HARNESS_PROGRAM_RUN_TESTUTIL_H_
+
+#include <sys/types.h>
 
 #include <string>
 #include <vector>
@@ -43,13 +45,32 @@ class TmuxProgram {
   // Starts argv in dir, in a terminal whose TERM tmux sets; false if tmux
   // would not start.
   bool Start(const std::vector<std::string>& argv, const std::string& dir);
+  // Starts bash in dir, without its start-up files, in a terminal of
+  // columns x rows wholly its own (no status line), to type command lines
+  // into: what a program leaves of the terminal can be looked at once it
+  // has ended. False if no prompt came.
+  bool StartShell(const std::string& dir, int columns, int rows);
   std::vector<std::string> Screen() const;
+  // True when some row of the screen holds text.
+  bool Shows(const std::string& text) const;
   // Waits until some row of the screen holds text; false after timeoutMs.
   bool WaitFor(const std::string& text, int timeoutMs) const;
+  // Presses one key, by tmux's name for it ("e", "Enter", "C-c").
   void SendKeys(const std::string& keys) const;
-  // Waits for the program's end and returns its exit code; -1 when it
-  // is still running after timeoutMs.
+  // Types text as it stands, a key for each character.
+  void Type(const std::string& text) const;
+  // Waits for the end of Start's program and returns its exit code; -1
+  // when it is still running after timeoutMs.
   int WaitForExit(int timeoutMs) const;
+
+  // One of tmux's variables of the pane ("alternate_on", "cursor_flag"):
+  // the state the terminal is in.
+  std::string PaneVariable(const std::string& name) const;
+  // Gives the terminal a new size, as a user does with the window.
+  void Resize(int columns, int rows) const;
+  // The processes whose parent is the pane's first one: what the shell
+  // runs at the moment.
+  std::vector<pid_t> PaneChildren() const;
 
  private:
   std::string Tmux(const std::string& args) const;

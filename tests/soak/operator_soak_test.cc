@@ -32,7 +32,7 @@
 #include "morse/morse_code.h"
 #include "platform/sim/guarded_machine_testutil.h"
 #include "runtime/messages.h"
-#include "tools/paddle_hand.h"
+#include "tools/script_hand.h"
 #include "tools/sim_script.h"
 
 namespace paxmere {
@@ -62,9 +62,9 @@ class RandomOperator {
   // One tick boundary: the contacts for the keyer, as wired.
   void Step(SimPlatform& sim, uint64_t now) {
     if (hand_) {
-      PaddleHand::Progress progress = hand_->Step(KeyerSnapshot(), now);
-      if (progress != PaddleHand::Progress::Busy) {
-        if (progress == PaddleHand::Progress::Done) ++letters_;
+      ScriptHand::Progress progress = hand_->Step(KeyerSnapshot(), now);
+      if (progress != ScriptHand::Progress::Busy) {
+        if (progress == ScriptHand::Progress::Done) ++letters_;
         hand_.reset();
         Rest(now);
       }
@@ -72,7 +72,7 @@ class RandomOperator {
       const KeyedLetter& letter = patterns_[pick_(rng_)];
       elements_ += letter.pattern.size();
       hand_ =
-          std::make_unique<PaddleHand>(std::vector<KeyedLetter>{letter}, now);
+          std::make_unique<ScriptHand>(std::vector<KeyedLetter>{letter}, now);
     }
     ApplyHandContacts(hand_.get(), sim);
   }
@@ -105,7 +105,7 @@ class RandomOperator {
   std::vector<KeyedLetter> patterns_;
   std::vector<double> weights_;
   std::discrete_distribution<int> pick_;
-  std::unique_ptr<PaddleHand> hand_;
+  std::unique_ptr<ScriptHand> hand_;
   uint64_t restUntil_ = 0;
   uint64_t letters_ = 0, elements_ = 0;
 };

@@ -1,24 +1,24 @@
 // The simulated operator's hand on the paddle for paxmere-sim's `key` and
-// `morse` lines: a KeyingHand that keys a line's letters and gives up, with
+// `morse` lines: a PatternHand that keys a line's letters and gives up, with
 // the reason, when the keyer does not follow. The script runner, the
 // operator soak and the trainer walk step it at every tick boundary with
 // the keyer's state and apply its contacts.
 
-#ifndef PAXMERE_TOOLS_PADDLE_HAND_H_
-#define PAXMERE_TOOLS_PADDLE_HAND_H_
+#ifndef PAXMERE_TOOLS_SCRIPT_HAND_H_
+#define PAXMERE_TOOLS_SCRIPT_HAND_H_
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "keyer/keyer.h"
-#include "keyer/keying_hand.h"
+#include "keyer/pattern_hand.h"
 #include "platform/sim/sim_platform.h"
 #include "tools/sim_script.h"
 
 namespace paxmere {
 
-class PaddleHand : private PatternQueue {
+class ScriptHand : private PatternQueue {
  public:
   enum class Progress { Busy, Done, Stuck };
 
@@ -26,7 +26,7 @@ class PaddleHand : private PatternQueue {
   // running (not installed yet, or the paddle absent).
   static constexpr int kPatienceMs = 10000;
 
-  PaddleHand(std::vector<KeyedLetter> letters, uint64_t now);
+  ScriptHand(std::vector<KeyedLetter> letters, uint64_t now);
 
   // One tick boundary, before the keyer's step of that tick, with the
   // keyer as the last tick left it.
@@ -49,7 +49,7 @@ class PaddleHand : private PatternQueue {
 
   std::vector<KeyedLetter> letters_;
   size_t taken_ = 0;  // letters handed to the hand
-  KeyingHand hand_;
+  PatternHand hand_;
   PaddleContacts wanted_;
   // When the hand last moved on: took a letter or saw an element start.
   uint64_t movedAt_ = 0;
@@ -59,8 +59,8 @@ class PaddleHand : private PatternQueue {
 // Puts the contacts hand wants on the simulated paddle; both open when there
 // is no hand. The operator keys the element asked for whichever way the
 // paddle is wired.
-void ApplyHandContacts(const PaddleHand* hand, SimPlatform& sim);
+void ApplyHandContacts(const ScriptHand* hand, SimPlatform& sim);
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_TOOLS_PADDLE_HAND_H_
+#endif  // PAXMERE_TOOLS_SCRIPT_HAND_H_

@@ -5,8 +5,8 @@
 // follow the contacts at tick boundaries; the marks and silences go to the
 // MarkDecoder (mark_decoder.h) every tick, and its events are posted.
 
-#ifndef PAXMERE_KEYER_HAND_KEYING_H_
-#define PAXMERE_KEYER_HAND_KEYING_H_
+#ifndef PAXMERE_KEYER_HAND_TIMED_MODES_H_
+#define PAXMERE_KEYER_HAND_TIMED_MODES_H_
 
 #include "keyer/keyer.h"
 #include "platform/platform.h"
@@ -15,7 +15,7 @@ namespace paxmere {
 
 // One state step of keyer in its hand-timed mode, with the contacts of
 // this tick (after the wiring swap).
-void HandKeyingTick(KeyerRecord& keyer, bool dot, bool dash)
+void HandTimedModeTick(KeyerRecord& keyer, bool dot, bool dash)
     REQUIRES(tickExcluded);
 
 // The keyer takes up a hand-timed mode: the decoder starts afresh.
@@ -23,4 +23,4 @@ void RestartMarkDecoder(const KeyerRecord& keyer) REQUIRES(tickExcluded);
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_KEYER_HAND_KEYING_H_
+#endif  // PAXMERE_KEYER_HAND_TIMED_MODES_H_

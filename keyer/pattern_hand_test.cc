@@ -1,4 +1,4 @@
-#include "keyer/keying_hand.h"
+#include "keyer/pattern_hand.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ KeyerRecord Seen(KeyerState state, KeyerMode mode = KeyerMode::Standard) {
 
 // What the hand holds on each of a run of keyer states: "." the dot, "-"
 // the dash, "_" nothing.
-std::string Held(KeyingHand& hand, Letters& letters,
+std::string Held(PatternHand& hand, Letters& letters,
                  const std::vector<KeyerState>& states) {
   std::string held;
   for (KeyerState state : states) {
@@ -53,8 +53,8 @@ std::string Held(KeyingHand& hand, Letters& letters,
   return held;
 }
 
-TEST(KeyingHandTest, HoldsEachElementUntilTheKeyerStartsIt) {
-  KeyingHand hand;
+TEST(PatternHandTest, HoldsEachElementUntilTheKeyerStartsIt) {
+  PatternHand hand;
   Letters letters({".-"});
   // Held through a late start, let go for the whole mark, the dash closed
   // in the space and held until its mark starts.
@@ -63,13 +63,13 @@ TEST(KeyingHandTest, HoldsEachElementUntilTheKeyerStartsIt) {
            {S::Idle, S::Idle, S::DotMark, S::DotMark, S::ElementSpace,
             S::ElementSpace, S::DashMark, S::ElementSpace, S::LetterWait}),
       "..__--___");
-  EXPECT_EQ(hand.phase(), KeyingHand::Phase::LetterEnd);
+  EXPECT_EQ(hand.phase(), PatternHand::Phase::LetterEnd);
   EXPECT_EQ(Held(hand, letters, {S::WordWait}), "_");
-  EXPECT_EQ(hand.phase(), KeyingHand::Phase::Free);
+  EXPECT_EQ(hand.phase(), PatternHand::Phase::Free);
 }
 
-TEST(KeyingHandTest, LettersAndWordGapsWaitForTheKeyersEnds) {
-  KeyingHand hand;
+TEST(PatternHandTest, LettersAndWordGapsWaitForTheKeyersEnds) {
+  PatternHand hand;
   Letters letters({".", "", "-"});
   // Not while a letter keyed by someone else is open; E at once once it
   // ends; the word gap until Idle; T taken in the tick Idle is seen.
@@ -79,16 +79,16 @@ TEST(KeyingHandTest, LettersAndWordGapsWaitForTheKeyersEnds) {
                   S::Idle, S::DashMark}),
             "__._____-_");
   EXPECT_EQ(hand.pattern(), "-");
-  EXPECT_EQ(hand.phase(), KeyingHand::Phase::MarkEnd);
+  EXPECT_EQ(hand.phase(), PatternHand::Phase::MarkEnd);
 }
 
-TEST(KeyingHandTest, NoticesTheOtherElementAndDrops) {
-  KeyingHand hand;
+TEST(PatternHandTest, NoticesTheOtherElementAndDrops) {
+  PatternHand hand;
   Letters letters({"."});
   hand.Step(Seen(S::Idle), letters);
   hand.Step(Seen(S::DashMark), letters);
   EXPECT_TRUE(hand.wrongElement());
-  EXPECT_EQ(hand.phase(), KeyingHand::Phase::Close);
+  EXPECT_EQ(hand.phase(), PatternHand::Phase::Close);
   EXPECT_EQ(hand.element(), 0u);
   hand.Drop();
   EXPECT_EQ(Held(hand, letters, {S::Idle}), "_") << "nothing left to key";
@@ -109,7 +109,7 @@ std::string Decoded(const std::vector<KeyerRig::Posted>& posted) {
 
 // Whatever the mode, the hand keys the letters whole and apart, every mark
 // a dot (17 ticks) or a dash (51) and every space within a letter 17.
-TEST(KeyingHandTest, KeysTheSameLettersInEveryMode) {
+TEST(PatternHandTest, KeysTheSameLettersInEveryMode) {
   for (int number = 0; number < kKeyerModes; ++number) {
     for (bool inverted : {false, true}) {
       KeyerMode mode = KeyerModeFromNumber(number);
@@ -118,7 +118,7 @@ TEST(KeyingHandTest, KeysTheSameLettersInEveryMode) {
       KeyerRig rig;
       SetKeyerMode(mode);
       if (inverted) ToggleInverted();
-      KeyingHand hand;
+      PatternHand hand;
       Letters letters({".--.", ".-", "", ".-.", "..", "..."});
       rig.OnTick([&](uint64_t) {
         PaddleContacts wired =
@@ -139,8 +139,8 @@ TEST(KeyingHandTest, KeysTheSameLettersInEveryMode) {
   }
 }
 
-TEST(KeyingHandTest, AStraightKeyIsHeldOnItsOneContact) {
-  KeyingHand hand;
+TEST(PatternHandTest, AStraightKeyIsHeldOnItsOneContact) {
+  PatternHand hand;
   Letters letters({"-"});
   KeyerRecord keyer = Seen(S::Idle, KeyerMode::StraightKey);
   keyer.dotTicks = 1;
@@ -156,12 +156,12 @@ TEST(KeyingHandTest, AStraightKeyIsHeldOnItsOneContact) {
   // letter is over for the hand after a letter gap of three dots, though
   // the keyer has ended it before.
   EXPECT_EQ(held, "...___");
-  EXPECT_EQ(hand.phase(), KeyingHand::Phase::LetterEnd);
+  EXPECT_EQ(hand.phase(), PatternHand::Phase::LetterEnd);
   hand.Step(keyer, letters);
-  EXPECT_EQ(hand.phase(), KeyingHand::Phase::Free);
+  EXPECT_EQ(hand.phase(), PatternHand::Phase::Free);
 }
 
-TEST(KeyingHandTest, WiredContactsSwapWhenInverted) {
+TEST(PatternHandTest, WiredContactsSwapWhenInverted) {
   PaddleContacts dot{true, false};
   EXPECT_EQ(WiredContacts(dot, false), dot);
   EXPECT_EQ(WiredContacts(dot, true), (PaddleContacts{false, true}));

@@ -1,4 +1,4 @@
-#include "keyer/hand_keying.h"
+#include "keyer/hand_timed_modes.h"
 
 #include "keyer/adaptive_mark_decoder.h"
 #include "keyer/event_queue.h"
@@ -103,7 +103,7 @@ void TakeEvent(KeyerRecord& keyer, uint8_t code) REQUIRES(tickExcluded) {
 
 }  // namespace
 
-void HandKeyingTick(KeyerRecord& keyer, bool dot, bool dash) {
+void HandTimedModeTick(KeyerRecord& keyer, bool dot, bool dash) {
   bool straight = keyer.mode == KeyerMode::StraightKey;
   bool hand = straight ? dot : dash;
   bool dotLever = !straight && dot;

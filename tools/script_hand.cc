@@ -1,4 +1,4 @@
-#include "tools/paddle_hand.h"
+#include "tools/script_hand.h"
 
 #include <utility>
 
@@ -6,7 +6,7 @@ namespace paxmere {
 
 namespace {
 
-using Phase = KeyingHand::Phase;
+using Phase = PatternHand::Phase;
 
 const char* ElementName(char element) {
   return element == '.' ? "dot" : "dash";
@@ -14,21 +14,21 @@ const char* ElementName(char element) {
 
 }  // namespace
 
-PaddleHand::PaddleHand(std::vector<KeyedLetter> letters, uint64_t now)
+ScriptHand::ScriptHand(std::vector<KeyedLetter> letters, uint64_t now)
     : letters_(std::move(letters)), movedAt_(now) {}
 
-bool PaddleHand::Next(std::string_view* pattern) {
+bool ScriptHand::Next(std::string_view* pattern) {
   if (taken_ == letters_.size()) return false;
   *pattern = letters_[taken_++].pattern;
   return true;
 }
 
-const KeyedLetter& PaddleHand::Current() const {
+const KeyedLetter& ScriptHand::Current() const {
   bool free = hand_.phase() == Phase::Free;
   return letters_[free ? taken_ : taken_ - 1];
 }
 
-PaddleHand::Progress PaddleHand::Step(const KeyerRecord& keyer, uint64_t now) {
+ScriptHand::Progress ScriptHand::Step(const KeyerRecord& keyer, uint64_t now) {
   Phase before = hand_.phase();
   size_t taken = taken_;
   wanted_ = hand_.Step(keyer, *this);
@@ -54,7 +54,7 @@ PaddleHand::Progress PaddleHand::Step(const KeyerRecord& keyer, uint64_t now) {
   return Progress::Busy;
 }
 
-std::string PaddleHand::StuckReason() const {
+std::string ScriptHand::StuckReason() const {
   const KeyedLetter& letter = Current();
   size_t element = hand_.element();
   std::string what;
@@ -89,7 +89,7 @@ std::string PaddleHand::StuckReason() const {
          std::to_string(kPatienceMs / 1000) + " s";
 }
 
-bool PaddleHand::AllStarted() const {
+bool ScriptHand::AllStarted() const {
   Phase phase = hand_.phase();
   if (phase == Phase::Close || phase == Phase::Space) return false;
   if ((phase == Phase::MarkEnd || phase == Phase::HoldMark) &&
@@ -102,7 +102,7 @@ bool PaddleHand::AllStarted() const {
   return true;
 }
 
-void ApplyHandContacts(const PaddleHand* hand, SimPlatform& sim) {
+void ApplyHandContacts(const ScriptHand* hand, SimPlatform& sim) {
   PaddleContacts wanted = hand ? hand->wanted() : PaddleContacts{};
   PaddleContacts wired = WiredContacts(wanted, KeyerInverted());
   sim.SetContacts(wired.dot, wired.dash);

@@ -1,4 +1,4 @@
-#include "keyer/keying_hand.h"
+#include "keyer/pattern_hand.h"
 
 namespace paxmere {
 
@@ -36,7 +36,8 @@ PaddleContacts Hold(KeyerMode mode, char element) {
 
 }  // namespace
 
-PaddleContacts KeyingHand::Step(const KeyerRecord& keyer, PatternQueue& queue) {
+PaddleContacts PatternHand::Step(const KeyerRecord& keyer,
+                                 PatternQueue& queue) {
   KeyerState state = keyer.state;
   for (;;) {
     switch (phase_) {

@@ -10,8 +10,8 @@
 // typed-letter operator, the simulation driver's operator and the test
 // helpers step it once per tick, just before the keyer's own step.
 
-#ifndef PAXMERE_KEYER_KEYING_HAND_H_
-#define PAXMERE_KEYER_KEYING_HAND_H_
+#ifndef PAXMERE_KEYER_PATTERN_HAND_H_
+#define PAXMERE_KEYER_PATTERN_HAND_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +31,7 @@ class PatternQueue {
   virtual bool Next(std::string_view* pattern) = 0;
 };
 
-class KeyingHand {
+class PatternHand {
  public:
   enum class Phase : uint8_t {
     Free,       // takes the next letter once the keyer has ended the last
@@ -73,4 +73,4 @@ PaddleContacts WiredContacts(PaddleContacts wanted, bool inverted);
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_KEYER_KEYING_HAND_H_
+#endif  // PAXMERE_KEYER_PATTERN_HAND_H_
