@@ -1,6 +1,6 @@
 // paxmere in the browser: the page (platform/web/web_page.js) passes the
-// configuration name and its options as the command line; this builds the
-// web platform and runs the trainer on it.
+// configuration name and its options as the command line; this checks
+// them, builds the web platform and runs the trainer on it.
 
 #include <emscripten.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/paxmere.h"
+#include "files/file_names.h"
 #include "morse/typed_keying.h"
 #include "platform/paddle_lines.h"
 #include "platform/web/web_platform.h"
@@ -31,10 +32,24 @@ int main(int argc, char** argv) {
       config.args.push_back(arg);
     }
   }
+  // The working directory is the one the browser keeps: a name that
+  // reached beyond it would be lost with the page.
+  std::string badName;
+  if (!config.args.empty()) {
+    const std::string& name = config.args[0];
+    if (const char* fault = paxmere::FileNameFault(name, ".CFG")) {
+      badName =
+          "?cfg= takes the name of a settings file of the working "
+          "directory, without its .CFG, not '" +
+          name + "': the name " + fault;
+    }
+  }
   paxmere::WebPlatform platform(config);
-  if (!badLines.empty()) {
+  if (!badLines.empty() || !badName.empty()) {
     // As a bad option on Linux: the program does not start.
-    platform.WriteErrorLine(badLines);
+    for (const std::string& bad : {badLines, badName}) {
+      if (!bad.empty()) platform.WriteErrorLine(bad);
+    }
     platform.EndProgram(2);
   }
   // The keyboard's letters are keyed for the user, as on a terminal that

@@ -12,10 +12,9 @@
 #include <string>
 #include <string_view>
 
-namespace paxmere {
+#include "files/file_names.h"
 
-// The longest file name a directory holds, in bytes.
-constexpr size_t kMaxFileNameBytes = 255;
+namespace paxmere {
 
 // A temporary name for the file base (a name without '/'), its random
 // part drawn from random.

@@ -1,27 +1,29 @@
 // paxmere-sim SCRIPT [ARG...]: runs the trainer on the simulated platform
 // in virtual time, with ARG... as its command line, while a simulated
 // operator follows SCRIPT. Of the trainer's own options it takes --seed=N,
-// --extended and --classic before the other arguments, as paxmere does. Exit status 0 when every line
-// held, 1 when one failed, 2 when the script cannot be read or parsed. The
-// trainer's files are those of the current directory, as for a run of paxmere
-// itself.
+// --extended and --classic before the other arguments, as paxmere does.
+// Exit status 0 when every line held, 1 when one failed, 2 when the script
+// cannot be read (it is no regular file, or one of more than 1 MiB) or
+// parsed. The trainer's files are those of the current directory, as for
+// a run of paxmere itself.
 
 #include <charconv>
 #include <cstdint>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/paxmere.h"
 #include "files/directory_files.h"
+#include "files/posix_reader.h"
 #include "tools/script_runner.h"
 #include "tools/sim_script.h"
 
 namespace {
 
 constexpr std::string_view kSeed = "--seed=";
+// Far above any script written by hand or made by a test.
+constexpr size_t kMaxScriptBytes = 1 << 20;
 
 // Takes the leading --seed=N, --extended and --classic off args into
 // options; false for a seed that is no whole number from 0 to 4294967295.
@@ -54,16 +56,18 @@ int main(int argc, char** argv) {
     std::cerr << "usage: paxmere-sim SCRIPT [ARG...]\n";
     return 2;
   }
-  std::ifstream file(argv[1], std::ios::binary);
-  std::stringstream source;
-  source << file.rdbuf();
-  if (!file) {
-    std::cerr << "paxmere-sim: cannot read " << argv[1] << "\n";
+  // Read as the trainer reads its files, so that a directory, a device or
+  // a FIFO given for the script is refused at once rather than read as
+  // empty, for ever or without end.
+  std::string source, error;
+  if (!paxmere::ReadAll(
+          paxmere::PosixOpenFile(argv[1], kMaxScriptBytes, &error), &source,
+          &error)) {
+    std::cerr << "paxmere-sim: " << argv[1] << ": " << error << "\n";
     return 2;
   }
   paxmere::Script script;
-  std::string error;
-  if (!paxmere::ParseScript(source.str(), &script, &error)) {
+  if (!paxmere::ParseScript(source, &script, &error)) {
     std::cerr << error << "\n";
     return 2;
   }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/cp437.h"
+#include "files/file_names.h"
 #include "morse/morse_code.h"
 #include "platform/platform.h"
 #include "runtime/dos_services.h"
@@ -220,9 +221,10 @@ class ArgumentParser {
         return ScreenText() && OptionalMs(&line_->ms, kDefaultLimitMs);
       case Command::Expect:
       case Command::Absent:
+        return ScreenText() && End();
       case Command::File:
       case Command::NoFile:
-        return ScreenText() && End();
+        return ScreenText() && End() && FileName();
       case Command::At:
         return Cell() && ScreenText() && End() && Fits();
       case Command::Attr:
@@ -336,6 +338,29 @@ class ArgumentParser {
     line_->col = static_cast<int>(*col);
     line_->row = static_cast<int>(*row);
     return true;
+  }
+
+  // `file` and `nofile` look only in the current directory and below it:
+  // each part of the path is a name the trainer would take for one of its
+  // files, so that none climbs out.
+  bool FileName() {
+    std::string_view rest = line_->text;
+    bool path = rest.find('/') != std::string_view::npos;
+    if (rest.starts_with('/')) return NotHere("the name begins with \"/\"");
+    for (;;) {
+      size_t slash = rest.find('/');
+      if (const char* fault = FileNameFault(rest.substr(0, slash), "")) {
+        return NotHere((path ? "a part of the name " : "the name ") +
+                       std::string(fault));
+      }
+      if (slash == std::string_view::npos) return true;
+      rest.remove_prefix(slash + 1);
+    }
+  }
+
+  bool NotHere(const std::string& why) {
+    return Fail("\"" + utf8_ +
+                "\" is no file of the current directory: " + why);
   }
 
   bool Fits() {

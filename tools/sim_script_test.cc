@@ -49,6 +49,8 @@ TEST(SimScriptTest, TextIsTheRestOfTheLineOrAQuotedString) {
       {"expect ╔══╗", "\xC9\xCD\xCD\xBB"},
       {"absent Time out", "Time out"},
       {"file TRAIN.CFG", "TRAIN.CFG"},
+      {"file TRAIN.CFG/README", "TRAIN.CFG/README"},  // below the directory
+      {"nofile .TRAIN.CFG.new", ".TRAIN.CFG.new"},
       {"expect tab\there\r", "tab\there"},
   };
   for (const Case& c : cases) {
@@ -170,6 +172,27 @@ TEST(SimScriptTest, FaultsNameTheLine) {
       {"ended 10 x", "line 1: exit code expected (0 to 255)"},
       {"ended 10 256", "line 1: exit code expected (0 to 255)"},
       {"ended 10 1 2", "line 1: unexpected text at the end"},
+      {"file /etc/passwd",
+       "line 1: \"/etc/passwd\" is no file of the current directory: the "
+       "name begins with \"/\""},
+      {"screen\nnofile ../TRAIN.CFG",
+       "line 2: \"../TRAIN.CFG\" is no file of the current directory: a "
+       "part of the name is \".\" or \"..\""},
+      {"file sub/../../TRAIN.CFG",
+       "line 1: \"sub/../../TRAIN.CFG\" is no file of the current "
+       "directory: a part of the name is \".\" or \"..\""},
+      {"file sub//TRAIN.CFG",
+       "line 1: \"sub//TRAIN.CFG\" is no file of the current directory: a "
+       "part of the name is empty"},
+      {"file sub/",
+       "line 1: \"sub/\" is no file of the current directory: a part of the "
+       "name is empty"},
+      {"file ..",
+       "line 1: \"..\" is no file of the current directory: the name is "
+       "\".\" or \"..\""},
+      {"nofile \".\"",
+       "line 1: \".\" is no file of the current directory: the name is "
+       "\".\" or \"..\""},
       {"wait 10\nseed 3",
        "line 2: must come before the first line that "
        "lets time pass"},

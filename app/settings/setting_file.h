@@ -16,10 +16,10 @@
 namespace paxmere {
 
 // Opens base + extension for reading; false when it cannot be opened. A
-// base that names no file of the working directory counts as one that
-// cannot be opened: "." and "..", a base holding "/" or a control
-// character (a NUL would end the name early), and one so long that the
-// 255 characters of a name would cut off part of the extension.
+// base that names no file of the working directory (FileNameFault: "."
+// and "..", one holding "/" or a control character, one so long that the
+// 255 characters of a name would cut off part of the extension) counts
+// as one that cannot be opened.
 // A file of more than maxBytes bytes cannot be opened either.
 bool OpenSettingFile(const ShortString& base, std::string_view extension,
                      size_t maxBytes, TextFile* file);

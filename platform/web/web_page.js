@@ -28,6 +28,8 @@
 
   // --- Files: the working directory lives in IndexedDB. ---
 
+  // Each done(err) is called once the files are in storage, err telling
+  // why they are not.
   let syncing = false, syncAgain = false, afterSync = [];
   function persist(done) {
     if (done) afterSync.push(done);
@@ -46,7 +48,7 @@
       }
       const waiting = afterSync;
       afterSync = [];
-      waiting.forEach(function(f) { f(); });
+      waiting.forEach(function(f) { f(err); });
       showFiles();
     });
   }
@@ -72,6 +74,7 @@
     }
     FS.chdir(kDir);
     persist();
+    upload.disabled = false;
   };
 
   function showFiles() {
@@ -99,13 +102,51 @@
     }
   }
 
-  document.getElementById('upload').addEventListener('change', function(e) {
+  // Why the trainer would not reach a file of that name, by its own rule
+  // (files/file_names.h); "" when it would.
+  function nameFault(name) {
+    const bytes = new TextEncoder().encode(name);
+    const at = Module._paxmere_name_buffer(bytes.length);
+    HEAPU8.set(bytes, at);
+    return UTF8ToString(Module._paxmere_name_fault());
+  }
+  function failureText(err) {
+    if (err instanceof FS.ErrnoError) {
+      return UTF8ToString(Module._paxmere_error_text(err.errno));
+    }
+    return String(err);
+  }
+
+  // What became of each file of an upload is said beside the control,
+  // a line a file; nothing is thrown.
+  const upload = document.getElementById('upload');
+  const uploaded = document.getElementById('uploaded');
+  upload.disabled = true;  // until the stored files are in place
+  function sayUploaded(text) {
+    const line = document.createElement('div');
+    line.textContent = text;
+    uploaded.appendChild(line);
+  }
+  upload.addEventListener('change', function(e) {
+    uploaded.textContent = '';
     for (const file of e.target.files) {
       // The trainer finds files by their DOS names.
       const name = file.name.toUpperCase();
+      const refused = '"' + file.name + '" is not uploaded: ';
+      const fault = nameFault(name);
+      if (fault !== '') {
+        sayUploaded(refused + 'the name ' + fault + '.');
+        continue;
+      }
       file.arrayBuffer().then(function(data) {
         FS.writeFile(kDir + '/' + name, new Uint8Array(data));
-        persist();
+        persist(function(err) {
+          sayUploaded(err ? 'Uploaded ' + name + ' for this visit only: ' +
+                                'the browser did not keep it (' + err + ').'
+                          : 'Uploaded ' + name + '.');
+        });
+      }).catch(function(err) {
+        sayUploaded(refused + failureText(err) + '.');
       });
     }
     e.target.value = '';

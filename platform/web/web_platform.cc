@@ -11,6 +11,7 @@
 
 #include "base/cp437.h"
 #include "base/tick.h"
+#include "files/file_names.h"
 #include "platform/modem_lines.h"
 #include "platform/serial_ports.h"
 #include "platform/system_local_time.h"
@@ -30,6 +31,9 @@ uint32_t TimeOfDaySeed() {
   return static_cast<uint32_t>(emscripten_get_now() * 1000) ^
          static_cast<uint32_t>(EM_ASM_INT({ return Date.now() | 0; }));
 }
+
+// The name the page asks about (paxmere_name_fault).
+std::string pageName;
 
 // The next event the page has queued (see WebKeyboard), or -1.
 int32_t TakePageEvent() {
@@ -316,6 +320,27 @@ EMSCRIPTEN_KEEPALIVE void paxmere_start_sound(int sampleRate, double burstMs) {
 
 EMSCRIPTEN_KEEPALIVE int paxmere_glyph(int code) {
   return static_cast<int>(paxmere::Cp437ToUnicode(static_cast<uint8_t>(code)));
+}
+
+// An upload is stored only under a name the trainer reaches, by its own
+// rule: the page writes the name's UTF-8 bytes into the buffer handed out
+// for them, then asks for the name's fault ("" for none). Through memory
+// rather than a string argument, as Emscripten's ccall takes any call made
+// while the program sleeps for one that put it to sleep.
+EMSCRIPTEN_KEEPALIVE char* paxmere_name_buffer(int bytes) {
+  paxmere::pageName.assign(static_cast<size_t>(std::max(bytes, 0)), '\0');
+  return paxmere::pageName.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* paxmere_name_fault() {
+  const char* fault = paxmere::FileNameFault(paxmere::pageName, "");
+  return fault != nullptr ? fault : "";
+}
+
+// The reason of a failed call of the page's file system, whose error
+// numbers are the C library's.
+EMSCRIPTEN_KEEPALIVE const char* paxmere_error_text(int code) {
+  return std::strerror(code);
 }
 
 }  // extern "C"

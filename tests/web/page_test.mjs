@@ -4,8 +4,10 @@
 // of the simulated machine for the same keys (page_menus.pxs run by
 // paxmere-sim) and the sidetone against its tones, the end through "Back
 // to DOS", the configuration kept in
-// the browser's storage across a reload, the break key, and the extended
-// switch that ?extended, ?classic and the "Extended" box set.
+// the browser's storage across a reload, the break key, the extended
+// switch that ?extended, ?classic and the "Extended" box set, and the
+// files kept inside the working directory: a ?cfg= and uploads whose
+// names would reach beyond it refused with their reasons.
 //   node tests/web/page_test.mjs SITE_DIR PAXMERE_SIM
 import {launch, serve, sleep} from './browser.mjs';
 import {check, checkMarkLength, differences, failed, isTone, kLeftCtrl,
@@ -92,6 +94,39 @@ const configText =
     'new TextDecoder().decode(FS.readFile("/paxmere/TRAIN.CFG"))';
 const sameConfig = (text, want) =>
   text.replace(/\r\n/g, '\n').trimEnd() === want;
+
+// The regular files of the page's file system that are neither in the
+// working directory nor what Emscripten and the first visit put there
+// (the devices, the sample files).
+const kFilesOutside = `(function walk(dir, found) {
+  for (const name of FS.readdir(dir)) {
+    if (name === '.' || name === '..') continue;
+    const path = (dir === '/' ? '' : dir) + '/' + name;
+    if (['/paxmere', '/samples', '/dev', '/proc'].includes(path)) continue;
+    if (FS.isDir(FS.lstat(path).mode)) {
+      walk(path, found);
+    } else {
+      found.push(path);
+    }
+  }
+  return found;
+})('/', [])`;
+
+// Chooses files of those names, each holding text, in the upload control.
+function uploadFiles(names, text) {
+  return `(() => {
+    const chosen = new DataTransfer();
+    for (const name of ${JSON.stringify(names)}) {
+      chosen.items.add(new File([${JSON.stringify(text)}], name));
+    }
+    const input = document.getElementById('upload');
+    input.files = chosen.files;
+    input.dispatchEvent(new Event('change'));
+  })()`;
+}
+const kUploaded =
+    'Array.from(document.getElementById("uploaded").children, ' +
+    '(line) => line.textContent)';
 
 const expected = simulatedRun();
 const expectedExtended = simulatedRun(['--extended']);
@@ -232,6 +267,65 @@ try {
   }
   check(extended.errors.length === 0, 'no errors in the extended page',
         extended.errors.join('\n'));
+
+  // ?cfg= names a settings file of the working directory, as the trainer
+  // takes the names it is handed: one that climbs out of it ends the
+  // program at start-up with the reason on the page, as a bad ?lines
+  // does, before anything is read or written.
+  const climbing = await browser.newPage();
+  await climbing.goto(server.url + '?cfg=../X');
+  const refusedCode = await climbing.until(
+      'Module.paxmereExitCode !== undefined && ' +
+          '{code: Module.paxmereExitCode}',
+      20000, 'the end at start-up');
+  const said = await climbing.eval(
+      'document.getElementById("errors").textContent');
+  check(refusedCode.code === 2 &&
+            said.includes('not \'../X\': the name holds a "/"'),
+        '?cfg=../X ends the program with status 2 and says why',
+        `status ${refusedCode.code}: ${said}`);
+  const outsideCfg = await climbing.eval(kFilesOutside);
+  check(outsideCfg.length === 0, 'nothing is written outside /paxmere',
+        outsideCfg.join('\n'));
+  check(climbing.errors.length === 0, 'no errors in that page',
+        climbing.errors.join('\n'));
+
+  // An upload is stored only under a name of the working directory; the
+  // page says what became of each file beside the control, and throws
+  // nothing.
+  const uploads = await browser.newPage();
+  await uploads.goto(server.url);
+  await uploads.until('!document.getElementById("upload").disabled', 20000,
+                      'the upload control');
+  const uploadCases = [
+    ['../../escape.txt',
+     '"../../escape.txt" is not uploaded: the name holds a "/".'],
+    ['dir/nested.txt',
+     '"dir/nested.txt" is not uploaded: the name holds a "/".'],
+    ['..', '".." is not uploaded: the name is "." or "..".'],
+    ['', '"" is not uploaded: the name is empty.'],
+    ['good.txt', 'Uploaded GOOD.TXT.'],
+  ];
+  await uploads.eval(uploadFiles(uploadCases.map(([name]) => name),
+                                 'CQ CQ\r\n'));
+  const notes = await uploads.until(
+      `${kUploaded}.length === ${uploadCases.length} && ${kUploaded}`, 5000,
+      'a line for each file uploaded');
+  for (const [name, note] of uploadCases) {
+    check(notes.includes(note), `an upload named "${name}": ${note}`,
+          notes.join('\n'));
+  }
+  const outsideUploads = await uploads.eval(kFilesOutside);
+  check(outsideUploads.length === 0,
+        'no upload lands outside /paxmere', outsideUploads.join('\n'));
+  check(uploads.errors.length === 0, 'no upload throws',
+        uploads.errors.join('\n'));
+  await uploads.goto(server.url);
+  await uploads.until(onScreen('Key anything'), 20000, 'the title box');
+  check(await uploads.eval(
+            'FS.analyzePath("/paxmere/GOOD.TXT").exists && new TextDecoder()' +
+            '.decode(FS.readFile("/paxmere/GOOD.TXT")) === "CQ CQ\\r\\n"'),
+        'the good upload is kept in the browser\'s storage');
 } catch (error) {
   check(false, error.message);
 } finally {
