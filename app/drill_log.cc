@@ -70,14 +70,12 @@ std::vector<ShortString> LogFileLines() {
 
 bool WriteLogFile(const ShortString& name) {
   TextFile file;
-  IoResult();  // a failure left over from elsewhere is not this one's
   file.CreateReplacing(name);
   for (const ShortString& line : LogFileLines()) {
     file.WriteText(line);
     file.EndLine();
   }
-  file.Close();
-  return IoResult() == 0;
+  return file.Close();
 }
 
 }  // namespace paxmere

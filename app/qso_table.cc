@@ -22,7 +22,6 @@ void LoadQsoFile() {
   }
   QsoCount = static_cast<int16_t>(count);
   file.Close();
-  IoResult();
 }
 
 }  // namespace paxmere

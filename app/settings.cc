@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "app/file_bounds.h"
@@ -86,8 +87,9 @@ class LineReader {
 
   void Text(ShortString& value) {
     if (!good_ || file_->AtEnd()) return Fail();
-    ShortString line = file_->ReadLine(ShortString::kCapacity);
-    if (IoResult() != 0) return Fail();
+    bool whole = false;
+    ShortString line = file_->ReadLine(ShortString::kCapacity, &whole);
+    if (!whole) return Fail();
     value = line;
   }
   void Integer(int16_t& value) { Number(value, INT16_MIN, INT16_MAX); }
@@ -107,11 +109,11 @@ class LineReader {
   // line is dropped. Outside low..high counts as unreadable.
   void Number(int16_t& value, int low, int high) {
     if (!good_ || file_->AtEnd()) return Fail();
-    int16_t number = file_->ReadInteger();
-    if (IoResult() != 0 || number < low || number > high) return Fail();
+    std::optional<int16_t> number = file_->ReadInteger();
+    if (!number || *number < low || *number > high) return Fail();
+    // The number stands even when reading the rest of its line fails.
     file_->ReadLine(ShortString::kCapacity);
-    IoResult();  // a last line without its line end is still whole
-    value = number;
+    value = *number;
   }
 
   TextFile* file_;
@@ -209,11 +211,8 @@ void ApplyExtras(const Extras& extras) {
 
 void LoadSettings(bool defaultsOnly) {
   TextFile file;
-  bool opened = false;
-  if (!defaultsOnly) {
-    file.OpenRead(configFileName, kMaxConfigurationBytes);
-    opened = IoResult() == 0;
-  }
+  bool opened =
+      !defaultsOnly && file.OpenRead(configFileName, kMaxConfigurationBytes);
   LineReader reader(opened ? &file : nullptr);
   ShortString header;
   for (int i = 0; i < 3; ++i) reader.Text(header);
@@ -221,10 +220,7 @@ void LoadSettings(bool defaultsOnly) {
   Extras extras;
   VisitValues(loaded, extras, reader);
   HoldToEditorRanges(loaded);
-  if (opened) {
-    file.Close();
-    IoResult();
-  }
+  if (opened) file.Close();
 
   // Without a file to read, the colour choice stays as it is.
   loaded.useColours = opened
@@ -238,7 +234,6 @@ void LoadSettings(bool defaultsOnly) {
 
 bool SaveSettings(std::string* reason) {
   TextFile file;
-  IoResult();  // a failure left over from elsewhere is not this one's
   file.CreateReplacing(configFileName);
   for (const char* line : kHeaderLines) {
     file.WriteText(line);
@@ -249,8 +244,7 @@ bool SaveSettings(std::string* reason) {
                 language};
   LineWriter writer(file);
   VisitValues(saved, extras, writer);
-  file.Close();
-  if (IoResult() == 0) return true;
+  if (file.Close()) return true;
   if (reason) *reason = file.error();
   return false;
 }

@@ -16,7 +16,6 @@ void ResetScreenModules() {
   SetColourScheme(true);
   TextAttribute = 0x07;
   SetTextWindow(1, 1, kScreenColumns, kScreenRows);
-  IoResult();
 }
 
 uint8_t CharAt(int col, int row) {

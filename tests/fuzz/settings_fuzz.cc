@@ -54,7 +54,6 @@ void OpenNamedFiles(AskedFiles& files) {
     files.asked.clear();
     TextFile file;
     if (OpenSettingFile(n.base, n.extension, SIZE_MAX, &file)) file.Close();
-    IoResult();
     for (const std::string& name : files.asked) {
       FuzzCheck(InWorkingDirectory(name, n.extension),
                 "a name from the file reaches only the working directory");
