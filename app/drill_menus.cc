@@ -62,7 +62,7 @@ void EditSetting(MessageId title, ValueRange range, ScreenPoint point,
 struct Bound {
   constexpr Bound(int fixed) : fixed(static_cast<int16_t>(fixed)) {}
   constexpr Bound(int16_t Settings::*setting) : setting(setting) {}
-  int16_t Value() const {
+  int16_t Value(const Settings& settings) const {
     return setting != nullptr ? settings.*setting : fixed;
   }
 
@@ -85,8 +85,8 @@ struct DrillItem {
   char key;
   MessageId label;
   NumberEdit number = {};
-  ShortString (*shown)() = nullptr;
-  void (*act)(ScreenPoint point) = nullptr;
+  ShortString (*shown)(const Settings& settings) = nullptr;
+  void (*act)(Settings& settings, ScreenPoint point) = nullptr;
 
   bool EndsMenu() const { return number.value == nullptr && act == nullptr; }
 };
@@ -96,7 +96,7 @@ using DrillItems = std::span<const DrillItem>;
 // The item list of items, values right-aligned in width columns. Ten
 // items of the World menu's width already pass a ShortString's 255
 // characters, so the list is held whole.
-std::string ItemList(DrillItems items, int width) {
+std::string ItemList(const Settings& settings, DrillItems items, int width) {
   std::string list;
   for (const DrillItem& item : items) {
     ShortString entry;
@@ -104,7 +104,8 @@ std::string ItemList(DrillItems items, int width) {
       entry = ValueItem(item.key, Message(item.label),
                         IntToText(settings.*item.number.value), width);
     } else if (item.shown != nullptr) {
-      entry = ValueItem(item.key, Message(item.label), item.shown(), width);
+      entry =
+          ValueItem(item.key, Message(item.label), item.shown(settings), width);
     } else {
       entry = MenuItem(item.key, Message(item.label));
     }
@@ -120,26 +121,27 @@ const DrillItem* Find(DrillItems items, char key) {
   return nullptr;
 }
 
-void Choose(const DrillItem& item, ScreenPoint point) {
+void Choose(Settings& settings, const DrillItem& item, ScreenPoint point) {
   if (item.number.value != nullptr) {
     const NumberEdit& n = item.number;
-    EditSetting(item.label, n.min.Value(), n.max.Value(), point,
+    EditSetting(item.label, n.min.Value(settings), n.max.Value(settings), point,
                 &(settings.*n.value));
   } else if (item.act != nullptr) {
-    item.act(point);
+    item.act(settings, point);
   }
 }
 
 // One choice in the menu of items: acts on the chosen item while the menu
 // is open. Returns the key when the choice ends the menu ('I' included),
 // otherwise 0.
-char VisitDrillMenu(DrillItems items, int width, const MenuPlace& place,
-                    int16_t* highlight) {
-  char key = VisitSettingsMenu(ItemList(items, width), place, highlight,
-                               [items](char key, ScreenPoint point) {
-                                 const DrillItem* item = Find(items, key);
-                                 if (item != nullptr) Choose(*item, point);
-                               });
+char VisitDrillMenu(Settings& settings, DrillItems items, int width,
+                    const MenuPlace& place, int16_t* highlight) {
+  char key =
+      VisitSettingsMenu(ItemList(settings, items, width), place, highlight,
+                        [&settings, items](char key, ScreenPoint point) {
+                          const DrillItem* item = Find(items, key);
+                          if (item != nullptr) Choose(settings, *item, point);
+                        });
   const DrillItem* item = Find(items, key);
   bool ends = key == 'I' || (item != nullptr && item->EndsMenu());
   return ends ? key : 0;
@@ -149,11 +151,11 @@ using S = Settings;
 
 // --- Setup menu. ---
 
-ShortString QsoFileShown() {
+ShortString QsoFileShown(const Settings& settings) {
   return settings.qsoFile.empty() ? ShortString("?") : settings.qsoFile;
 }
 
-void SelectQsoFile(ScreenPoint point) {
+void SelectQsoFile(Settings& settings, ScreenPoint point) {
   char exitChar;
   SelectFile(Message(msgSelectFile), Message(msgFileKeysHelp), "QSO", point,
              &settings.qsoFile, &exitChar);
@@ -170,8 +172,16 @@ constexpr DrillItem kSetupItems[] = {
 };
 // The items that follow once a run has left a log, and those without one.
 constexpr DrillItem kLogItems[] = {
-    {'6', msgExploreLog, {}, nullptr, [](ScreenPoint) { ExploreLog(); }},
-    {'7', msgSaveLogFile, {}, nullptr, [](ScreenPoint) { SaveLogFile(); }},
+    {'6',
+     msgExploreLog,
+     {},
+     nullptr,
+     [](Settings&, ScreenPoint) { ExploreLog(); }},
+    {'7',
+     msgSaveLogFile,
+     {},
+     nullptr,
+     [](Settings&, ScreenPoint) { SaveLogFile(); }},
     {'8', msgMainMenuItem},
 };
 constexpr DrillItem kNoLogItems[] = {
@@ -179,20 +189,24 @@ constexpr DrillItem kNoLogItems[] = {
 };
 // Last, after the way out, so that every older item keeps its key.
 constexpr DrillItem kHistoryItem = {
-    kHistoryKey, msgHistory, {}, HistoryShown, [](ScreenPoint) {
-      ToggleHistory();
-    }};
+    kHistoryKey,
+    msgHistory,
+    {},
+    HistoryShown,
+    [](Settings& settings, ScreenPoint) { ToggleHistory(settings); }};
 // After it the detailed log's switch, L for the log in every language.
 constexpr DrillItem kDetailedLogItem = {
     'L',
     msgDetailedLog,
     {},
-    []() -> ShortString {
+    [](const Settings& settings) -> ShortString {
       return Message(settings.detailedLog ? msgEnabled : msgDisabled);
     },
-    [](ScreenPoint) { settings.detailedLog = !settings.detailedLog; }};
+    [](Settings& settings, ScreenPoint) {
+      settings.detailedLog = !settings.detailedLog;
+    }};
 
-std::vector<DrillItem> SetupItems() {
+std::vector<DrillItem> SetupItems(const Settings& settings) {
   std::vector<DrillItem> items(std::begin(kSetupItems), std::end(kSetupItems));
   DrillItems tail = drillLog.empty() ? DrillItems(kNoLogItems) : kLogItems;
   items.insert(items.end(), tail.begin(), tail.end());
@@ -220,8 +234,16 @@ constexpr DrillItem kWorldItems[] = {
      msgDelayBetweenCalls,
      {&S::callDelay, kCallDelayRange.min, kCallDelayRange.max}},
     {'6', msgPatience, {&S::patience, kPatienceRange.min, kPatienceRange.max}},
-    {'7', msgCategory1, {}, nullptr, [](ScreenPoint p) { CategoryMenu(1, p); }},
-    {'8', msgCategory2, {}, nullptr, [](ScreenPoint p) { CategoryMenu(2, p); }},
+    {'7',
+     msgCategory1,
+     {},
+     nullptr,
+     [](Settings& s, ScreenPoint p) { CategoryMenu(s, 1, p); }},
+    {'8',
+     msgCategory2,
+     {},
+     nullptr,
+     [](Settings& s, ScreenPoint p) { CategoryMenu(s, 2, p); }},
     {'9',
      msgCategory1HighestSpeed,
      {&S::category1HighestSpeed, &S::lowestSpeed, &S::highestSpeed}},
@@ -243,7 +265,7 @@ constexpr DrillItem kWorldItems[] = {
 };
 constexpr int kClassicWorldItems = 9;
 
-DrillItems WorldItems() {
+DrillItems WorldItems(const Settings& settings) {
   DrillItems all(kWorldItems);
   return settings.extended ? all : all.first(kClassicWorldItems);
 }
@@ -289,49 +311,49 @@ bool PercentagesComplete(const int16_t* mix) {
 
 }  // namespace
 
-SetupChoice SkillDrillMenu() {
+SetupChoice SkillDrillMenu(Settings& settings) {
   MenuPlace place;
   place.col = 7;
   place.row = 5;
   place.anchorKind = AnchorKind::TopRight;
   int16_t item = 1;
   for (;;) {
-    std::vector<DrillItem> items = SetupItems();
-    char key = VisitDrillMenu(items, kSetupItemWidth, place, &item);
+    std::vector<DrillItem> items = SetupItems(settings);
+    char key = VisitDrillMenu(settings, items, kSetupItemWidth, place, &item);
     if (key == '1') return SetupChoice::Begin;
     if (key != 0) return SetupChoice::Leave;
   }
 }
 
-void DrillPaddleMenu(ScreenPoint point) {
+void DrillPaddleMenu(Settings& settings, ScreenPoint point) {
   MenuPlace place = SubmenuPlace(point, msgPaddle, AnchorKind::BottomLeft);
   int16_t item = 1;
   char key;
   do {
-    std::string items = PaddleSettingItems('1').str();
+    std::string items = PaddleSettingItems(settings, '1').str();
     if (settings.extended) items += KeyerModeItem('7').view();
     key = VisitSettingsMenu(
-        items, place, &item,
-        [](char key, ScreenPoint editorPoint) {
-          ChangePaddleSetting(key - '1', editorPoint);
-          ApplyPaddleSettings();
+        items, place, &item, [&settings](char key, ScreenPoint editorPoint) {
+          ChangePaddleSetting(settings, key - '1', editorPoint);
+          ApplyPaddleSettings(settings);
         });
   } while (key != 'I');
 }
 
-void WorldParametersMenu(ScreenPoint point) {
+void WorldParametersMenu(Settings& settings, ScreenPoint point) {
   MenuPlace place =
       SubmenuPlace(point, msgWorldParameters, AnchorKind::BottomLeft);
-  DrillItems items = WorldItems();
+  DrillItems items = WorldItems(settings);
   // Opened from a taller setup menu, the band's items would pass the
   // screen's end; the classic menu always ends above it.
   KeepOnScreen(&place, static_cast<int>(items.size()));
   int16_t item = 1;
-  while (VisitDrillMenu(items, kWorldItemWidth, place, &item) != 'I') {
+  while (VisitDrillMenu(settings, items, kWorldItemWidth, place, &item) !=
+         'I') {
   }
 }
 
-void CategoryMenu(int category, ScreenPoint point) {
+void CategoryMenu(Settings& settings, int category, ScreenPoint point) {
   int16_t* mix = settings.fistMix[category == 2 ? 1 : 0];
   MenuPlace place = SubmenuPlace(
       point, category == 2 ? msgCategory2 : msgCategory1, AnchorKind::TopLeft);
@@ -370,7 +392,7 @@ void SaveLogFile() {
   ++logFileNumber;
 }
 
-PauseChoice QrxMenu() {
+PauseChoice QrxMenu(Settings& settings) {
   MenuPlace place;
   place.col = 10;
   place.row = 5;
@@ -379,7 +401,7 @@ PauseChoice QrxMenu() {
   int16_t item = 1;
   for (;;) {
     // No item shows a value, so no width is needed.
-    char key = VisitDrillMenu(kQrxItems, 0, place, &item);
+    char key = VisitDrillMenu(settings, kQrxItems, 0, place, &item);
     if (key == '1') return PauseChoice::Continue;
     if (key != 0) return PauseChoice::Abort;
   }

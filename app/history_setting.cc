@@ -6,14 +6,15 @@
 
 namespace paxmere {
 
-ShortString HistoryShown() {
+ShortString HistoryShown(const Settings& settings) {
   return Message(settings.history ? msgEnabled : msgDisabled);
 }
 
-ShortString HistoryItem(int width) {
-  return ValueItem(kHistoryKey, Message(msgHistory), HistoryShown(), width);
+ShortString HistoryItem(const Settings& settings, int width) {
+  return ValueItem(kHistoryKey, Message(msgHistory), HistoryShown(settings),
+                   width);
 }
 
-void ToggleHistory() { settings.history = !settings.history; }
+void ToggleHistory(Settings& settings) { settings.history = !settings.history; }
 
 }  // namespace paxmere

@@ -10,14 +10,16 @@
 
 namespace paxmere {
 
+struct Settings;
+
 // A letter, so that the items before it keep their digits.
 inline constexpr char kHistoryKey = 'H';
 
 // "History" with "Enabled" or "Disabled" ending in column width, and "/".
-ShortString HistoryItem(int width);
+ShortString HistoryItem(const Settings& settings, int width);
 // What the item shows: "Enabled" or "Disabled".
-ShortString HistoryShown();
-void ToggleHistory();
+ShortString HistoryShown(const Settings& settings);
+void ToggleHistory(Settings& settings);
 
 }  // namespace paxmere
 

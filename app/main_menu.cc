@@ -8,6 +8,7 @@
 #include "app/reading_practice.h"
 #include "app/settings.h"
 #include "app/skill_drill.h"
+#include "app/trainer.h"
 #include "dialogs/framed_window.h"
 #include "morse/morse_code.h"
 #include "morse/sender.h"
@@ -48,16 +49,16 @@ const char* LanguageItem(uint8_t code) {
   }
 }
 
-void SetDefaultValues() {
-  LoadSettings(true);
-  ApplyPaddleSettings();
+void SetDefaultValues(Trainer& trainer) {
+  LoadSettings(trainer.settings, trainer.configFileName, true);
+  ApplyPaddleSettings(trainer.settings);
   UsePromptVoice();
   SendText("R", true);
   CloseMenu(&mainMenu);
   ShowStatusLine();
 }
 
-void SwitchColours() {
+void SwitchColours(Settings& settings) {
   if (monoDisplay) return;
   settings.useColours = !settings.useColours;
   SetColourScheme(settings.useColours);
@@ -71,25 +72,25 @@ void SwitchLanguage() {
   ShowStatusLine();
 }
 
-void ActOn(char key) {
+void ActOn(Trainer& trainer, char key) {
   switch (key) {
     case '1':
       CloseMenu(&mainMenu);
-      SkillDrill();
+      SkillDrill(trainer.settings);
       break;
     case '2':
       CloseMenu(&mainMenu);
-      KeyingPractice();
+      KeyingPractice(trainer.settings);
       break;
     case '3':
       CloseMenu(&mainMenu);
-      ReadingPractice();
+      ReadingPractice(trainer.settings);
       break;
     case '4':
-      SetDefaultValues();
+      SetDefaultValues(trainer);
       break;
     case '5':
-      SwitchColours();
+      SwitchColours(trainer.settings);
       break;
     case '6':
       SwitchLanguage();
@@ -99,7 +100,7 @@ void ActOn(char key) {
       break;
     case '8':
       // Only offered while the history switch is on.
-      if (InEffect().history) {
+      if (InEffect(trainer.settings).history) {
         CloseMenu(&mainMenu);
         HistoryChartScreen();
       }
@@ -130,7 +131,7 @@ void ShowStatusLine() {
           Colour(ColourRole::StatusBar));
 }
 
-void BuildMainMenu() {
+void BuildMainMenu(const Settings& settings) {
   bool offerMono = monoDisplay || settings.useColours;
   ShortString items = MenuItem('1', Message(msgSkillDrill));
   items += MenuItem('2', Message(msgKeyingPractice));
@@ -141,18 +142,20 @@ void BuildMainMenu() {
   items += MenuItem('7', Message(msgBackToDos));
   // After the way out, and only while the history is kept, so that the
   // menu without it is the classic one.
-  if (InEffect().history) items += MenuItem('8', Message(msgHistoryChart));
+  if (InEffect(settings).history) {
+    items += MenuItem('8', Message(msgHistoryChart));
+  }
   mainMenu.itemList = items.str();
   mainMenu.window.frameKind = frameDouble;
   mainMenu.window.title = Message(msgMainMenuTitle);
   BuildMenu(&mainMenu, 5, 5);
 }
 
-void RunMainMenu() {
+void RunMainMenu(Trainer& trainer) {
   while (!quitRequested) {
-    if (!mainMenu.window.isOpen) BuildMainMenu();
+    if (!mainMenu.window.isOpen) BuildMainMenu(trainer.settings);
     mainMenu.current = mainMenu.previous = mainMenuItem;
-    ActOn(RunMenu(&mainMenu));
+    ActOn(trainer, RunMenu(&mainMenu));
     mainMenuItem = mainMenu.current;
   }
 }

@@ -12,6 +12,9 @@
 
 namespace paxmere {
 
+struct Settings;
+struct Trainer;
+
 // The product line: the title box's first line and the backdrop's title.
 inline constexpr const char* kProductLine = "Paxmere 1.4b";
 
@@ -26,10 +29,12 @@ extern bool quitRequested;
 void ShowTitleBox();
 // The backdrop, the product line on row 1 and the menu keys on row 25.
 void ShowStatusLine();
-// Fills mainMenu for the current language and colours and opens it.
-void BuildMainMenu();
-// Runs the main menu until quitRequested; the menu stays on the screen.
-void RunMainMenu();
+// Fills mainMenu for the current language and colours and the history
+// switch of settings, and opens it.
+void BuildMainMenu(const Settings& settings);
+// Runs the main menu on trainer until quitRequested; the menu stays on the
+// screen.
+void RunMainMenu(Trainer& trainer);
 
 }  // namespace paxmere
 

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "app/settings.h"
 #include "app/sim_machine_testutil.h"
 #include "keyer/keyer.h"
 #include "screen/messages.h"
@@ -34,11 +35,14 @@ TEST(PaddleSettingsTest, KeyerModeItemShowsTheModeInEachLanguage) {
   }
 }
 
+// The settings keep the mode's number, for the configuration file.
 TEST(PaddleSettingsTest, ChoosingTheModeGoesOnToTheNextAndRoundAgain) {
   SimMachine machine;
+  Settings settings;
   for (int step = 1; step <= kKeyerModes; ++step) {
-    ChangePaddleSetting(kKeyerModeSetting, ScreenPoint{});
+    ChangePaddleSetting(settings, kKeyerModeSetting, ScreenPoint{});
     EXPECT_EQ(KeyerModeSetting(), KeyerModeFromNumber(step % kKeyerModes));
+    EXPECT_EQ(settings.keyerMode, step % kKeyerModes);
   }
 }
 

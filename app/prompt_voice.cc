@@ -9,7 +9,7 @@ int16_t promptSpeed = 150;
 int16_t promptPitch = 850;
 int16_t promptStyle = 0;
 
-void SetPromptVoice() {
+void SetPromptVoice(const Settings& settings) {
   int sum = settings.lowestSpeed + settings.highestSpeed;
   promptSpeed = static_cast<int16_t>(sum / 2);
   promptPitch = 850;

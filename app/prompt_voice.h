@@ -10,13 +10,15 @@
 
 namespace paxmere {
 
+struct Settings;
+
 extern int16_t promptSpeed;
 extern int16_t promptPitch;
 extern int16_t promptStyle;  // a FistStyle: 0, Electronic
 
 // Computes the voice from settings: the mean of the lowest and highest
 // station speeds, 850 Hz, Electronic.
-void SetPromptVoice();
+void SetPromptVoice(const Settings& settings);
 // Makes the prompt voice the sender's.
 void UsePromptVoice();
 

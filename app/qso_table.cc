@@ -10,9 +10,9 @@ namespace paxmere {
 CallSign QsoTable[kQsoEntries];
 int16_t QsoCount = 0;
 
-void LoadQsoFile() {
+void LoadQsoFile(const ShortString& qsoFile) {
   TextFile file;
-  if (!OpenSettingFile(settings.qsoFile, ".QSO", kMaxQsoListBytes, &file)) {
+  if (!OpenSettingFile(qsoFile, ".QSO", kMaxQsoListBytes, &file)) {
     QsoCount = 0;
     return;
   }

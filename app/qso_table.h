@@ -21,9 +21,10 @@ extern CallSign QsoTable[kQsoEntries];
 extern int16_t QsoCount;
 
 // Reads the first 15 characters of each of the first 20 lines of the QSO
-// file. QsoCount is 0 when the file cannot be read or holds no line, or
-// when qsoFile is no plain base name (a path, a control character).
-void LoadQsoFile();
+// file qsoFile + ".QSO". QsoCount is 0 when the file cannot be read or
+// holds no line, or when qsoFile is no plain base name (a path, a control
+// character).
+void LoadQsoFile(const ShortString& qsoFile);
 
 }  // namespace paxmere
 

@@ -16,7 +16,6 @@ namespace {
 
 class QsoTableTest : public ::testing::Test {
  protected:
-  void SetUp() override { settings.qsoFile = "CALLS"; }
   void Put(const std::string& name, const std::string& contents) {
     machine_.files().Put(name, contents);
   }
@@ -28,7 +27,7 @@ TEST_F(QsoTableTest, ReadsTheFirst20LinesCutTo15Characters) {
   std::string text = "qz1ab\r\nABCDEFGHIJKLMNOPQRST\r\n\r\n";
   for (int i = 4; i <= 25; ++i) text += "C" + std::to_string(i) + "\r\n";
   Put("CALLS.QSO", text);
-  LoadQsoFile();
+  LoadQsoFile("CALLS");
   ASSERT_EQ(QsoCount, 20);
   EXPECT_EQ(QsoTable[0].str(), "qz1ab");  // upper case only when used
   EXPECT_EQ(QsoTable[1].str(), "ABCDEFGHIJKLMNO");
@@ -38,21 +37,19 @@ TEST_F(QsoTableTest, ReadsTheFirst20LinesCutTo15Characters) {
 
 TEST_F(QsoTableTest, LastLineWithoutLineEndAndNameInAnyCase) {
   Put("calls.qso", "W1AW\nDL1ABC");
-  LoadQsoFile();
+  LoadQsoFile("CALLS");
   ASSERT_EQ(QsoCount, 2);
   EXPECT_EQ(QsoTable[1].str(), "DL1ABC");
 }
 
 TEST_F(QsoTableTest, MissingOrEmptyFileLoadsNothing) {
   Put("CALLS.QSO", "W1AW\r\n");
-  LoadQsoFile();
+  LoadQsoFile("CALLS");
   EXPECT_EQ(QsoCount, 1);
-  settings.qsoFile = "NONE";
-  LoadQsoFile();
+  LoadQsoFile("NONE");
   EXPECT_EQ(QsoCount, 0);
   Put("EMPTY.QSO", "");
-  settings.qsoFile = "EMPTY";
-  LoadQsoFile();
+  LoadQsoFile("EMPTY");
   EXPECT_EQ(QsoCount, 0);
 }
 
@@ -60,10 +57,10 @@ TEST_F(QsoTableTest, AFileBeyondItsBoundLoadsNothing) {
   std::string text = "W1AW\r\n";
   text.resize(kMaxQsoListBytes, '\n');
   Put("CALLS.QSO", text);
-  LoadQsoFile();
+  LoadQsoFile("CALLS");
   EXPECT_EQ(QsoCount, 20);
   Put("CALLS.QSO", text + '\n');
-  LoadQsoFile();
+  LoadQsoFile("CALLS");
   EXPECT_EQ(QsoCount, 0);
 }
 
@@ -74,8 +71,7 @@ TEST_F(QsoTableTest, ANameWithAPathLoadsNothing) {
   machine_.sim().UseFiles(&files);
   std::filesystem::create_directory("sub");
   InScratchDir::Put("sub/CALLS.QSO", "W1AW\r\n");
-  settings.qsoFile = "sub/CALLS";
-  LoadQsoFile();
+  LoadQsoFile("sub/CALLS");
   EXPECT_EQ(QsoCount, 0);
   machine_.sim().UseFiles(nullptr);
 }

@@ -25,7 +25,7 @@ ShortString ValueItem(char key, MessageId label, const ShortString& value) {
   return ValueItem(key, Message(label), value, kItemWidth);
 }
 
-ShortString ReadingMenuItems(bool paused) {
+ShortString ReadingMenuItems(const Settings& settings, bool paused) {
   ShortString items = Item('1', paused ? msgContinue : msgBegin);
   items += ValueItem('2', msgSpeed, IntToText(settings.readingSpeed));
   items += ValueItem('3', msgPitch, IntToText(settings.readingPitch));
@@ -41,18 +41,19 @@ ShortString ReadingMenuItems(bool paused) {
   // After the way out, so that every older item keeps its key.
   items += ValueItem('7', msgEffectiveSpeed,
                      IntToText(settings.readingEffectiveSpeed));
-  items += HistoryItem(kItemWidth);
+  items += HistoryItem(settings, kItemWidth);
   return items;
 }
 
-void SelectTextFile(ScreenPoint point) {
+void SelectTextFile(Settings& settings, ScreenPoint point) {
   char exitChar;
   SelectFile(Message(msgSelectFile) + " (.TXT)", Message(msgFileKeysHelp),
              "TXT", point, &settings.readingFile, &exitChar);
 }
 
 // The choices that change a setting; the others leave the menu.
-void ChangeReadingSetting(char key, bool paused, ScreenPoint point) {
+void ChangeReadingSetting(Settings& settings, char key, bool paused,
+                          ScreenPoint point) {
   char exitChar;
   switch (key) {
     case '2':
@@ -65,7 +66,7 @@ void ChangeReadingSetting(char key, bool paused, ScreenPoint point) {
                  &settings.readingPitch, &exitChar);
       break;
     case '4':
-      if (!paused) SelectTextFile(point);
+      if (!paused) SelectTextFile(settings, point);
       break;
     case '5':
       // The same title in every language.
@@ -73,7 +74,7 @@ void ChangeReadingSetting(char key, bool paused, ScreenPoint point) {
                  &settings.readingMinutes, &exitChar);
       break;
     case kHistoryKey:
-      if (!paused) ToggleHistory();
+      if (!paused) ToggleHistory(settings);
       break;
     case '7':
       if (!paused) {
@@ -91,19 +92,21 @@ bool Leaves(char key, bool paused) {
 
 }  // namespace
 
-char ReadingMenu(bool paused) {
+char ReadingMenu(Settings& settings, bool paused) {
   MenuPlace place;
   place.col = 7;
   place.row = 7;
   place.anchorKind = AnchorKind::BottomRight;
   int16_t item = 1;
   for (;;) {
-    char key = VisitSettingsMenu(ReadingMenuItems(paused).view(), place, &item,
-                                 [paused](char key, ScreenPoint point) {
-                                   ChangeReadingSetting(key, paused, point);
-                                 });
+    char key = VisitSettingsMenu(
+        ReadingMenuItems(settings, paused).view(), place, &item,
+        [&settings, paused](char key, ScreenPoint point) {
+          ChangeReadingSetting(settings, key, paused, point);
+        });
     SetSenderStyle(settings.readingSpeed, settings.readingPitch,
-                   FistStyle::Electronic, InEffect().readingEffectiveSpeed);
+                   FistStyle::Electronic,
+                   InEffect(settings).readingEffectiveSpeed);
     if (key == '1') return 'K';
     if (Leaves(key, paused)) return 'I';
   }

@@ -15,9 +15,6 @@
 
 namespace paxmere {
 
-Settings settings;
-ShortString configFileName;
-
 namespace {
 
 // Lines 1 to 3 of the file. The reader skips whatever they hold.
@@ -195,21 +192,22 @@ void HoldToEditorRanges(Settings& s) {
   Clamp(s.pitchSpread, kPitchSpreadRange);
 }
 
-void ApplyKeyerMode() {
-  SetKeyerMode(KeyerModeFromNumber(InEffect().keyerMode));
+void ApplyKeyerMode(const Settings& settings) {
+  SetKeyerMode(KeyerModeFromNumber(InEffect(settings).keyerMode));
 }
 
 // Brings the keyer and the catalogue into line with what was read.
-void ApplyExtras(const Extras& extras) {
+void ApplyExtras(const Settings& settings, const Extras& extras) {
   if (extras.inverted != KeyerInverted()) ToggleInverted();
   if (extras.memory != KeyerMemory()) ToggleMemory();
-  ApplyKeyerMode();
+  ApplyKeyerMode(settings);
   SelectLanguage(static_cast<uint8_t>(extras.language));
 }
 
 }  // namespace
 
-void LoadSettings(bool defaultsOnly) {
+void LoadSettings(Settings& settings, const ShortString& configFileName,
+                  bool defaultsOnly) {
   TextFile file;
   bool opened =
       !defaultsOnly && file.OpenRead(configFileName, kMaxConfigurationBytes);
@@ -229,10 +227,11 @@ void LoadSettings(bool defaultsOnly) {
   // Default values are the trainer's own, not a change of trainer.
   if (defaultsOnly) loaded.extended = settings.extended;
   settings = loaded;
-  ApplyExtras(extras);
+  ApplyExtras(settings, extras);
 }
 
-bool SaveSettings(std::string* reason) {
+bool SaveSettings(const Settings& settings, const ShortString& configFileName,
+                  std::string* reason) {
   TextFile file;
   file.CreateReplacing(configFileName);
   for (const char* line : kHeaderLines) {
@@ -249,7 +248,7 @@ bool SaveSettings(std::string* reason) {
   return false;
 }
 
-Settings InEffect() {
+Settings InEffect(const Settings& settings) {
   Settings s = settings;
   if (s.extended) return s;
   const Settings off;
@@ -267,9 +266,9 @@ Settings InEffect() {
   return s;
 }
 
-void SetExtended(bool on) {
+void SetExtended(Settings& settings, bool on) {
   settings.extended = on;
-  ApplyKeyerMode();
+  ApplyKeyerMode(settings);
 }
 
 int16_t PlayingSeconds(int16_t minutes) {

@@ -15,9 +15,7 @@ namespace {
 // The trainer's own modules, over everything below them.
 void ResetAppModules() {
   ResetMorseModules();
-  settings = Settings();
-  configFileName = ShortString();
-  SetPromptVoice();
+  SetPromptVoice(Settings());
   mainMenu = Menu();
   mainMenuItem = 1;
   quitRequested = false;

@@ -27,9 +27,6 @@ namespace {
 
 constexpr int kTries = 3;
 
-// Set by QRT, by Abort in the pause menu and by the run clock's end.
-bool runEnded = false;
-
 // The seeds a detailed log draws for itself: short enough to type.
 constexpr int kDrawnSeeds = 1000000;
 
@@ -50,30 +47,8 @@ double TicksToSeconds(uint32_t ticks) {
   return ticks * double{kTickMicroseconds} / 1000000.0;
 }
 
-// The stations are heard on the band of the settings while they call and
-// answer; the pause menu and the boxes between calls are heard clean.
-void BandOn() { Host().SetBandConditions(DrillBand()); }
+// The pause menu and the boxes between calls are heard clean.
 void BandOff() { Host().SetBandConditions({}); }
-
-// Now and then another station calls over the one the user works.
-void MaybeInterfere(const Station& station) {
-  QrmSignal signal;
-  const CallSign& other = QsoTable[RandomBelow(QsoCount)];
-  if (DrawQrm(InEffect().qrm, static_cast<uint16_t>(station.pitch),
-              ShortString(other.view()), station.speed, &signal)) {
-    Host().StartQrm(signal);
-  }
-}
-
-void Pause() {
-  BandOff();
-  ShowDrillStatistics();
-  ClockHold hold;
-  LeaveDrillWindow();
-  if (QrxMenu() == PauseChoice::Abort) runEnded = true;
-  ReturnToDrillWindow();
-  WaitMs(1000);
-}
 
 // The Q codes: a copy that is one asks something of the station or the
 // drill and is no go at the call.
@@ -82,39 +57,89 @@ bool IsCommand(const ShortString& copy) {
          copy == "<wait>" || copy == "QRT";
 }
 
+// One visit of the drill, from its setup menu until the user leaves it,
+// with the pieces of the trainer that its runs read and fill.
+class Drill {
+ public:
+  explicit Drill(Settings& settings) : settings_(settings) {}
+
+  void Visit();
+
+ private:
+  // The stations are heard on the band of the settings while they call
+  // and answer.
+  void BandOn() { Host().SetBandConditions(DrillBand(settings_)); }
+  void MaybeInterfere(const Station& station);
+  void Pause();
+  void ObeyCommand(const ShortString& copy, Station* station);
+  ShortString Try(const Station& station, uint32_t* answerTicks);
+  void AcknowledgeLostCall();
+  void CountSuccess(double seconds, const Station& station);
+  void WorkCall();
+  std::optional<uint32_t> RunSeed();
+  void StartRun();
+  void EndRun();
+  void Run();
+  bool ReadyToRun();
+
+  Settings& settings_;
+  // Set by QRT, by Abort in the pause menu and by the run clock's end.
+  bool runEnded_ = false;
+};
+
+// Now and then another station calls over the one the user works.
+void Drill::MaybeInterfere(const Station& station) {
+  QrmSignal signal;
+  const CallSign& other = QsoTable[RandomBelow(QsoCount)];
+  if (DrawQrm(InEffect(settings_).qrm, static_cast<uint16_t>(station.pitch),
+              ShortString(other.view()), station.speed, &signal)) {
+    Host().StartQrm(signal);
+  }
+}
+
+void Drill::Pause() {
+  BandOff();
+  ShowDrillStatistics();
+  ClockHold hold;
+  LeaveDrillWindow();
+  if (QrxMenu(settings_) == PauseChoice::Abort) runEnded_ = true;
+  ReturnToDrillWindow();
+  WaitMs(1000);
+}
+
 // What a copy that is not the call asks of the station.
-void ObeyCommand(const ShortString& copy, Station* station) {
+void Drill::ObeyCommand(const ShortString& copy, Station* station) {
   if (copy == "QRS") {
     SendSlower(station);
-    UseStationVoice(*station);
+    UseStationVoice(settings_, *station);
   } else if (copy == "QRQ") {
     SendFaster(station);
-    UseStationVoice(*station);
+    UseStationVoice(settings_, *station);
   } else if (copy == "QSD") {
     SendBetter(station);
-    UseStationVoice(*station);
+    UseStationVoice(settings_, *station);
   } else if (copy == "QRX" || copy == "<wait>") {
     Pause();
   }
 }
 
 // One try: the station calls, the user answers. "~~~" stands for no answer.
-ShortString Try(const Station& station, uint32_t* answerTicks) {
+ShortString Drill::Try(const Station& station, uint32_t* answerTicks) {
   ShowDrillStatistics();
   BandOn();
-  if (InEffect().qrm > 0) MaybeInterfere(station);
+  if (InEffect(settings_).qrm > 0) MaybeInterfere(station);
   SendText(station.call, false);
   FlushEvents();
   ResetTickCount();
-  ShortString copy = TakeCopy(MsToTicks(settings.callDelay),
-                              MsToTicks(settings.patience), answerTicks);
-  if (copy == "QRT") runEnded = true;
+  ShortString copy = TakeCopy(MsToTicks(settings_.callDelay),
+                              MsToTicks(settings_.patience), answerTicks);
+  if (copy == "QRT") runEnded_ = true;
   if (copy.empty()) copy = "~~~";
   return copy;
 }
 
 // The "Ok ?" box after NIL; the run clock stands still meanwhile.
-void AcknowledgeLostCall() {
+void Drill::AcknowledgeLostCall() {
   SendText("NIL", false);
   BandOff();
   ShowDrillStatistics();
@@ -126,7 +151,7 @@ void AcknowledgeLostCall() {
   WaitMs(500);
 }
 
-void CountSuccess(double seconds, const Station& station) {
+void Drill::CountSuccess(double seconds, const Station& station) {
   drillTotals.answerTimeSum += seconds;
   drillTotals.answeredSpeedSum += station.speed;
   ++drillTotals.successes;
@@ -136,11 +161,11 @@ void CountSuccess(double seconds, const Station& station) {
 }
 
 // One station from its first call to "OK", "NIL", or the end of the run.
-void WorkCall() {
+void Drill::WorkCall() {
   Station station;
   station.call = QsoTable[RandomBelow(QsoCount)];
-  MakeStation(&station);
-  UseStationVoice(station);
+  MakeStation(settings_, &station);
+  UseStationVoice(settings_, station);
   for (int i = 0; i < station.call.size(); ++i) {
     station.call[i] = UpperCase(station.call[i]);
   }
@@ -152,7 +177,7 @@ void WorkCall() {
   int tries = 0;
   uint32_t answerTicks = 0;
   bool answered = false;
-  while (!answered && tries < kTries && !runEnded) {
+  while (!answered && tries < kTries && !runEnded_) {
     ShortString copy = Try(station, &answerTicks);
     ++tries;
     copies += copy + " ";
@@ -160,7 +185,7 @@ void WorkCall() {
     answered = copy.view() == station.call.view();
     if (!answered) ObeyCommand(copy, &station);
   }
-  if (runEnded) {  // dropped: neither counted nor logged
+  if (runEnded_) {  // dropped: neither counted nor logged
     BandOff();
     return;
   }
@@ -188,25 +213,25 @@ void WorkCall() {
 // The seed the run starts from: the one given, or with the detailed log or
 // the history one drawn now, which they then tell; none otherwise, and the
 // numbers go on as they came.
-std::optional<uint32_t> RunSeed() {
+std::optional<uint32_t> Drill::RunSeed() {
   if (givenDrillSeed) return givenDrillSeed;
-  Settings s = InEffect();
+  Settings s = InEffect(settings_);
   if (s.detailedLog || s.history)
     return static_cast<uint32_t>(RandomBelow(kDrawnSeeds));
   return std::nullopt;
 }
 
-void StartRun() {
+void Drill::StartRun() {
   FlushEvents();
-  int16_t seconds = PlayingSeconds(settings.drillMinutes);
+  int16_t seconds = PlayingSeconds(settings_.drillMinutes);
   SetCountdownSeconds(seconds);
   WaitMs(1000);
   ClearDrillText();
-  runEnded = false;
+  runEnded_ = false;
   ClearLog();
   drillTotals = DrillTotals();
   drillDetails = DrillDetails();
-  drillDetails.detailed = InEffect().detailedLog;
+  drillDetails.detailed = InEffect(settings_).detailedLog;
   drillDetails.seed = RunSeed();
   if (drillDetails.seed) SeedRandom(*drillDetails.seed);
   drillTotals.runSeconds = seconds;
@@ -215,46 +240,42 @@ void StartRun() {
   ShowDrillStatistics();
 }
 
-void EndRun() {
+void Drill::EndRun() {
   ShowDrillStatistics();
   UseWholeScreen();
   FlushEvents();
   UsePromptVoice();
   if (CountdownSeconds() == 0) MessageBox(Message(msgTimeOut));
-  if (InEffect().history) {
-    AddToHistory(
-        DrillHistoryEntry(drillTotals, drillDetails, Host().LocalTimeNow()));
+  if (InEffect(settings_).history) {
+    AddToHistory(DrillHistoryEntry(settings_, drillTotals, drillDetails,
+                                   Host().LocalTimeNow()));
   }
 }
 
-void Run() {
+void Drill::Run() {
   StartRun();
-  while (!runEnded) {
+  while (!runEnded_) {
     WorkCall();
     drillTotals.remainingAtLastCall = CountdownSeconds();
-    if (drillTotals.remainingAtLastCall <= 0) runEnded = true;
+    if (drillTotals.remainingAtLastCall <= 0) runEnded_ = true;
   }
   EndRun();
 }
 
 // The setup menu until a run can begin with a loaded QSO file; false when
 // the user leaves instead.
-bool ReadyToRun() {
-  if (SkillDrillMenu() == SetupChoice::Leave) return false;
-  LoadQsoFile();
+bool Drill::ReadyToRun() {
+  if (SkillDrillMenu(settings_) == SetupChoice::Leave) return false;
+  LoadQsoFile(settings_.qsoFile);
   while (QsoCount == 0) {
     MessageBox(Message(msgCannotLoadQsoFile));
-    if (SkillDrillMenu() == SetupChoice::Leave) return false;
-    LoadQsoFile();
+    if (SkillDrillMenu(settings_) == SetupChoice::Leave) return false;
+    LoadQsoFile(settings_.qsoFile);
   }
   return true;
 }
 
-}  // namespace
-
-std::optional<uint32_t> givenDrillSeed;
-
-void SkillDrill() {
+void Drill::Visit() {
   OpenDrillWindows();
   ClearLog();
   drillTotals = DrillTotals();
@@ -263,5 +284,11 @@ void SkillDrill() {
   CloseDrillWindows();
   ClearLog();
 }
+
+}  // namespace
+
+std::optional<uint32_t> givenDrillSeed;
+
+void SkillDrill(Settings& settings) { Drill(settings).Visit(); }
 
 }  // namespace paxmere

@@ -14,14 +14,16 @@
 
 namespace paxmere {
 
+struct Settings;
+
 // The seed that every run starts its random numbers from, so that each run
 // repeats the stations, speeds, fists and pitches of the last (--seed);
 // none to take the numbers as they come. The program's start sets it.
 extern std::optional<uint32_t> givenDrillSeed;
 
-// Runs the drill with its setup menu until the user leaves it. The main
-// menu calls it after closing itself.
-void SkillDrill();
+// Runs the drill with its setup menu, whose changes go to settings, until
+// the user leaves it. The main menu calls it after closing itself.
+void SkillDrill(Settings& settings);
 
 }  // namespace paxmere
 

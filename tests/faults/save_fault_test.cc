@@ -40,9 +40,9 @@ bool SaveInChild(const fs::path& dir, const std::function<void()>& restrict) {
     DirectoryFiles here;
     SimMachine machine;
     machine.sim().UseFiles(&here);
-    configFileName = "TRAIN.CFG";
+    Settings settings;
     settings.keyerSpeed = 200;
-    _exit(SaveSettings() ? 1 : 0);
+    _exit(SaveSettings(settings, "TRAIN.CFG") ? 1 : 0);
   }
   int status = 0;
   waitpid(pid, &status, 0);

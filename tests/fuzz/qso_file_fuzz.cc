@@ -20,10 +20,10 @@ namespace {
 void LoadAndSend(const uint8_t* data, size_t size) {
   SimMachine machine;
   InstallKeyer();
-  settings.qsoFile = "FUZZ";
+  Settings settings;
   machine.files().Put("FUZZ.QSO",
                       std::string(reinterpret_cast<const char*>(data), size));
-  LoadQsoFile();
+  LoadQsoFile("FUZZ");
   FuzzCheck(QsoCount >= 0 && QsoCount <= kQsoEntries, "at most 20 calls");
   for (int i = 0; i < QsoCount; ++i) {
     FuzzCheck(QsoTable[i].size() <= kCallLength, "a call has 15 characters");
@@ -33,9 +33,9 @@ void LoadAndSend(const uint8_t* data, size_t size) {
   for (int i = 0; i < QsoCount && i < 3; ++i) {
     Station station;
     station.call = QsoTable[i];
-    MakeStation(&station);
+    MakeStation(settings, &station);
     station.speed = 350;
-    UseStationVoice(station);
+    UseStationVoice(settings, station);
     SendText(station.call, true);
   }
 }

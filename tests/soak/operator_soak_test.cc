@@ -26,6 +26,7 @@
 #include "app/paxmere.h"
 #include "app/settings.h"
 #include "app/sim_machine_testutil.h"
+#include "app/trainer.h"
 #include "keyer/keyer.h"
 #include "morse/morse_code.h"
 #include "platform/scratch_dir_testutil.h"
@@ -115,7 +116,7 @@ class RandomOperator {
 class MainMenuSurroundings {
  public:
   // False when the screen around the open main menu differs from before.
-  bool Check(const uint8_t* video) {
+  bool Check(const Settings& settings, const uint8_t* video) {
     const Window& w = mainMenu.window;
     // Skipped while the menu still shows another language's title (the
     // defaults were set from it and it has not yet been rebuilt).
@@ -135,7 +136,7 @@ class MainMenuSurroundings {
     }
     // The history switch adds an item, so the menu's window grows.
     int key = language * 4 + (settings.useColours ? 1 : 0) +
-              (InEffect().history ? 2 : 0);
+              (InEffect(settings).history ? 2 : 0);
     auto [it, fresh] = seen_.emplace(key, around);
     ++checks_;
     return fresh || it->second == around;
@@ -180,6 +181,7 @@ TEST(OperatorSoakTest, HoursOfARandomOperatorKeepTheTrainerWhole) {
   while (elapsed < kHours * kTicksPerHour) {
     GuardedMachine machine;
     SimMachine simulation(&machine);
+    Trainer trainer;
     machine.UseFiles(&files);
     machine.SetArgs({"SOAK"});
     machine.SetSeed(static_cast<uint32_t>(runs + 1));
@@ -189,7 +191,7 @@ TEST(OperatorSoakTest, HoursOfARandomOperatorKeepTheTrainerWhole) {
       hand.Step(machine, elapsed + now);
       if (now % 64 != 0) return;
       if (!machine.GuardsIntact() ||
-          !surroundings.Check(machine.VideoMemory())) {
+          !surroundings.Check(trainer.settings, machine.VideoMemory())) {
         failed = true;
       }
       if (now % 1024 == 0) CollectTitles(machine.VideoMemory(), &titles);
@@ -201,7 +203,8 @@ TEST(OperatorSoakTest, HoursOfARandomOperatorKeepTheTrainerWhole) {
     // run saved, so that the operator wanders through both.
     TrainerOptions options;
     if (runs % 3 != 2) options.extended = runs % 3 == 0;
-    int code = machine.Run([&options] { PaxmereMain(options); });
+    int code =
+        machine.Run([&trainer, &options] { PaxmereMain(trainer, options); });
     ++runs;
     elapsed += machine.Now();
     ASSERT_FALSE(failed) << (machine.GuardsIntact()
@@ -212,9 +215,9 @@ TEST(OperatorSoakTest, HoursOfARandomOperatorKeepTheTrainerWhole) {
     if (code == 0 && quitRequested) {
       // Left through the main menu: the configuration was written.
       ++normalEnds;
-      KeptSettings written = CurrentKeptSettings();
-      LoadSettings(false);
-      ASSERT_EQ(CurrentKeptSettings(), written)
+      KeptSettings written = CurrentKeptSettings(trainer.settings);
+      LoadSettings(trainer.settings, trainer.configFileName, false);
+      ASSERT_EQ(CurrentKeptSettings(trainer.settings), written)
           << "the configuration of run " << runs;
     } else {
       ASSERT_TRUE(code == kStopped || code == 0) << "exit code " << code;
