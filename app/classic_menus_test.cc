@@ -439,10 +439,7 @@ std::vector<Change> ExtendedChanges() {
 
 class ClassicMenusTest : public testing::Test {
  protected:
-  void TearDown() override {
-    ClearLog();
-    mainMenu = Menu();
-  }
+  void TearDown() override { mainMenu = Menu(); }
 
   // Opens the window of e's walk on a fresh machine, looks at it, and
   // leaves every window again.
@@ -460,9 +457,8 @@ class ClassicMenusTest : public testing::Test {
     screen.sim.memoryFiles().Put("ZULU.QSO", "W1AW\r\n");
     screen.sim.memoryFiles().Put("PAXMERE.QSO", "W1AW\r\n");
     screen.sim.memoryFiles().Put("PARIS.TXT", "PARIS\r\n");
-    ClearLog();
     if (e.entry == Entry::DrillSetupWithLog) {
-      AppendLog("QZ1AB (120) : QZ1AB  3.41 (1)");
+      AppendLog(trainer.drillRecord.drillLog, "QZ1AB (120) : QZ1AB  3.41 (1)");
     }
     mainMenu = Menu();
     mainMenuItem = 1;
@@ -499,7 +495,7 @@ class ClassicMenusTest : public testing::Test {
         break;
       case Entry::DrillSetup:
       case Entry::DrillSetupWithLog:
-        SkillDrillMenu(settings);
+        SkillDrillMenu(settings, trainer.drillRecord);
         break;
       case Entry::DrillPause:
         QrxMenu(settings);

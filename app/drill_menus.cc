@@ -80,15 +80,19 @@ struct NumberEdit {
 
 // One item of a Skill Drill menu: its key and label, then either the
 // number it edits, or what it shows (nullptr for nothing) and what choosing
-// it does. An item that does neither ends the menu.
+// it does to the settings, or to the last run's record (the setup menu's
+// log items). An item that does none of these ends the menu.
 struct DrillItem {
   char key;
   MessageId label;
   NumberEdit number = {};
   ShortString (*shown)(const Settings& settings) = nullptr;
   void (*act)(Settings& settings, ScreenPoint point) = nullptr;
+  void (*actOnRecord)(DrillRecord& record) = nullptr;
 
-  bool EndsMenu() const { return number.value == nullptr && act == nullptr; }
+  bool EndsMenu() const {
+    return number.value == nullptr && act == nullptr && actOnRecord == nullptr;
+  }
 };
 
 using DrillItems = std::span<const DrillItem>;
@@ -121,27 +125,38 @@ const DrillItem* Find(DrillItems items, char key) {
   return nullptr;
 }
 
-void Choose(Settings& settings, const DrillItem& item, ScreenPoint point) {
+// What a menu's items work on: the settings, and in the setup menu the
+// last run's record.
+struct ItemTarget {
+  Settings& settings;
+  DrillRecord* record;
+};
+
+void Choose(const ItemTarget& target, const DrillItem& item,
+            ScreenPoint point) {
+  Settings& settings = target.settings;
   if (item.number.value != nullptr) {
     const NumberEdit& n = item.number;
     EditSetting(item.label, n.min.Value(settings), n.max.Value(settings), point,
                 &(settings.*n.value));
   } else if (item.act != nullptr) {
     item.act(settings, point);
+  } else if (item.actOnRecord != nullptr && target.record != nullptr) {
+    item.actOnRecord(*target.record);
   }
 }
 
 // One choice in the menu of items: acts on the chosen item while the menu
 // is open. Returns the key when the choice ends the menu ('I' included),
 // otherwise 0.
-char VisitDrillMenu(Settings& settings, DrillItems items, int width,
+char VisitDrillMenu(const ItemTarget& target, DrillItems items, int width,
                     const MenuPlace& place, int16_t* highlight) {
-  char key =
-      VisitSettingsMenu(ItemList(settings, items, width), place, highlight,
-                        [&settings, items](char key, ScreenPoint point) {
-                          const DrillItem* item = Find(items, key);
-                          if (item != nullptr) Choose(settings, *item, point);
-                        });
+  auto choose = [&target, items](char key, ScreenPoint point) {
+    const DrillItem* item = Find(items, key);
+    if (item != nullptr) Choose(target, *item, point);
+  };
+  char key = VisitSettingsMenu(ItemList(target.settings, items, width), place,
+                               highlight, choose);
   const DrillItem* item = Find(items, key);
   bool ends = key == 'I' || (item != nullptr && item->EndsMenu());
   return ends ? key : 0;
@@ -176,12 +191,9 @@ constexpr DrillItem kLogItems[] = {
      msgExploreLog,
      {},
      nullptr,
-     [](Settings&, ScreenPoint) { ExploreLog(); }},
-    {'7',
-     msgSaveLogFile,
-     {},
      nullptr,
-     [](Settings&, ScreenPoint) { SaveLogFile(); }},
+     [](DrillRecord& record) { ExploreLog(record); }},
+    {'7', msgSaveLogFile, {}, nullptr, nullptr, SaveLogFile},
     {'8', msgMainMenuItem},
 };
 constexpr DrillItem kNoLogItems[] = {
@@ -206,9 +218,10 @@ constexpr DrillItem kDetailedLogItem = {
       settings.detailedLog = !settings.detailedLog;
     }};
 
-std::vector<DrillItem> SetupItems(const Settings& settings) {
+std::vector<DrillItem> SetupItems(const Settings& settings,
+                                  const DrillLog& log) {
   std::vector<DrillItem> items(std::begin(kSetupItems), std::end(kSetupItems));
-  DrillItems tail = drillLog.empty() ? DrillItems(kNoLogItems) : kLogItems;
+  DrillItems tail = log.empty() ? DrillItems(kNoLogItems) : kLogItems;
   items.insert(items.end(), tail.begin(), tail.end());
   if (settings.extended) {
     items.push_back(kHistoryItem);
@@ -311,15 +324,16 @@ bool PercentagesComplete(const int16_t* mix) {
 
 }  // namespace
 
-SetupChoice SkillDrillMenu(Settings& settings) {
+SetupChoice SkillDrillMenu(Settings& settings, DrillRecord& record) {
   MenuPlace place;
   place.col = 7;
   place.row = 5;
   place.anchorKind = AnchorKind::TopRight;
   int16_t item = 1;
   for (;;) {
-    std::vector<DrillItem> items = SetupItems(settings);
-    char key = VisitDrillMenu(settings, items, kSetupItemWidth, place, &item);
+    std::vector<DrillItem> items = SetupItems(settings, record.drillLog);
+    char key = VisitDrillMenu({settings, &record}, items, kSetupItemWidth,
+                              place, &item);
     if (key == '1') return SetupChoice::Begin;
     if (key != 0) return SetupChoice::Leave;
   }
@@ -348,8 +362,8 @@ void WorldParametersMenu(Settings& settings, ScreenPoint point) {
   // screen's end; the classic menu always ends above it.
   KeepOnScreen(&place, static_cast<int>(items.size()));
   int16_t item = 1;
-  while (VisitDrillMenu(settings, items, kWorldItemWidth, place, &item) !=
-         'I') {
+  while (VisitDrillMenu({settings, nullptr}, items, kWorldItemWidth, place,
+                        &item) != 'I') {
   }
 }
 
@@ -376,20 +390,21 @@ void CategoryMenu(Settings& settings, int category, ScreenPoint point) {
   }
 }
 
-void SaveLogFile() {
+void SaveLogFile(DrillRecord& record) {
   ScreenPoint point;
   point.col = 50;
   point.row = 16;
   char exitChar;
-  EditNumber(Message(msgFileNumber), 1, 9999, point, &logFileNumber, &exitChar);
+  EditNumber(Message(msgFileNumber), 1, 9999, point, &record.logFileNumber,
+             &exitChar);
   if (exitChar == 'I') return;
-  ShortString name = IntToText(logFileNumber) + ".LOG";
-  if (!WriteLogFile(name)) {
+  ShortString name = IntToText(record.logFileNumber) + ".LOG";
+  if (!WriteLogFile(record, name)) {
     MessageBox(Message(msgNotSavedIn) + name);
     return;
   }
   MessageBox(Message(msgSavedIn) + name);
-  ++logFileNumber;
+  ++record.logFileNumber;
 }
 
 PauseChoice QrxMenu(Settings& settings) {
@@ -401,7 +416,7 @@ PauseChoice QrxMenu(Settings& settings) {
   int16_t item = 1;
   for (;;) {
     // No item shows a value, so no width is needed.
-    char key = VisitDrillMenu(settings, kQrxItems, 0, place, &item);
+    char key = VisitDrillMenu({settings, nullptr}, kQrxItems, 0, place, &item);
     if (key == '1') return PauseChoice::Continue;
     if (key != 0) return PauseChoice::Abort;
   }

@@ -12,13 +12,15 @@
 
 namespace paxmere {
 
+struct DrillRecord;
 struct Settings;
 
 enum class SetupChoice { Begin, Leave };
 enum class PauseChoice { Continue, Abort };
 
-// The setup menu, until the user begins a run or leaves for the main menu.
-SetupChoice SkillDrillMenu(Settings& settings);
+// The setup menu, until the user begins a run or leaves for the main menu;
+// once a run has left its record, the menu shows and saves its log.
+SetupChoice SkillDrillMenu(Settings& settings, DrillRecord& record);
 // The keyer's settings, opened at point; every change is heard at once.
 void DrillPaddleMenu(Settings& settings, ScreenPoint point);
 // Speeds, pitches, delay, patience and the two fist categories.
@@ -27,10 +29,10 @@ void WorldParametersMenu(Settings& settings, ScreenPoint point);
 // once they add up to 100; until then a box names what is missing or too
 // much.
 void CategoryMenu(Settings& settings, int category, ScreenPoint point);
-// Asks for the file number and writes the log to number + ".LOG"; the
-// number proposed next time is one more. A file that cannot be written
-// gives no message.
-void SaveLogFile();
+// Asks for the file number and writes the record's log to number + ".LOG";
+// the number proposed next time is one more. A file that cannot be
+// written gives no message.
+void SaveLogFile(DrillRecord& record);
 // The pause menu of a run: continue, paddle settings or abort.
 PauseChoice QrxMenu(Settings& settings);
 

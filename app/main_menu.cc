@@ -76,7 +76,8 @@ void ActOn(Trainer& trainer, char key) {
   switch (key) {
     case '1':
       CloseMenu(&mainMenu);
-      SkillDrill(trainer.settings);
+      SkillDrill(trainer.settings, trainer.qsoCalls, trainer.drillRecord,
+                 trainer.givenDrillSeed);
       break;
     case '2':
       CloseMenu(&mainMenu);

@@ -95,7 +95,7 @@ void PaxmereMain(const TrainerOptions& options) {
 
 void PaxmereMain(Trainer& trainer, const TrainerOptions& options) {
   StartModules();
-  givenDrillSeed = options.drillSeed;
+  trainer.givenDrillSeed = options.drillSeed;
   Host().ClearBreakFlag();
   uint8_t savedTextAttribute = TextAttribute;
   ShortString port = ReadCommandLine(trainer);
@@ -122,7 +122,6 @@ void PaxmereMain(Trainer& trainer, const TrainerOptions& options) {
   ShowStatusLine();
   SeedRandom();
   quitRequested = false;
-  logFileNumber = 1;
   mainMenuItem = 1;
   RunMainMenu(trainer);
   SaveAndEnd(trainer);

@@ -19,11 +19,6 @@ void ResetAppModules() {
   mainMenu = Menu();
   mainMenuItem = 1;
   quitRequested = false;
-  ClearLog();
-  drillTotals = DrillTotals();
-  drillDetails = DrillDetails();
-  logFileNumber = 1;
-  QsoCount = 0;
 }
 
 }  // namespace

@@ -61,7 +61,12 @@ bool IsCommand(const ShortString& copy) {
 // with the pieces of the trainer that its runs read and fill.
 class Drill {
  public:
-  explicit Drill(Settings& settings) : settings_(settings) {}
+  Drill(Settings& settings, QsoCalls& calls, DrillRecord& record,
+        std::optional<uint32_t> givenDrillSeed)
+      : settings_(settings),
+        calls_(calls),
+        record_(record),
+        givenDrillSeed_(givenDrillSeed) {}
 
   void Visit();
 
@@ -82,15 +87,32 @@ class Drill {
   void Run();
   bool ReadyToRun();
 
+  // Draws one of the calls loaded.
+  const CallSign& AnyCall() const {
+    return calls_.QsoTable[RandomBelow(calls_.QsoCount)];
+  }
+  void ShowStatistics() { screen_.ShowDrillStatistics(record_.drillTotals); }
+
   Settings& settings_;
+  QsoCalls& calls_;
+  DrillRecord& record_;
+  const std::optional<uint32_t> givenDrillSeed_;
+  DrillScreen screen_;
   // Set by QRT, by Abort in the pause menu and by the run clock's end.
   bool runEnded_ = false;
 };
 
+// A new visit, and each run, begin without the last run's record.
+void ForgetLastRun(DrillRecord& record) {
+  record.drillLog.clear();
+  record.drillTotals = DrillTotals();
+  record.drillDetails = DrillDetails();
+}
+
 // Now and then another station calls over the one the user works.
 void Drill::MaybeInterfere(const Station& station) {
   QrmSignal signal;
-  const CallSign& other = QsoTable[RandomBelow(QsoCount)];
+  const CallSign& other = AnyCall();
   if (DrawQrm(InEffect(settings_).qrm, static_cast<uint16_t>(station.pitch),
               ShortString(other.view()), station.speed, &signal)) {
     Host().StartQrm(signal);
@@ -99,11 +121,11 @@ void Drill::MaybeInterfere(const Station& station) {
 
 void Drill::Pause() {
   BandOff();
-  ShowDrillStatistics();
+  ShowStatistics();
   ClockHold hold;
-  LeaveDrillWindow();
+  screen_.LeaveDrillWindow();
   if (QrxMenu(settings_) == PauseChoice::Abort) runEnded_ = true;
-  ReturnToDrillWindow();
+  screen_.ReturnToDrillWindow();
   WaitMs(1000);
 }
 
@@ -125,7 +147,7 @@ void Drill::ObeyCommand(const ShortString& copy, Station* station) {
 
 // One try: the station calls, the user answers. "~~~" stands for no answer.
 ShortString Drill::Try(const Station& station, uint32_t* answerTicks) {
-  ShowDrillStatistics();
+  ShowStatistics();
   BandOn();
   if (InEffect(settings_).qrm > 0) MaybeInterfere(station);
   SendText(station.call, false);
@@ -142,19 +164,20 @@ ShortString Drill::Try(const Station& station, uint32_t* answerTicks) {
 void Drill::AcknowledgeLostCall() {
   SendText("NIL", false);
   BandOff();
-  ShowDrillStatistics();
+  ShowStatistics();
   ClockHold hold;
-  LeaveDrillWindow();
+  screen_.LeaveDrillWindow();
   WaitMs(500);
   MessageBox("Ok ?");
-  ReturnToDrillWindow();
+  screen_.ReturnToDrillWindow();
   WaitMs(500);
 }
 
 void Drill::CountSuccess(double seconds, const Station& station) {
-  drillTotals.answerTimeSum += seconds;
-  drillTotals.answeredSpeedSum += station.speed;
-  ++drillTotals.successes;
+  DrillTotals& totals = record_.drillTotals;
+  totals.answerTimeSum += seconds;
+  totals.answeredSpeedSum += station.speed;
+  ++totals.successes;
   SendText("OK", false);
   BandOff();
   WaitMs(1000);
@@ -163,7 +186,7 @@ void Drill::CountSuccess(double seconds, const Station& station) {
 // One station from its first call to "OK", "NIL", or the end of the run.
 void Drill::WorkCall() {
   Station station;
-  station.call = QsoTable[RandomBelow(QsoCount)];
+  station.call = AnyCall();
   MakeStation(settings_, &station);
   UseStationVoice(settings_, station);
   for (int i = 0; i < station.call.size(); ++i) {
@@ -190,8 +213,9 @@ void Drill::WorkCall() {
     return;
   }
 
-  ++drillTotals.totalCalls;
-  CountCall(station.call.view(), answer.view(), &drillDetails.characters);
+  ++record_.drillTotals.totalCalls;
+  CountCall(station.call.view(), answer.view(),
+            &record_.drillDetails.characters);
   // The speed is the one the station ended with.
   ShortString line =
       station.call + " (" + IntToText(station.speed) + ") : " + copies;
@@ -206,7 +230,7 @@ void Drill::WorkCall() {
   } else {
     AcknowledgeLostCall();
   }
-  AppendLog(line);
+  AppendLog(record_.drillLog, line);
   WaitMs(400);
 }
 
@@ -214,7 +238,7 @@ void Drill::WorkCall() {
 // the history one drawn now, which they then tell; none otherwise, and the
 // numbers go on as they came.
 std::optional<uint32_t> Drill::RunSeed() {
-  if (givenDrillSeed) return givenDrillSeed;
+  if (givenDrillSeed_) return givenDrillSeed_;
   Settings s = InEffect(settings_);
   if (s.detailedLog || s.history)
     return static_cast<uint32_t>(RandomBelow(kDrawnSeeds));
@@ -226,28 +250,29 @@ void Drill::StartRun() {
   int16_t seconds = PlayingSeconds(settings_.drillMinutes);
   SetCountdownSeconds(seconds);
   WaitMs(1000);
-  ClearDrillText();
+  screen_.ClearDrillText();
   runEnded_ = false;
-  ClearLog();
-  drillTotals = DrillTotals();
-  drillDetails = DrillDetails();
-  drillDetails.detailed = InEffect(settings_).detailedLog;
-  drillDetails.seed = RunSeed();
-  if (drillDetails.seed) SeedRandom(*drillDetails.seed);
-  drillTotals.runSeconds = seconds;
-  drillTotals.remainingAtLastCall = drillTotals.runSeconds;
-  StartDrillStatistics();
-  ShowDrillStatistics();
+  ForgetLastRun(record_);
+  DrillDetails& details = record_.drillDetails;
+  details.detailed = InEffect(settings_).detailedLog;
+  details.seed = RunSeed();
+  if (details.seed) SeedRandom(*details.seed);
+  DrillTotals& totals = record_.drillTotals;
+  totals.runSeconds = seconds;
+  totals.remainingAtLastCall = totals.runSeconds;
+  screen_.StartDrillStatistics();
+  ShowStatistics();
 }
 
 void Drill::EndRun() {
-  ShowDrillStatistics();
+  ShowStatistics();
   UseWholeScreen();
   FlushEvents();
   UsePromptVoice();
   if (CountdownSeconds() == 0) MessageBox(Message(msgTimeOut));
   if (InEffect(settings_).history) {
-    AddToHistory(DrillHistoryEntry(settings_, drillTotals, drillDetails,
+    AddToHistory(DrillHistoryEntry(settings_, record_.drillTotals,
+                                   record_.drillDetails,
                                    Host().LocalTimeNow()));
   }
 }
@@ -256,8 +281,9 @@ void Drill::Run() {
   StartRun();
   while (!runEnded_) {
     WorkCall();
-    drillTotals.remainingAtLastCall = CountdownSeconds();
-    if (drillTotals.remainingAtLastCall <= 0) runEnded_ = true;
+    DrillTotals& totals = record_.drillTotals;
+    totals.remainingAtLastCall = CountdownSeconds();
+    if (totals.remainingAtLastCall <= 0) runEnded_ = true;
   }
   EndRun();
 }
@@ -265,30 +291,29 @@ void Drill::Run() {
 // The setup menu until a run can begin with a loaded QSO file; false when
 // the user leaves instead.
 bool Drill::ReadyToRun() {
-  if (SkillDrillMenu(settings_) == SetupChoice::Leave) return false;
-  LoadQsoFile(settings_.qsoFile);
-  while (QsoCount == 0) {
+  if (SkillDrillMenu(settings_, record_) == SetupChoice::Leave) return false;
+  LoadQsoFile(calls_, settings_.qsoFile);
+  while (calls_.QsoCount == 0) {
     MessageBox(Message(msgCannotLoadQsoFile));
-    if (SkillDrillMenu(settings_) == SetupChoice::Leave) return false;
-    LoadQsoFile(settings_.qsoFile);
+    if (SkillDrillMenu(settings_, record_) == SetupChoice::Leave) return false;
+    LoadQsoFile(calls_, settings_.qsoFile);
   }
   return true;
 }
 
 void Drill::Visit() {
-  OpenDrillWindows();
-  ClearLog();
-  drillTotals = DrillTotals();
-  drillDetails = DrillDetails();
+  screen_.OpenDrillWindows();
+  ForgetLastRun(record_);
   while (ReadyToRun()) Run();
-  CloseDrillWindows();
-  ClearLog();
+  screen_.CloseDrillWindows();
+  record_.drillLog.clear();
 }
 
 }  // namespace
 
-std::optional<uint32_t> givenDrillSeed;
-
-void SkillDrill(Settings& settings) { Drill(settings).Visit(); }
+void SkillDrill(Settings& settings, QsoCalls& calls, DrillRecord& record,
+                std::optional<uint32_t> givenDrillSeed) {
+  Drill(settings, calls, record, givenDrillSeed).Visit();
+}
 
 }  // namespace paxmere

@@ -14,16 +14,19 @@
 
 namespace paxmere {
 
+struct QsoCalls;
 struct Settings;
 
-// The seed that every run starts its random numbers from, so that each run
-// repeats the stations, speeds, fists and pitches of the last (--seed);
-// none to take the numbers as they come. The program's start sets it.
-extern std::optional<uint32_t> givenDrillSeed;
-
 // Runs the drill with its setup menu, whose changes go to settings, until
-// the user leaves it. The main menu calls it after closing itself.
-void SkillDrill(Settings& settings);
+// the user leaves it. Each run calls the stations of calls, loaded afresh
+// from the QSO file, and leaves its log and totals in record for the setup
+// menu to show and save (each visit starts afresh but for the number of
+// the log file); it starts its random numbers from
+// givenDrillSeed when there is one (--seed), so that it repeats the
+// stations, speeds, fists and pitches of the last, and otherwise takes the
+// numbers as they come. The main menu calls it after closing itself.
+void SkillDrill(Settings& settings, QsoCalls& calls, DrillRecord& record,
+                std::optional<uint32_t> givenDrillSeed);
 
 }  // namespace paxmere
 

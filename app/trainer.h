@@ -6,6 +6,11 @@
 #ifndef PAXMERE_APP_TRAINER_H_
 #define PAXMERE_APP_TRAINER_H_
 
+#include <cstdint>
+#include <optional>
+
+#include "app/drill_log.h"
+#include "app/qso_table.h"
 #include "app/settings.h"
 #include "base/short_string.h"
 
@@ -15,6 +20,11 @@ struct Trainer {
   Settings settings;
   // The configuration file: the first command-line argument and ".CFG".
   ShortString configFileName;
+  // The Skill Drill's: the calls of the QSO file it last loaded, the
+  // record of its last run, and the seed every run starts from (--seed).
+  QsoCalls qsoCalls;
+  DrillRecord drillRecord;
+  std::optional<uint32_t> givenDrillSeed;
 };
 
 }  // namespace paxmere

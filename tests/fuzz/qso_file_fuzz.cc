@@ -23,16 +23,20 @@ void LoadAndSend(const uint8_t* data, size_t size) {
   Settings settings;
   machine.files().Put("FUZZ.QSO",
                       std::string(reinterpret_cast<const char*>(data), size));
-  LoadQsoFile("FUZZ");
-  FuzzCheck(QsoCount >= 0 && QsoCount <= kQsoEntries, "at most 20 calls");
-  for (int i = 0; i < QsoCount; ++i) {
-    FuzzCheck(QsoTable[i].size() <= kCallLength, "a call has 15 characters");
-    FuzzCheck(QsoTable[i].view().find_first_of("\r\n") == std::string::npos,
-              "a call holds no line end");
+  QsoCalls calls;
+  LoadQsoFile(calls, "FUZZ");
+  FuzzCheck(calls.QsoCount >= 0 && calls.QsoCount <= kQsoEntries,
+            "at most 20 calls");
+  for (int i = 0; i < calls.QsoCount; ++i) {
+    FuzzCheck(calls.QsoTable[i].size() <= kCallLength,
+              "a call has 15 characters");
+    FuzzCheck(
+        calls.QsoTable[i].view().find_first_of("\r\n") == std::string::npos,
+        "a call holds no line end");
   }
-  for (int i = 0; i < QsoCount && i < 3; ++i) {
+  for (int i = 0; i < calls.QsoCount && i < 3; ++i) {
     Station station;
-    station.call = QsoTable[i];
+    station.call = calls.QsoTable[i];
     MakeStation(settings, &station);
     station.speed = 350;
     UseStationVoice(settings, station);
