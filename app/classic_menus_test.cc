@@ -439,8 +439,6 @@ std::vector<Change> ExtendedChanges() {
 
 class ClassicMenusTest : public testing::Test {
  protected:
-  void TearDown() override { mainMenu = Menu(); }
-
   // Opens the window of e's walk on a fresh machine, looks at it, and
   // leaves every window again.
   void Check(const Expected& e, bool extended) {
@@ -460,9 +458,6 @@ class ClassicMenusTest : public testing::Test {
     if (e.entry == Entry::DrillSetupWithLog) {
       AppendLog(trainer.drillRecord.drillLog, "QZ1AB (120) : QZ1AB  3.41 (1)");
     }
-    mainMenu = Menu();
-    mainMenuItem = 1;
-    quitRequested = false;
 
     const Framed& want = e.shown;
     std::optional<Framed> seen;
@@ -488,7 +483,7 @@ class ClassicMenusTest : public testing::Test {
     switch (entry) {
       case Entry::MainMenu:
         RunMainMenu(trainer);
-        CloseMenu(&mainMenu);
+        CloseMenu(&trainer.mainMenuState.mainMenu);
         break;
       case Entry::KeyingPractice:
         KeyingPractice(settings);

@@ -20,10 +20,6 @@
 
 namespace paxmere {
 
-Menu mainMenu;
-int16_t mainMenuItem = 1;
-bool quitRequested = false;
-
 namespace {
 
 // The maker's notice under the product line.
@@ -52,32 +48,34 @@ const char* LanguageItem(uint8_t code) {
 void SetDefaultValues(Trainer& trainer) {
   LoadSettings(trainer.settings, trainer.configFileName, true);
   ApplyPaddleSettings(trainer.settings);
-  UsePromptVoice();
+  UsePromptVoice(trainer.promptVoice);
   SendText("R", true);
-  CloseMenu(&mainMenu);
+  CloseMenu(&trainer.mainMenuState.mainMenu);
   ShowStatusLine();
 }
 
-void SwitchColours(Settings& settings) {
+void SwitchColours(Trainer& trainer) {
   if (monoDisplay) return;
+  Settings& settings = trainer.settings;
   settings.useColours = !settings.useColours;
   SetColourScheme(settings.useColours);
-  CloseMenu(&mainMenu);
+  CloseMenu(&trainer.mainMenuState.mainMenu);
   ShowStatusLine();
 }
 
-void SwitchLanguage() {
+void SwitchLanguage(Menu& mainMenu) {
   if (language < 3) SelectLanguage((language + 1) % 3);
   CloseMenu(&mainMenu);
   ShowStatusLine();
 }
 
 void ActOn(Trainer& trainer, char key) {
+  Menu& mainMenu = trainer.mainMenuState.mainMenu;
   switch (key) {
     case '1':
       CloseMenu(&mainMenu);
       SkillDrill(trainer.settings, trainer.qsoCalls, trainer.drillRecord,
-                 trainer.givenDrillSeed);
+                 trainer.promptVoice, trainer.givenDrillSeed);
       break;
     case '2':
       CloseMenu(&mainMenu);
@@ -91,13 +89,13 @@ void ActOn(Trainer& trainer, char key) {
       SetDefaultValues(trainer);
       break;
     case '5':
-      SwitchColours(trainer.settings);
+      SwitchColours(trainer);
       break;
     case '6':
-      SwitchLanguage();
+      SwitchLanguage(mainMenu);
       break;
     case '7':
-      quitRequested = true;
+      trainer.mainMenuState.quitRequested = true;
       break;
     case '8':
       // Only offered while the history switch is on.
@@ -132,7 +130,7 @@ void ShowStatusLine() {
           Colour(ColourRole::StatusBar));
 }
 
-void BuildMainMenu(const Settings& settings) {
+void BuildMainMenu(const Settings& settings, Menu& mainMenu) {
   bool offerMono = monoDisplay || settings.useColours;
   ShortString items = MenuItem('1', Message(msgSkillDrill));
   items += MenuItem('2', Message(msgKeyingPractice));
@@ -153,11 +151,13 @@ void BuildMainMenu(const Settings& settings) {
 }
 
 void RunMainMenu(Trainer& trainer) {
-  while (!quitRequested) {
-    if (!mainMenu.window.isOpen) BuildMainMenu(trainer.settings);
-    mainMenu.current = mainMenu.previous = mainMenuItem;
+  MainMenuState& state = trainer.mainMenuState;
+  Menu& mainMenu = state.mainMenu;
+  while (!state.quitRequested) {
+    if (!mainMenu.window.isOpen) BuildMainMenu(trainer.settings, mainMenu);
+    mainMenu.current = mainMenu.previous = state.mainMenuItem;
     ActOn(trainer, RunMenu(&mainMenu));
-    mainMenuItem = mainMenu.current;
+    state.mainMenuItem = mainMenu.current;
   }
 }
 

@@ -34,7 +34,6 @@ void StartModules() {
   BuildMorseTree();
   InitMessages();
   ResetSenderProgress();
-  mainMenu = Menu();
 }
 
 // A start-up failure: one console line, before anything is installed.
@@ -114,15 +113,13 @@ void PaxmereMain(Trainer& trainer, const TrainerOptions& options) {
   InstallKeyer();
   SetColourScheme(settings.useColours);
   SetCursor(false);
-  SetPromptVoice(settings);
+  trainer.promptVoice = PromptVoiceFor(settings);
   AddExitProcedure([savedTextAttribute] { RestoreOnExit(savedTextAttribute); });
   ApplyPaddleSettings(settings);
-  UsePromptVoice();
+  UsePromptVoice(trainer.promptVoice);
   ShowTitleBox();
   ShowStatusLine();
   SeedRandom();
-  quitRequested = false;
-  mainMenuItem = 1;
   RunMainMenu(trainer);
   SaveAndEnd(trainer);
 }

@@ -12,15 +12,18 @@ namespace paxmere {
 
 struct Settings;
 
-extern int16_t promptSpeed;
-extern int16_t promptPitch;
-extern int16_t promptStyle;  // a FistStyle: 0, Electronic
+// As a run begins, before the settings are read.
+struct PromptVoice {
+  int16_t promptSpeed = 150;
+  int16_t promptPitch = 850;
+  int16_t promptStyle = 0;  // a FistStyle: 0, Electronic
+};
 
-// Computes the voice from settings: the mean of the lowest and highest
-// station speeds, 850 Hz, Electronic.
-void SetPromptVoice(const Settings& settings);
-// Makes the prompt voice the sender's.
-void UsePromptVoice();
+// The voice of settings: the mean of the lowest and highest station
+// speeds, 850 Hz, Electronic.
+PromptVoice PromptVoiceFor(const Settings& settings);
+// Makes voice the sender's.
+void UsePromptVoice(const PromptVoice& voice);
 
 }  // namespace paxmere
 

@@ -1,11 +1,13 @@
 // The simulated machine that the tests, fuzz targets, soaks and benchmarks
 // of the trainer run on: a simulated platform installed as the host for
-// the object's lifetime, and every module of the program put back as a
-// program finds it, from the keyer's wiring up to the trainer's settings,
-// so that nothing a test or run leaves behind reaches the next. Its files
-// are the platform's own in memory, unless it is given others
-// (SimPlatform::UseFiles). The tests of the layers below use their layer's
-// Reset...Modules with a ScopedHost instead.
+// the object's lifetime, and every module below the trainer put back as a
+// program finds it, from the keyer's wiring up to the sender, so that
+// nothing a test or run leaves behind reaches the next. Its files are the
+// platform's own in memory, unless it is given others
+// (SimPlatform::UseFiles). The trainer's own state is no module's: a test
+// builds it fresh, a Trainer or the pieces it needs. The tests of the
+// layers below use their layer's Reset...Modules with a ScopedHost
+// instead.
 
 #ifndef PAXMERE_APP_SIM_MACHINE_TESTUTIL_H_
 #define PAXMERE_APP_SIM_MACHINE_TESTUTIL_H_

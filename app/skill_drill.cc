@@ -62,10 +62,11 @@ bool IsCommand(const ShortString& copy) {
 class Drill {
  public:
   Drill(Settings& settings, QsoCalls& calls, DrillRecord& record,
-        std::optional<uint32_t> givenDrillSeed)
+        const PromptVoice& promptVoice, std::optional<uint32_t> givenDrillSeed)
       : settings_(settings),
         calls_(calls),
         record_(record),
+        promptVoice_(promptVoice),
         givenDrillSeed_(givenDrillSeed) {}
 
   void Visit();
@@ -96,6 +97,7 @@ class Drill {
   Settings& settings_;
   QsoCalls& calls_;
   DrillRecord& record_;
+  const PromptVoice& promptVoice_;
   const std::optional<uint32_t> givenDrillSeed_;
   DrillScreen screen_;
   // Set by QRT, by Abort in the pause menu and by the run clock's end.
@@ -268,7 +270,7 @@ void Drill::EndRun() {
   ShowStatistics();
   UseWholeScreen();
   FlushEvents();
-  UsePromptVoice();
+  UsePromptVoice(promptVoice_);
   if (CountdownSeconds() == 0) MessageBox(Message(msgTimeOut));
   if (InEffect(settings_).history) {
     AddToHistory(DrillHistoryEntry(settings_, record_.drillTotals,
@@ -312,8 +314,9 @@ void Drill::Visit() {
 }  // namespace
 
 void SkillDrill(Settings& settings, QsoCalls& calls, DrillRecord& record,
+                const PromptVoice& promptVoice,
                 std::optional<uint32_t> givenDrillSeed) {
-  Drill(settings, calls, record, givenDrillSeed).Visit();
+  Drill(settings, calls, record, promptVoice, givenDrillSeed).Visit();
 }
 
 }  // namespace paxmere

@@ -14,6 +14,7 @@
 
 namespace paxmere {
 
+struct PromptVoice;
 struct QsoCalls;
 struct Settings;
 
@@ -24,8 +25,10 @@ struct Settings;
 // the log file); it starts its random numbers from
 // givenDrillSeed when there is one (--seed), so that it repeats the
 // stations, speeds, fists and pitches of the last, and otherwise takes the
-// numbers as they come. The main menu calls it after closing itself.
+// numbers as they come. The sender goes back to promptVoice after each
+// run. The main menu calls it after closing itself.
 void SkillDrill(Settings& settings, QsoCalls& calls, DrillRecord& record,
+                const PromptVoice& promptVoice,
                 std::optional<uint32_t> givenDrillSeed);
 
 }  // namespace paxmere

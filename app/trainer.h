@@ -10,6 +10,8 @@
 #include <optional>
 
 #include "app/drill_log.h"
+#include "app/main_menu.h"
+#include "app/prompt_voice.h"
 #include "app/qso_table.h"
 #include "app/settings.h"
 #include "base/short_string.h"
@@ -25,6 +27,9 @@ struct Trainer {
   QsoCalls qsoCalls;
   DrillRecord drillRecord;
   std::optional<uint32_t> givenDrillSeed;
+  // Fixed once the settings are read.
+  PromptVoice promptVoice;
+  MainMenuState mainMenuState;
 };
 
 }  // namespace paxmere

@@ -116,8 +116,9 @@ class RandomOperator {
 class MainMenuSurroundings {
  public:
   // False when the screen around the open main menu differs from before.
-  bool Check(const Settings& settings, const uint8_t* video) {
-    const Window& w = mainMenu.window;
+  bool Check(const Trainer& trainer, const uint8_t* video) {
+    const Settings& settings = trainer.settings;
+    const Window& w = trainer.mainMenuState.mainMenu.window;
     // Skipped while the menu still shows another language's title (the
     // defaults were set from it and it has not yet been rebuilt).
     if (!w.isOpen || w.title.view().find(Message(msgMainMenuTitle).view()) ==
@@ -191,7 +192,7 @@ TEST(OperatorSoakTest, HoursOfARandomOperatorKeepTheTrainerWhole) {
       hand.Step(machine, elapsed + now);
       if (now % 64 != 0) return;
       if (!machine.GuardsIntact() ||
-          !surroundings.Check(trainer.settings, machine.VideoMemory())) {
+          !surroundings.Check(trainer, machine.VideoMemory())) {
         failed = true;
       }
       if (now % 1024 == 0) CollectTitles(machine.VideoMemory(), &titles);
@@ -212,7 +213,7 @@ TEST(OperatorSoakTest, HoursOfARandomOperatorKeepTheTrainerWhole) {
                                  : "a write outside the screen")
                          << " in run " << runs << " at tick " << machine.Now();
     ASSERT_TRUE(machine.GuardsIntact());
-    if (code == 0 && quitRequested) {
+    if (code == 0 && trainer.mainMenuState.quitRequested) {
       // Left through the main menu: the configuration was written.
       ++normalEnds;
       KeptSettings written = CurrentKeptSettings(trainer.settings);
