@@ -48,8 +48,8 @@ struct DrillDetails {
   bool detailed = false;
 };
 
-// The last run's lines, totals and details, kept from one visit of the
-// drill's setup menu to the next, and the log file's number.
+// The last run's lines, totals and details, for the setup menu shown after
+// it to explore and save, and the number its log file is saved under.
 struct DrillRecord {
   DrillLog drillLog;
   DrillTotals drillTotals;

@@ -42,8 +42,8 @@ void StartModules() {
   EndProgram(0);
 }
 
-// Takes the configuration's name into trainer and the port from the
-// command line; the port's argument once checked, "1" or "2".
+// Reads the command line: the configuration's name into trainer, and the
+// keyer's port, whose argument it returns once checked, "1" or "2".
 ShortString ReadCommandLine(Trainer& trainer) {
   ShortString name = CommandArg(1);
   if (name.empty()) Refuse(Message(msgConfigNameMissing));

@@ -12,7 +12,7 @@ namespace paxmere {
 
 struct Settings;
 
-// As a run begins, before the settings are read.
+// Its defaults are a run's before the settings are read.
 struct PromptVoice {
   int16_t promptSpeed = 150;
   int16_t promptPitch = 850;

@@ -21,12 +21,12 @@ struct Settings;
 // Runs the drill with its setup menu, whose changes go to settings, until
 // the user leaves it. Each run calls the stations of calls, loaded afresh
 // from the QSO file, and leaves its log and totals in record for the setup
-// menu to show and save (each visit starts afresh but for the number of
-// the log file); it starts its random numbers from
-// givenDrillSeed when there is one (--seed), so that it repeats the
-// stations, speeds, fists and pitches of the last, and otherwise takes the
-// numbers as they come. The sender goes back to promptVoice after each
-// run. The main menu calls it after closing itself.
+// menu to show and save; a visit starts with an empty record but for the
+// log file's number. A run starts its random numbers from givenDrillSeed
+// when there is one (--seed), so that it repeats the stations, speeds,
+// fists and pitches of the last, and otherwise takes the numbers as they
+// come; after it the sender goes back to promptVoice. The main menu calls
+// it after closing itself.
 void SkillDrill(Settings& settings, QsoCalls& calls, DrillRecord& record,
                 const PromptVoice& promptVoice,
                 std::optional<uint32_t> givenDrillSeed);
