@@ -92,7 +92,7 @@ class TextFile {
   size_t pos_ = 0;
   size_t end_ = 0;
   bool ended_ = false;
-  // A read failed since the operation at hand began.
+  // A read failed during the operation at hand.
   bool readFailed_ = false;
   // Writing: all that is to be written at Close.
   std::string data_;
