@@ -21,9 +21,7 @@ bool IsPlainBaseName(const ShortString& base, std::string_view extension) {
 bool OpenSettingFile(const ShortString& base, std::string_view extension,
                      size_t maxBytes, TextFile* file) {
   if (!IsPlainBaseName(base, extension)) return false;
-  IoResult();  // a failure left over from elsewhere is not this one's
-  file->OpenRead(base + extension, maxBytes);
-  return IoResult() == 0;
+  return file->OpenRead(base + extension, maxBytes);
 }
 
 }  // namespace paxmere
