@@ -22,6 +22,7 @@
 #include "app/practice/reading_menu.h"
 #include "app/records/drill_log.h"
 #include "app/settings/settings.h"
+#include "app/trainer.h"
 #include "dialogs/keyed_screen_testutil.h"
 #include "platform/platform.h"
 
@@ -438,34 +439,25 @@ std::vector<Change> ExtendedChanges() {
 
 class ClassicMenusTest : public testing::Test {
  protected:
-  void TearDown() override {
-    ClearLog();
-    mainMenu = Menu();
-    settings = Settings();
-  }
-
   // Opens the window of e's walk on a fresh machine, looks at it, and
   // leaves every window again.
   void Check(const Expected& e, bool extended) {
     SCOPED_TRACE(e.name);
     KeyedScreen screen;
-    settings = Settings();
+    Trainer trainer;
+    Settings& settings = trainer.settings;
     // Kept in the file either way, shown only while the switch is on.
     settings.fistReport = true;
     settings.history = true;
     settings.detailedLog = true;
     settings.readingEffectiveSpeed = 90;
-    SetExtended(extended);
+    SetExtended(settings, extended);
     screen.sim.memoryFiles().Put("ZULU.QSO", "W1AW\r\n");
     screen.sim.memoryFiles().Put("PAXMERE.QSO", "W1AW\r\n");
     screen.sim.memoryFiles().Put("PARIS.TXT", "PARIS\r\n");
-    ClearLog();
     if (e.entry == Entry::DrillSetupWithLog) {
-      AppendLog("QZ1AB (120) : QZ1AB  3.41 (1)");
+      AppendLog(trainer.drillRecord.drillLog, "QZ1AB (120) : QZ1AB  3.41 (1)");
     }
-    mainMenu = Menu();
-    mainMenuItem = 1;
-    quitRequested = false;
 
     const Framed& want = e.shown;
     std::optional<Framed> seen;
@@ -479,34 +471,35 @@ class ClassicMenusTest : public testing::Test {
     // by I.
     bool fromMainMenu = e.entry == Entry::MainMenu;
     screen.Type(fromMainMenu ? "7" : std::string(std::strlen(e.keys) + 1, 'I'));
-    screen.sim.Run([&e] { Walk(e.entry); });
+    screen.sim.Run([&e, &trainer] { Walk(trainer, e.entry); });
     EXPECT_TRUE(screen.AllKeyed());
     ASSERT_TRUE(seen) << "no window at (" << want.col << "," << want.row
                       << "); top-left corners at" << corners;
     EXPECT_EQ(*seen, want);
   }
 
-  static void Walk(Entry entry) {
+  static void Walk(Trainer& trainer, Entry entry) {
+    Settings& settings = trainer.settings;
     switch (entry) {
       case Entry::MainMenu:
-        RunMainMenu();
-        CloseMenu(&mainMenu);
+        RunMainMenu(trainer);
+        CloseMenu(&trainer.mainMenuState.mainMenu);
         break;
       case Entry::KeyingPractice:
-        KeyingPractice();
+        KeyingPractice(settings);
         break;
       case Entry::DrillSetup:
       case Entry::DrillSetupWithLog:
-        SkillDrillMenu();
+        SkillDrillMenu(settings, trainer.drillRecord);
         break;
       case Entry::DrillPause:
-        QrxMenu();
+        QrxMenu(settings);
         break;
       case Entry::ReadingSetup:
-        ReadingMenu(false);
+        ReadingMenu(settings, false);
         break;
       case Entry::ReadingPause:
-        ReadingMenu(true);
+        ReadingMenu(settings, true);
         break;
     }
   }

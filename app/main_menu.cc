@@ -8,6 +8,7 @@
 #include "app/settings/settings.h"
 #include "app/shared/exercise_window.h"
 #include "app/shared/prompt_voice.h"
+#include "app/trainer.h"
 #include "console/console.h"
 #include "console/screen.h"
 #include "console/text_format.h"
@@ -18,10 +19,6 @@
 #include "runtime/messages.h"
 
 namespace paxmere {
-
-Menu mainMenu;
-int16_t mainMenuItem = 1;
-bool quitRequested = false;
 
 namespace {
 
@@ -48,58 +45,61 @@ const char* LanguageItem(uint8_t code) {
   }
 }
 
-void SetDefaultValues() {
-  LoadSettings(true);
-  ApplyPaddleSettings();
-  UsePromptVoice();
+void SetDefaultValues(Trainer& trainer) {
+  LoadSettings(trainer.settings, trainer.configFileName, true);
+  ApplyPaddleSettings(trainer.settings);
+  UsePromptVoice(trainer.promptVoice);
   SendText("R", true);
-  CloseMenu(&mainMenu);
+  CloseMenu(&trainer.mainMenuState.mainMenu);
   ShowStatusLine();
 }
 
-void SwitchColours() {
+void SwitchColours(Trainer& trainer) {
   if (monoDisplay) return;
+  Settings& settings = trainer.settings;
   settings.useColours = !settings.useColours;
   SetColourScheme(settings.useColours);
-  CloseMenu(&mainMenu);
+  CloseMenu(&trainer.mainMenuState.mainMenu);
   ShowStatusLine();
 }
 
-void SwitchLanguage() {
+void SwitchLanguage(Menu& mainMenu) {
   if (language < 3) SelectLanguage((language + 1) % 3);
   CloseMenu(&mainMenu);
   ShowStatusLine();
 }
 
-void ActOn(char key) {
+void ActOn(Trainer& trainer, char key) {
+  Menu& mainMenu = trainer.mainMenuState.mainMenu;
   switch (key) {
     case '1':
       CloseMenu(&mainMenu);
-      SkillDrill();
+      SkillDrill(trainer.settings, trainer.qsoCalls, trainer.drillRecord,
+                 trainer.promptVoice, trainer.givenDrillSeed);
       break;
     case '2':
       CloseMenu(&mainMenu);
-      KeyingPractice();
+      KeyingPractice(trainer.settings);
       break;
     case '3':
       CloseMenu(&mainMenu);
-      ReadingPractice();
+      ReadingPractice(trainer.settings);
       break;
     case '4':
-      SetDefaultValues();
+      SetDefaultValues(trainer);
       break;
     case '5':
-      SwitchColours();
+      SwitchColours(trainer);
       break;
     case '6':
-      SwitchLanguage();
+      SwitchLanguage(mainMenu);
       break;
     case '7':
-      quitRequested = true;
+      trainer.mainMenuState.quitRequested = true;
       break;
     case '8':
       // Only offered while the history switch is on.
-      if (InEffect().history) {
+      if (InEffect(trainer.settings).history) {
         CloseMenu(&mainMenu);
         HistoryChartScreen();
       }
@@ -130,7 +130,7 @@ void ShowStatusLine() {
           Colour(ColourRole::StatusBar));
 }
 
-void BuildMainMenu() {
+void BuildMainMenu(const Settings& settings, Menu& mainMenu) {
   bool offerMono = monoDisplay || settings.useColours;
   ShortString items = MenuItem('1', Message(msgSkillDrill));
   items += MenuItem('2', Message(msgKeyingPractice));
@@ -141,19 +141,23 @@ void BuildMainMenu() {
   items += MenuItem('7', Message(msgBackToDos));
   // After the way out, and only while the history is kept, so that the
   // menu without it is the classic one.
-  if (InEffect().history) items += MenuItem('8', Message(msgHistoryChart));
+  if (InEffect(settings).history) {
+    items += MenuItem('8', Message(msgHistoryChart));
+  }
   mainMenu.itemList = items.str();
   mainMenu.window.frameKind = frameDouble;
   mainMenu.window.title = Message(msgMainMenuTitle);
   BuildMenu(&mainMenu, 5, 5);
 }
 
-void RunMainMenu() {
-  while (!quitRequested) {
-    if (!mainMenu.window.isOpen) BuildMainMenu();
-    mainMenu.current = mainMenu.previous = mainMenuItem;
-    ActOn(RunMenu(&mainMenu));
-    mainMenuItem = mainMenu.current;
+void RunMainMenu(Trainer& trainer) {
+  MainMenuState& state = trainer.mainMenuState;
+  Menu& mainMenu = state.mainMenu;
+  while (!state.quitRequested) {
+    if (!mainMenu.window.isOpen) BuildMainMenu(trainer.settings, mainMenu);
+    mainMenu.current = mainMenu.previous = state.mainMenuItem;
+    ActOn(trainer, RunMenu(&mainMenu));
+    state.mainMenuItem = mainMenu.current;
   }
 }
 

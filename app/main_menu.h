@@ -12,24 +12,32 @@
 
 namespace paxmere {
 
+struct Settings;
+struct Trainer;
+
 // The product line: the title box's first line and the backdrop's title.
 inline constexpr const char* kProductLine = "Paxmere 1.4b";
 
-extern Menu mainMenu;
-// The item highlighted when the main menu opens.
-extern int16_t mainMenuItem;
-// Set by "Back to DOS"; ends RunMainMenu.
-extern bool quitRequested;
+// What the main menu keeps from one choice to the next.
+struct MainMenuState {
+  Menu mainMenu;
+  // The item highlighted when the main menu opens.
+  int16_t mainMenuItem = 1;
+  // Set by "Back to DOS"; ends RunMainMenu.
+  bool quitRequested = false;
+};
 
 // Clears the screen, shows the greeting box and waits for one keyed
 // character (any).
 void ShowTitleBox();
 // The backdrop, the product line on row 1 and the menu keys on row 25.
 void ShowStatusLine();
-// Fills mainMenu for the current language and colours and opens it.
-void BuildMainMenu();
-// Runs the main menu until quitRequested; the menu stays on the screen.
-void RunMainMenu();
+// Fills mainMenu for the current language and colours and the history
+// switch of settings, and opens it.
+void BuildMainMenu(const Settings& settings, Menu& mainMenu);
+// Runs the main menu of trainer until its quitRequested; the menu stays on
+// the screen.
+void RunMainMenu(Trainer& trainer);
 
 }  // namespace paxmere
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/paxmere.h"
-#include "app/sim_machine_testutil.h"
+#include "app/settings/sim_machine_testutil.h"
 #include "keyer/event_queue.h"
 #include "keyer/keyer_port.h"
 #include "platform/sim/sim_platform.h"

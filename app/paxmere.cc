@@ -9,6 +9,7 @@
 #include "app/settings/settings.h"
 #include "app/shared/exercise_window.h"
 #include "app/shared/prompt_voice.h"
+#include "app/trainer.h"
 #include "base/cp437.h"
 #include "console/console.h"
 #include "console/screen.h"
@@ -24,22 +25,15 @@ namespace paxmere {
 
 namespace {
 
-// The console attribute in force when the program started; put back at
-// the end.
-uint8_t savedTextAttribute = 0x07;
-// The second argument once checked: "1" or "2".
-ShortString portArgument;
-
+// The modules below the trainer, as a program finds them, also when one
+// process runs the program more than once (the tests do); the trainer's
+// own state is built afresh for each run.
 void StartModules() {
   SetKeyerDefaults();
   SetColourScheme(true);
   BuildMorseTree();
   InitMessages();
   ResetSenderProgress();
-  // Each run starts from the defaults, also when one process runs the
-  // program more than once (the tests do).
-  settings = Settings();
-  mainMenu = Menu();
 }
 
 // A start-up failure: one console line, before anything is installed.
@@ -48,38 +42,42 @@ void StartModules() {
   EndProgram(0);
 }
 
-void ReadCommandLine() {
+// Reads the command line: the configuration's name into trainer, and the
+// keyer's port, whose argument it returns once checked, "1" or "2".
+ShortString ReadCommandLine(Trainer& trainer) {
   ShortString name = CommandArg(1);
   if (name.empty()) Refuse(Message(msgConfigNameMissing));
-  configFileName = name + ".CFG";
+  trainer.configFileName = name + ".CFG";
 
-  portArgument = CommandArg(2);
-  if (portArgument == "2") {
+  ShortString port = CommandArg(2);
+  if (port == "2") {
     SetKeyerPort(kSecondPort);
-  } else if (portArgument.empty() || portArgument == "1") {
+  } else if (port.empty() || port == "1") {
     SetKeyerPort(kFirstPort);
-    portArgument = "1";
+    port = "1";
   } else {
     Refuse(Message(msgIllegalPortNumber));
   }
+  return port;
 }
 
 // Leaving through the main menu. A save that fails is told on standard
 // error once the screen is given back, with the file and the system's
 // reason, and the end code says so to whoever started the trainer.
-[[noreturn]] void SaveAndEnd() {
+[[noreturn]] void SaveAndEnd(const Trainer& trainer) {
   std::string reason;
-  bool saved = SaveSettings(&reason);
+  bool saved = SaveSettings(trainer.settings, trainer.configFileName, &reason);
   ClearScreen();
   if (saved) EndProgram(0);
   Host().WriteErrorLine(Cp437ToUtf8(Message(msgSettingsNotSavedIn).view()) +
-                        configFileName.str() + ": " + reason);
+                        trainer.configFileName.str() + ": " + reason);
   EndProgram(1);
 }
 
 // Runs at every end once the keyer is installed: the timer, the speaker,
-// the cursor and the colours go back to how the program found them.
-void RestoreOnExit() {
+// the cursor and the colours (those in force when the program started) go
+// back to how the program found them.
+void RestoreOnExit(uint8_t savedTextAttribute) {
   RemoveKeyer();
   Host().ToneOff();
   SetCursor(true);
@@ -90,38 +88,40 @@ void RestoreOnExit() {
 }  // namespace
 
 void PaxmereMain(const TrainerOptions& options) {
+  Trainer trainer;
+  PaxmereMain(trainer, options);
+}
+
+void PaxmereMain(Trainer& trainer, const TrainerOptions& options) {
   StartModules();
-  givenDrillSeed = options.drillSeed;
+  trainer.givenDrillSeed = options.drillSeed;
   Host().ClearBreakFlag();
-  settings.useColours = false;
-  savedTextAttribute = TextAttribute;
-  ReadCommandLine();
+  uint8_t savedTextAttribute = TextAttribute;
+  ShortString port = ReadCommandLine(trainer);
   if (!KeyerConnected()) {
-    Refuse(Message(msgKeyerNotConnected) + " (port " + portArgument + ")");
+    Refuse(Message(msgKeyerNotConnected) + " (port " + port + ")");
   }
 
+  Settings& settings = trainer.settings;
   // A save cut short by a crash or a kill in an earlier run left its
   // temporary file; the configuration itself is whole either way.
-  Host().Files().RemoveLeftovers(configFileName.str());
-  LoadSettings(false);
-  if (options.extended) SetExtended(*options.extended);
+  Host().Files().RemoveLeftovers(trainer.configFileName.str());
+  LoadSettings(settings, trainer.configFileName, false);
+  if (options.extended) SetExtended(settings, *options.extended);
   if (options.extendedChosen) options.extendedChosen(settings.extended);
   InitVideo();
   InstallKeyer();
   SetColourScheme(settings.useColours);
   SetCursor(false);
-  SetPromptVoice();
-  AddExitProcedure(RestoreOnExit);
-  ApplyPaddleSettings();
-  UsePromptVoice();
+  trainer.promptVoice = PromptVoiceFor(settings);
+  AddExitProcedure([savedTextAttribute] { RestoreOnExit(savedTextAttribute); });
+  ApplyPaddleSettings(settings);
+  UsePromptVoice(trainer.promptVoice);
   ShowTitleBox();
   ShowStatusLine();
   SeedRandom();
-  quitRequested = false;
-  logFileNumber = 1;
-  mainMenuItem = 1;
-  RunMainMenu();
-  SaveAndEnd();
+  RunMainMenu(trainer);
+  SaveAndEnd(trainer);
 }
 
 }  // namespace paxmere

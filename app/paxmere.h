@@ -12,6 +12,8 @@
 
 namespace paxmere {
 
+struct Trainer;
+
 // What the entry point's own options ask of the trainer, beyond its
 // command line of configuration name and port.
 struct TrainerOptions {
@@ -25,7 +27,12 @@ struct TrainerOptions {
   std::function<void(bool extended)> extendedChosen;
 };
 
+// Runs the trainer on a state of its own.
 [[noreturn]] void PaxmereMain(const TrainerOptions& options = {});
+// The same on trainer, a fresh one of the caller's, for a test that looks
+// at the state while the trainer runs and after it ends.
+[[noreturn]] void PaxmereMain(Trainer& trainer,
+                              const TrainerOptions& options = {});
 
 }  // namespace paxmere
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "app/sim_machine_testutil.h"
+#include "app/settings/sim_machine_testutil.h"
 #include "keyer/event_queue.h"
 #include "keyer/hand_decoder.h"
 #include "keyer/keyer.h"

@@ -2,14 +2,12 @@
 
 #include "console/screen_testutil.h"
 #include "runtime/messages.h"
-#include "runtime/text_file.h"
 
 namespace paxmere {
 
 void ResetRuntimeModules() {
   ResetConsoleModules();
   InitMessages();
-  IoResult();
 }
 
 }  // namespace paxmere

@@ -1,13 +1,13 @@
 // Test helpers of the runtime layer: ResetRuntimeModules puts the
-// program's services, its texts and its files (and the console's modules
-// below) back as a program finds them.
+// program's services and its texts (and the console's modules below) back
+// as a program finds them.
 
 #ifndef PAXMERE_RUNTIME_RUNTIME_TESTUTIL_H_
 #define PAXMERE_RUNTIME_RUNTIME_TESTUTIL_H_
 
 namespace paxmere {
 
-// The English texts and no file error waiting; and the console's modules.
+// The English texts; and the console's modules.
 // Needs a host.
 void ResetRuntimeModules();
 

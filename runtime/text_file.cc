@@ -12,29 +12,13 @@ namespace paxmere {
 
 namespace {
 
-// I/O result codes, numbered as DOS programs know them.
-constexpr int kFileNotFound = 2;
-constexpr int kAccessDenied = 5;
+// What FindNextEntry returns once no entry is left, as DOS numbers it.
 constexpr int kNoMoreFiles = 18;
-constexpr int kReadPastEnd = 100;  // also a read that failed
-constexpr int kWriteFailed = 101;
-constexpr int kNotOpen = 103;
-constexpr int kNotOpenForInput = 104;
-constexpr int kNotOpenForOutput = 105;
-constexpr int kBadNumber = 106;
 
 constexpr char kEndOfFileMark = '\x1A';
 
 // How much of a file is read at a time.
 constexpr size_t kBufferBytes = 16384;
-
-// The first failure since IoResult() last read it: a later success must not
-// hide it from a caller that tests after several operations.
-int ioResult = 0;
-
-void Fail(int code) {
-  if (ioResult == 0) ioResult = code;
-}
 
 // A DOS pattern: "*" any run of characters, "?" any one; letters match
 // without regard to case. "*.*" matches every name, with a dot or not.
@@ -73,12 +57,6 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
 
-int IoResult() {
-  int result = ioResult;
-  ioResult = 0;
-  return result;
-}
-
 std::string ResolveFileName(const std::string& name) {
   // Only names in the current directory are looked up; a path is used as
   // given.
@@ -98,25 +76,23 @@ std::string ResolveFileName(const std::string& name,
   return best.empty() ? name : best;
 }
 
-void TextFile::OpenRead(const ShortString& name, size_t maxBytes) {
+bool TextFile::OpenRead(const ShortString& name, size_t maxBytes) {
   if (mode_ != Mode::Closed) Close();
   name_ = ResolveFileName(name.str());
   reader_ = Host().Files().OpenFile(name_, maxBytes, &error_);
-  if (reader_ == nullptr) {
-    Fail(kFileNotFound);
-    return;
-  }
+  if (reader_ == nullptr) return false;
   buffer_.resize(kBufferBytes);
   pos_ = end_ = 0;
   ended_ = false;
   mode_ = Mode::Reading;
+  return true;
 }
 
 bool TextFile::Refill() {
   if (ended_) return false;
   long n = reader_->Read(buffer_.data(), buffer_.size(), &error_);
   if (n <= 0) {
-    if (n < 0) Fail(kReadPastEnd);
+    if (n < 0) readFailed_ = true;
     ended_ = true;
     return false;
   }
@@ -136,16 +112,14 @@ int TextFile::Peek() {
   return static_cast<unsigned char>(buffer_[pos_]);
 }
 
-void TextFile::Create(const ShortString& name) {
+bool TextFile::Create(const ShortString& name) {
   if (mode_ != Mode::Closed) Close();
   name_ = ResolveFileName(name.str());
   data_.clear();
   atomic_ = false;
-  if (!Host().Files().WriteFile(name_, "", false, &error_)) {
-    Fail(kAccessDenied);
-    return;
-  }
+  if (!Host().Files().WriteFile(name_, "", false, &error_)) return false;
   mode_ = Mode::Writing;
+  return true;
 }
 
 void TextFile::CreateReplacing(const ShortString& name) {
@@ -156,35 +130,24 @@ void TextFile::CreateReplacing(const ShortString& name) {
   mode_ = Mode::Writing;
 }
 
-void TextFile::Close() {
+bool TextFile::Close() {
   Mode was = mode_;
   mode_ = Mode::Closed;
-  if (was == Mode::Closed) {
-    Fail(kNotOpen);
-  } else if (was == Mode::Writing &&
-             !Host().Files().WriteFile(name_, data_, atomic_, &error_)) {
-    Fail(kWriteFailed);
+  bool closed = was != Mode::Closed;
+  if (was == Mode::Writing) {
+    closed = Host().Files().WriteFile(name_, data_, atomic_, &error_);
   }
   data_.clear();
   reader_.reset();
   buffer_ = {};
   pos_ = end_ = 0;
+  return closed;
 }
 
-bool TextFile::Readable() {
-  if (mode_ == Mode::Reading) return true;
-  Fail(mode_ == Mode::Closed ? kNotOpen : kNotOpenForInput);
-  return false;
-}
-
-bool TextFile::Writable() {
-  if (mode_ == Mode::Writing) return true;
-  Fail(mode_ == Mode::Closed ? kNotOpen : kNotOpenForOutput);
-  return false;
-}
-
-ShortString TextFile::ReadLine(int capacity) {
-  if (!Readable()) return {};
+ShortString TextFile::ReadLine(int capacity, bool* ok) {
+  if (ok) *ok = false;
+  if (mode_ != Mode::Reading) return {};
+  readFailed_ = false;
   capacity = std::clamp(capacity, 1, ShortString::kCapacity);
   ShortString line;
   // The line may run over several pieces of the file; what goes beyond the
@@ -201,17 +164,16 @@ ShortString TextFile::ReadLine(int capacity) {
   // CR LF, LF alone, or CR alone ends the line.
   if (Peek() == '\r') ++pos_;
   if (Peek() == '\n') ++pos_;
+  if (ok) *ok = !readFailed_;
   return line;
 }
 
-int16_t TextFile::ReadInteger() {
-  if (!Readable()) return 0;
+std::optional<int16_t> TextFile::ReadInteger() {
+  if (mode_ != Mode::Reading) return std::nullopt;
+  readFailed_ = false;
   int c;
   while ((c = Peek()) >= 0 && (IsBlank(c) || IsLineEnd(c))) ++pos_;
-  if (c < 0) {
-    Fail(kReadPastEnd);
-    return 0;
-  }
+  if (c < 0) return std::nullopt;
   // The number is the whole run of characters up to the next blank or
   // line end: a sign, then digits only.
   bool negative = c == '-';
@@ -230,20 +192,14 @@ int16_t TextFile::ReadInteger() {
     if (value > 32768) good = false;
   }
   if (negative) value = -value;
-  if (empty || !good || value > 32767) {
-    Fail(kBadNumber);
-    return 0;
-  }
+  if (empty || !good || value > 32767 || readFailed_) return std::nullopt;
   return static_cast<int16_t>(value);
 }
 
-bool TextFile::AtEnd() {
-  if (!Readable()) return true;
-  return Peek() < 0;
-}
+bool TextFile::AtEnd() { return mode_ != Mode::Reading || Peek() < 0; }
 
 void TextFile::WriteText(std::string_view text) {
-  if (Writable()) data_ += text;
+  if (mode_ == Mode::Writing) data_ += text;
 }
 
 void TextFile::WriteInteger(long value) { WriteText(std::to_string(value)); }

@@ -1,9 +1,9 @@
 // Text files of lines, as the configuration, the QSO file, the log and the
 // reading texts are kept: lines end in CR LF (LF alone is read too), every
-// operation leaves an I/O result that IoResult() reads and clears, and
-// names are found without regard to letter case, as on DOS. A file is read
-// a piece at a time as its lines are asked for, so what it costs is a
-// buffer and the line, whatever the size of the file.
+// operation that can fail says so in what it returns, and names are found
+// without regard to letter case, as on DOS. A file is read a piece at a
+// time as its lines are asked for, so what it costs is a buffer and the
+// line, whatever the size of the file.
 
 #ifndef PAXMERE_RUNTIME_TEXT_FILE_H_
 #define PAXMERE_RUNTIME_TEXT_FILE_H_
@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,6 @@
 
 namespace paxmere {
 
-// The I/O result of the file operations since the last call: 0 when all
-// succeeded, else the code of the first that failed. Reading it clears it.
-// Operations on a file that is not open (or not open that way) do nothing
-// but leave a result.
-int IoResult();
-
 // The name of an existing file matching name without regard to case, or
 // name itself when none matches.
 std::string ResolveFileName(const std::string& name);
@@ -32,29 +27,39 @@ std::string ResolveFileName(const std::string& name);
 std::string ResolveFileName(const std::string& name,
                             const std::vector<DirEntry>& entries);
 
+// An operation on a file that is not open, or not open that way, does
+// nothing and fails; a write, which only fills what Close writes, just does
+// nothing.
 class TextFile {
  public:
-  // Positions at the first line; result 2 if the file is missing, is no
+  // Positions at the first line; false if the file is missing, is no
   // regular file or holds more than maxBytes bytes. A read that fails
-  // later ends the file there, with result 100.
-  void OpenRead(const ShortString& name, size_t maxBytes);
-  // Replaces the file of that name by an empty one at once (result 5 if it
+  // later ends the file there, and the operation that met it fails.
+  bool OpenRead(const ShortString& name, size_t maxBytes);
+  // Replaces the file of that name by an empty one at once (false if it
   // cannot be made); what is written follows at Close.
-  void Create(const ShortString& name);
+  bool Create(const ShortString& name);
   // Like Create, but the old file stays untouched until Close replaces it
   // in one step with the new one whole; a failed Close leaves it as it was.
   void CreateReplacing(const ShortString& name);
-  // Writes what was buffered; result non-zero if the write failed.
-  void Close();
+  // Writes what was buffered; false if the write failed or the file was
+  // not open.
+  bool Close();
   // The system's reason why the file could not be opened, read, made or
-  // written (by the last operation that failed); empty until then.
+  // written (by the last operation that failed so); empty until then.
   const std::string& error() const { return error_; }
 
   // The characters up to the end of the line, cut to capacity (1-255).
-  ShortString ReadLine(int capacity = 255);
+  // *ok (when given) tells whether the line was read without a failed
+  // read; after one the line is what came before it, which most callers
+  // still play or keep. A number cut short is no number, so ReadInteger
+  // gives none instead.
+  ShortString ReadLine(int capacity = 255, bool* ok = nullptr);
   // A signed decimal integer; leading blanks and line ends are skipped.
-  // A malformed or out-of-range number leaves a non-zero result.
-  int16_t ReadInteger();
+  // None at the end of the file, for a malformed or out-of-range number, or
+  // when a read failed on the way.
+  std::optional<int16_t> ReadInteger();
+  // True at the end of the file, where a failed read ends it too.
   bool AtEnd();
 
   void WriteText(std::string_view text);
@@ -70,12 +75,10 @@ class TextFile {
 
  private:
   enum class Mode { Closed, Reading, Writing };
-  // False, with the result set, when the file is not open for that.
-  bool Readable();
-  bool Writable();
   // The next character of the file, or -1 at its end.
   int Peek();
-  // The next piece of the file into the buffer; false at the end.
+  // The next piece of the file into the buffer; false at the end, which a
+  // failed read makes it, setting readFailed_.
   bool Refill();
 
   Mode mode_ = Mode::Closed;
@@ -89,6 +92,8 @@ class TextFile {
   size_t pos_ = 0;
   size_t end_ = 0;
   bool ended_ = false;
+  // A read failed during the operation at hand.
+  bool readFailed_ = false;
   // Writing: all that is to be written at Close.
   std::string data_;
 };

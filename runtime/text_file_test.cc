@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,11 +59,9 @@ TEST_F(TextFileTest, ReadsLinesEndedEitherWay) {
   for (const Case& c : cases) {
     Put("t.txt", c.contents);
     TextFile file;
-    file.OpenRead("t.txt", kAnySize);
-    EXPECT_EQ(IoResult(), 0);
+    EXPECT_TRUE(file.OpenRead("t.txt", kAnySize));
     EXPECT_EQ(ReadAll(&file), c.lines) << c.contents;
-    file.Close();
-    EXPECT_EQ(IoResult(), 0);
+    EXPECT_TRUE(file.Close());
   }
 }
 
@@ -78,63 +77,59 @@ TEST_F(TextFileTest, LongLineIsCutAndItsRestSkipped) {
 TEST_F(TextFileTest, ReadInteger) {
   struct Case {
     const char* contents;
-    int16_t value;
-    bool good;
+    std::optional<int16_t> value;
   };
   const Case cases[] = {
-      {"42\r\n", 42, true},     {"  \r\n\r\n\t -17 rest\r\n", -17, true},
-      {"+8", 8, true},          {"32767", 32767, true},
-      {"-32768", -32768, true}, {"32768", 0, false},
-      {"-32769", 0, false},     {"99999999999999999999", 0, false},
-      {"12a", 0, false},        {"-", 0, false},
-      {"x", 0, false},          {"", 0, false},
-      {" \r\n \r\n", 0, false},
+      {"42\r\n", 42},
+      {"  \r\n\r\n\t -17 rest\r\n", -17},
+      {"+8", 8},
+      {"32767", 32767},
+      {"-32768", -32768},
+      {"32768", std::nullopt},
+      {"-32769", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"12a", std::nullopt},
+      {"-", std::nullopt},
+      {"x", std::nullopt},
+      {"", std::nullopt},
+      {" \r\n \r\n", std::nullopt},
   };
   for (const Case& c : cases) {
     Put("n.txt", c.contents);
     TextFile file;
     file.OpenRead("n.txt", kAnySize);
-    int16_t value = file.ReadInteger();
-    int result = IoResult();
-    EXPECT_EQ(result == 0, c.good) << c.contents;
-    EXPECT_EQ(value, c.value) << c.contents;
+    EXPECT_EQ(file.ReadInteger(), c.value) << c.contents;
     file.Close();
   }
 }
 
-TEST_F(TextFileTest, ReadingTheRestOfTheLineDoesNotHideABadNumber) {
+TEST_F(TextFileTest, ABadNumberIsPassedOverWhole) {
   Put("s.cfg", "12\r\nbad one\r\n34\r\n");
   TextFile file;
   file.OpenRead("s.cfg", kAnySize);
   EXPECT_EQ(file.ReadInteger(), 12);
   file.ReadLine();
-  EXPECT_EQ(IoResult(), 0);
-  file.ReadInteger();
-  file.ReadLine();  // the rest of the line, read before the result is tested
-  EXPECT_NE(IoResult(), 0);
+  EXPECT_EQ(file.ReadInteger(), std::nullopt);
+  EXPECT_EQ(file.ReadLine(), " one");
   EXPECT_EQ(file.ReadInteger(), 34);
-  EXPECT_EQ(IoResult(), 0);
 }
 
 TEST_F(TextFileTest, NamesResolveWithoutRegardToCase) {
   Put("train.cfg", "old\r\n");
   TextFile file;
-  file.OpenRead("TRAIN.CFG", kAnySize);
-  EXPECT_EQ(IoResult(), 0);
+  EXPECT_TRUE(file.OpenRead("TRAIN.CFG", kAnySize));
   EXPECT_EQ(file.ReadLine(), "old");
   file.Close();
 
-  file.Create("TRAIN.CFG");
+  EXPECT_TRUE(file.Create("TRAIN.CFG"));
   file.WriteText("new");
   file.EndLine();
-  file.Close();
-  EXPECT_EQ(IoResult(), 0);
+  EXPECT_TRUE(file.Close());
   EXPECT_EQ(Get("train.cfg"), "new\r\n");
 
   file.CreateReplacing("Train.Cfg");
   file.WriteText("newer");
-  file.Close();
-  EXPECT_EQ(IoResult(), 0);
+  EXPECT_TRUE(file.Close());
   EXPECT_EQ(Get("train.cfg"), "newer");
   EXPECT_FALSE(Has("TRAIN.CFG"));
   EXPECT_FALSE(Has("Train.Cfg"));
@@ -154,8 +149,7 @@ TEST_F(TextFileTest, WritesValuesInTheirShortestForm) {
   file.WriteChar('|');
   file.WriteReal(12345.678, 4, 2);
   file.EndLine();
-  file.Close();
-  EXPECT_EQ(IoResult(), 0);
+  EXPECT_TRUE(file.Close());
   EXPECT_EQ(Get("out.txt"), "n=-3 3.14|2.00|  0.50|12345.68\r\n");
 }
 
@@ -166,47 +160,46 @@ TEST_F(TextFileTest, FailedSaveLeavesTheOldFileWhole) {
   TextFile file;
   file.CreateReplacing("TRAIN.CFG");
   file.WriteText("new");
-  file.Close();
-  EXPECT_NE(IoResult(), 0);
+  EXPECT_FALSE(file.Close());
+  EXPECT_EQ(file.error(), "No space left on device");
   EXPECT_EQ(Get("train.cfg"), "old\r\n");
 
   // Create reports at once; what follows on the failed file does nothing.
-  file.Create("1.LOG");
-  EXPECT_NE(IoResult(), 0);
+  EXPECT_FALSE(file.Create("1.LOG"));
   file.WriteText("x");
-  file.Close();
-  EXPECT_NE(IoResult(), 0);
+  EXPECT_FALSE(file.Close());
   EXPECT_FALSE(Has("1.LOG"));
 }
 
 TEST_F(TextFileTest, OperationsOnAFileThatIsNotOpenAreHarmless) {
   TextFile file;
-  file.OpenRead("missing.txt", kAnySize);
-  EXPECT_EQ(IoResult(), 2);
-  EXPECT_EQ(file.ReadLine(), "");
-  EXPECT_EQ(file.ReadInteger(), 0);
+  EXPECT_FALSE(file.OpenRead("missing.txt", kAnySize));
+  EXPECT_EQ(file.error(), "No such file or directory");
+  bool ok = true;
+  EXPECT_EQ(file.ReadLine(255, &ok), "");
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(file.ReadInteger(), std::nullopt);
   EXPECT_TRUE(file.AtEnd());
   file.WriteText("x");
-  file.Close();
-  EXPECT_NE(IoResult(), 0);
-  EXPECT_EQ(IoResult(), 0);  // reading the result cleared it
+  EXPECT_FALSE(file.Close());
   EXPECT_FALSE(Has("missing.txt"));
 
   Put("in.txt", "data\r\n");
   file.OpenRead("in.txt", kAnySize);
   file.WriteText("x");  // not open for writing
-  EXPECT_NE(IoResult(), 0);
-  file.Close();
+  EXPECT_TRUE(file.Close());
   EXPECT_EQ(Get("in.txt"), "data\r\n");
 }
 
 // A file made up as it is read, so that it can be far larger than memory:
-// a first line, a line of longLine x's, a last line, then filler lines up
-// to size bytes. Its reads fail once failAt bytes have been handed out.
+// a first line, a line of longLine times fill, a last line, then filler
+// lines up to size bytes. Its reads fail once failAt bytes have been handed
+// out.
 class MadeUpFile : public FileStore {
  public:
-  MadeUpFile(uint64_t size, uint64_t longLine, uint64_t failAt = UINT64_MAX)
-      : size_(size), longLine_(longLine), failAt_(failAt) {}
+  MadeUpFile(uint64_t size, uint64_t longLine, uint64_t failAt = UINT64_MAX,
+             char fill = 'x')
+      : size_(size), longLine_(longLine), failAt_(failAt), fill_(fill) {}
 
   std::unique_ptr<FileReader> OpenFile(const std::string&, size_t,
                                        std::string*) override {
@@ -250,13 +243,14 @@ class MadeUpFile : public FileStore {
                                       kFiller = "filler\r\n";
     if (i < kFirst.size()) return kFirst[i];
     i -= kFirst.size();
-    if (i < longLine_) return 'x';
+    if (i < longLine_) return fill_;
     i -= longLine_;
     if (i < kLast.size()) return kLast[i];
     return kFiller[(i - kLast.size()) % kFiller.size()];
   }
 
   uint64_t size_, longLine_, failAt_;
+  char fill_;
 };
 
 // What a file costs is a buffer and the line, not the file: the first
@@ -276,22 +270,37 @@ TEST_F(TextFileTest, ReadsAFileALineAtATime) {
   EXPECT_EQ(file.ReadLine(), "filler");
   EXPECT_LE(big.handedOut, kLongLine + kBuffer);
   EXPECT_LE(big.largestAsked, kBuffer);
-  EXPECT_EQ(IoResult(), 0);
   file.Close();
   sim_.UseFiles(nullptr);
 }
 
-// A read that fails ends the file where it failed, and says so.
+// A read that fails ends the file where it failed, and the line that met
+// it says so, keeping what came before.
 TEST_F(TextFileTest, AFailedReadEndsTheFile) {
-  MadeUpFile failing(1000, 4, 12);  // "first", "xxxx", then the failure
+  MadeUpFile failing(1000, 6, 12);  // "first", "xxxxx", then the failure
   sim_.UseFiles(&failing);
   TextFile file;
   file.OpenRead("BIG.TXT", kAnySize);
-  EXPECT_EQ(ReadAll(&file), (std::vector<std::string>{"first", "xxxx"}));
-  EXPECT_EQ(IoResult(), 100);
+  bool ok = false;
+  EXPECT_EQ(file.ReadLine(255, &ok), "first");
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(file.ReadLine(255, &ok), "xxxxx");
+  EXPECT_FALSE(ok);
   EXPECT_EQ(file.error(), "Input/output error");
-  EXPECT_EQ(file.ReadInteger(), 0);
-  EXPECT_NE(IoResult(), 0);
+  EXPECT_TRUE(file.AtEnd());
+  EXPECT_EQ(file.ReadInteger(), std::nullopt);
+  file.Close();
+  sim_.UseFiles(nullptr);
+}
+
+// A number whose digits a failed read cuts short is none, not a smaller one.
+TEST_F(TextFileTest, AFailedReadCutsNoNumberShort) {
+  MadeUpFile failing(1000, 6, 10, '7');  // "first", "777", then the failure
+  sim_.UseFiles(&failing);
+  TextFile file;
+  file.OpenRead("BIG.TXT", kAnySize);
+  file.ReadLine();
+  EXPECT_EQ(file.ReadInteger(), std::nullopt);
   file.Close();
   sim_.UseFiles(nullptr);
 }
@@ -299,11 +308,9 @@ TEST_F(TextFileTest, AFailedReadEndsTheFile) {
 TEST_F(TextFileTest, AFileBeyondItsBoundCannotBeOpened) {
   Put("t.txt", "1234\r\n");
   TextFile file;
-  file.OpenRead("t.txt", 6);
-  EXPECT_EQ(IoResult(), 0);
+  EXPECT_TRUE(file.OpenRead("t.txt", 6));
   EXPECT_EQ(file.ReadInteger(), 1234);
-  file.OpenRead("t.txt", 5);
-  EXPECT_EQ(IoResult(), 2);
+  EXPECT_FALSE(file.OpenRead("t.txt", 5));
   EXPECT_EQ(file.error(), "File too large");
   EXPECT_TRUE(file.AtEnd());
 }

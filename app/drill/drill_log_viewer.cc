@@ -25,11 +25,13 @@ bool IsLostCall(const LogLine& line) {
 
 }  // namespace
 
-std::vector<ViewedLine> ViewedLines() {
+std::vector<ViewedLine> ViewedLines(const DrillRecord& record) {
   std::vector<ViewedLine> lines;
-  for (const LogLine& line : drillLog)
+  for (const LogLine& line : record.drillLog)
     lines.push_back({line, IsLostCall(line)});
-  for (const ShortString& line : DetailLines()) lines.push_back({line, false});
+  for (const ShortString& line : DetailLines(record.drillDetails)) {
+    lines.push_back({line, false});
+  }
   return lines;
 }
 
@@ -44,13 +46,13 @@ void ShowLogPage(const std::vector<ViewedLine>& lines, size_t top) {
   }
 }
 
-void ExploreLog() {
+void ExploreLog(const DrillRecord& record) {
   Window window = FramedWindow(7, 5, 55, kViewerHeight, Message(msgExploreLog),
                                Message(msgLogKeysHelp));
   OpenWindow(&window);
   SetTextWindow(window.left + 2, window.top + 1, window.right - 1,
                 window.bottom - 2);
-  const std::vector<ViewedLine> lines = ViewedLines();
+  const std::vector<ViewedLine> lines = ViewedLines(record);
   size_t top = 0;
   std::optional<size_t> shown;
   for (;;) {

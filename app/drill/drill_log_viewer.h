@@ -19,11 +19,12 @@ struct ViewedLine {
   bool marked = false;  // in the MarkedLine colour
 };
 
-// What the viewer pages through: drillLog, then the DetailLines().
-std::vector<ViewedLine> ViewedLines();
+// What the viewer pages through: the record's drillLog, then its
+// DetailLines().
+std::vector<ViewedLine> ViewedLines(const DrillRecord& record);
 
 // Shows ViewedLines() until the user keys I.
-void ExploreLog();
+void ExploreLog(const DrillRecord& record);
 // Clears the console window and writes up to 14 of lines from top on.
 void ShowLogPage(const std::vector<ViewedLine>& lines, size_t top);
 

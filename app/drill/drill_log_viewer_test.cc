@@ -18,17 +18,16 @@ constexpr int kTop = 6;
 
 class LogViewerTest : public ::testing::Test {
  protected:
+  // A plain log: the lines alone.
   void SetUp() override {
-    drillDetails = DrillDetails();  // a plain log: the lines alone
-    ClearLog();
     for (int i = 1; i <= 20; ++i) {
       // Every third call lost: its line ends in a blank.
       std::string n = (i < 10 ? "0" : "") + std::to_string(i);
-      AppendLog(ShortString(i % 3 == 0 ? "LOST " + n + " : ~~~ "
+      AppendLog(record_.drillLog,
+                ShortString(i % 3 == 0 ? "LOST " + n + " : ~~~ "
                                        : "CALL " + n + " : X  1.00 (1)"));
     }
   }
-  void TearDown() override { ClearLog(); }
 
   // The first 7 characters of each of the 15 rows of the text area.
   std::string Page() {
@@ -50,6 +49,7 @@ class LogViewerTest : public ::testing::Test {
   }
 
   KeyedScreen screen;
+  DrillRecord record_;
 };
 
 TEST_F(LogViewerTest, FourteenLinesScrolledOneAtATime) {
@@ -64,7 +64,7 @@ TEST_F(LogViewerTest, FourteenLinesScrolledOneAtATime) {
   screen.Type("T");
   screen.Look([&] { before = Page(); });
   screen.Type("I");
-  ExploreLog();
+  ExploreLog(record_);
   EXPECT_EQ(first, PageOf(1, 14));
   EXPECT_EQ(last, PageOf(20, 20));
   EXPECT_EQ(past, PageOf(20, 20));
@@ -82,7 +82,7 @@ TEST_F(LogViewerTest, LostCallsAreMarkedAndTheScreenComesBack) {
     keys = screen.Text(kLeft, 21, 52);
   });
   screen.Type("I");
-  ExploreLog();
+  ExploreLog(record_);
   EXPECT_EQ(answered, Colour(ColourRole::WindowText));
   EXPECT_EQ(lost, Colour(ColourRole::MarkedLine));
   EXPECT_NE(keys.find("Down = E, Up = T, Top = B, Quit = I"),

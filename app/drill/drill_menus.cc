@@ -50,11 +50,11 @@ using S = Settings;
 
 // --- Setup menu. ---
 
-ShortString QsoFileShown() {
+ShortString QsoFileShown(const Settings& settings) {
   return settings.qsoFile.empty() ? ShortString("?") : settings.qsoFile;
 }
 
-void SelectQsoFile(ScreenPoint point) {
+void SelectQsoFile(Settings& settings, ScreenPoint point) {
   char exitChar;
   SelectFile(Message(msgSelectFile), Message(msgFileKeysHelp), "QSO", point,
              &settings.qsoFile, &exitChar);
@@ -70,9 +70,10 @@ constexpr SettingsItem kSetupItems[] = {
     {'5', msgQsoFile, {}, QsoFileShown, SelectQsoFile},
 };
 // The items that follow once a run has left a log, and those without one.
+// The log items act on the last run's record (ActOnLog).
 constexpr SettingsItem kLogItems[] = {
-    {'6', msgExploreLog, {}, nullptr, [](ScreenPoint) { ExploreLog(); }},
-    {'7', msgSaveLogFile, {}, nullptr, [](ScreenPoint) { SaveLogFile(); }},
+    {'6', msgExploreLog, {}, nullptr, nullptr, true},
+    {'7', msgSaveLogFile, {}, nullptr, nullptr, true},
     {'8', msgMainMenuItem},
 };
 constexpr SettingsItem kNoLogItems[] = {
@@ -83,16 +84,23 @@ constexpr SettingsItem kDetailedLogItem = {
     'L',
     msgDetailedLog,
     {},
-    []() -> ShortString {
+    [](const Settings& settings) -> ShortString {
       return Message(settings.detailedLog ? msgEnabled : msgDisabled);
     },
-    [](ScreenPoint) { settings.detailedLog = !settings.detailedLog; }};
+    [](Settings& settings, ScreenPoint) {
+      settings.detailedLog = !settings.detailedLog;
+    }};
 
-std::vector<SettingsItem> SetupItems() {
+void ActOnLog(DrillRecord& record, char key) {
+  if (key == '6') ExploreLog(record);
+  if (key == '7') SaveLogFile(record);
+}
+
+std::vector<SettingsItem> SetupItems(const Settings& settings,
+                                     const DrillLog& log) {
   std::vector<SettingsItem> items(std::begin(kSetupItems),
                                   std::end(kSetupItems));
-  SettingsItems tail =
-      drillLog.empty() ? SettingsItems(kNoLogItems) : kLogItems;
+  SettingsItems tail = log.empty() ? SettingsItems(kNoLogItems) : kLogItems;
   items.insert(items.end(), tail.begin(), tail.end());
   // The switches last, after the way out, so that the classic trainer's
   // items keep their keys.
@@ -120,8 +128,16 @@ constexpr SettingsItem kWorldItems[] = {
      msgDelayBetweenCalls,
      {&S::callDelay, kCallDelayRange.min, kCallDelayRange.max}},
     {'6', msgPatience, {&S::patience, kPatienceRange.min, kPatienceRange.max}},
-    {'7', msgCategory1, {}, nullptr, [](ScreenPoint p) { CategoryMenu(1, p); }},
-    {'8', msgCategory2, {}, nullptr, [](ScreenPoint p) { CategoryMenu(2, p); }},
+    {'7',
+     msgCategory1,
+     {},
+     nullptr,
+     [](Settings& s, ScreenPoint p) { CategoryMenu(s, 1, p); }},
+    {'8',
+     msgCategory2,
+     {},
+     nullptr,
+     [](Settings& s, ScreenPoint p) { CategoryMenu(s, 2, p); }},
     {'9',
      msgCategory1HighestSpeed,
      {&S::category1HighestSpeed, &S::lowestSpeed, &S::highestSpeed}},
@@ -143,7 +159,7 @@ constexpr SettingsItem kWorldItems[] = {
 };
 constexpr int kClassicWorldItems = 9;
 
-SettingsItems WorldItems() {
+SettingsItems WorldItems(const Settings& settings) {
   SettingsItems all(kWorldItems);
   return settings.extended ? all : all.first(kClassicWorldItems);
 }
@@ -189,48 +205,50 @@ bool PercentagesComplete(const int16_t* mix) {
 
 }  // namespace
 
-SetupChoice SkillDrillMenu() {
+SetupChoice SkillDrillMenu(Settings& settings, DrillRecord& record) {
   MenuPlace place;
   place.col = 7;
   place.row = 5;
   place.anchorKind = AnchorKind::TopRight;
   int16_t item = 1;
   for (;;) {
-    std::vector<SettingsItem> items = SetupItems();
-    char key = VisitItemMenu(items, kSetupItemWidth, place, &item);
+    std::vector<SettingsItem> items = SetupItems(settings, record.drillLog);
+    char key = VisitItemMenu(
+        settings, items, kSetupItemWidth, place, &item,
+        [&record](char key, ScreenPoint) { ActOnLog(record, key); });
     if (key == '1') return SetupChoice::Begin;
     if (key != 0) return SetupChoice::Leave;
   }
 }
 
-void DrillPaddleMenu(ScreenPoint point) {
+void DrillPaddleMenu(Settings& settings, ScreenPoint point) {
   MenuPlace place = SubmenuPlace(point, msgPaddle, AnchorKind::BottomLeft);
   int16_t item = 1;
   char key;
   do {
-    std::string items = PaddleSettingItems('1').str();
+    std::string items = PaddleSettingItems(settings, '1').str();
     if (settings.extended) items += KeyerModeItem('7').view();
-    key = VisitSettingsMenu(items, place, &item,
-                            [](char key, ScreenPoint editorPoint) {
-                              ChangePaddleSetting(key - '1', editorPoint);
-                              ApplyPaddleSettings();
-                            });
+    key = VisitSettingsMenu(
+        items, place, &item, [&settings](char key, ScreenPoint editorPoint) {
+          ChangePaddleSetting(settings, key - '1', editorPoint);
+          ApplyPaddleSettings(settings);
+        });
   } while (key != 'I');
 }
 
-void WorldParametersMenu(ScreenPoint point) {
+void WorldParametersMenu(Settings& settings, ScreenPoint point) {
   MenuPlace place =
       SubmenuPlace(point, msgWorldParameters, AnchorKind::BottomLeft);
-  SettingsItems items = WorldItems();
+  SettingsItems items = WorldItems(settings);
   // Opened from a taller setup menu, the band's items would pass the
   // screen's end; the classic menu always ends above it.
   KeepOnScreen(&place, static_cast<int>(items.size()));
   int16_t item = 1;
-  while (VisitItemMenu(items, kWorldItemWidth, place, &item) != 'I') {
+  while (VisitItemMenu(settings, items, kWorldItemWidth, place, &item) != 'I') {
   }
 }
 
-void CategoryMenu(int category, ScreenPoint point) {
+void CategoryMenu(Settings& settings, int category, ScreenPoint point) {
   int16_t* mix = settings.fistMix[category == 2 ? 1 : 0];
   MenuPlace place = SubmenuPlace(
       point, category == 2 ? msgCategory2 : msgCategory1, AnchorKind::TopLeft);
@@ -254,23 +272,24 @@ void CategoryMenu(int category, ScreenPoint point) {
   }
 }
 
-void SaveLogFile() {
+void SaveLogFile(DrillRecord& record) {
   ScreenPoint point;
   point.col = 50;
   point.row = 16;
   char exitChar;
-  EditNumber(Message(msgFileNumber), 1, 9999, point, &logFileNumber, &exitChar);
+  EditNumber(Message(msgFileNumber), 1, 9999, point, &record.logFileNumber,
+             &exitChar);
   if (exitChar == 'I') return;
-  ShortString name = IntToText(logFileNumber) + ".LOG";
-  if (!WriteLogFile(name)) {
+  ShortString name = IntToText(record.logFileNumber) + ".LOG";
+  if (!WriteLogFile(record, name)) {
     MessageBox(Message(msgNotSavedIn) + name);
     return;
   }
   MessageBox(Message(msgSavedIn) + name);
-  ++logFileNumber;
+  ++record.logFileNumber;
 }
 
-PauseChoice QrxMenu() {
+PauseChoice QrxMenu(Settings& settings) {
   MenuPlace place;
   place.col = 10;
   place.row = 5;
@@ -279,7 +298,7 @@ PauseChoice QrxMenu() {
   int16_t item = 1;
   for (;;) {
     // No item shows a value, so no width is needed.
-    char key = VisitItemMenu(kQrxItems, 0, place, &item);
+    char key = VisitItemMenu(settings, kQrxItems, 0, place, &item);
     if (key == '1') return PauseChoice::Continue;
     if (key != 0) return PauseChoice::Abort;
   }

@@ -13,51 +13,42 @@
 
 namespace paxmere {
 
-namespace {
-
-Window drillWindow;
-Window statisticsWindow;
-// The run clock's reading when the run began, in whole seconds.
-int clockAtStart = 0;
-TextAreaCursor drillCursor;
-
-void UseStatisticsArea() {
-  SetTextWindow(statisticsWindow.left + 1, statisticsWindow.top + 1,
-                statisticsWindow.right - 1, statisticsWindow.bottom - 1);
+void DrillScreen::UseStatisticsArea() const {
+  SetTextWindow(statisticsWindow_.left + 1, statisticsWindow_.top + 1,
+                statisticsWindow_.right - 1, statisticsWindow_.bottom - 1);
 }
 
-int StatisticsWidth() {
-  return statisticsWindow.right - statisticsWindow.left - 2;
+int DrillScreen::StatisticsWidth() const {
+  return statisticsWindow_.right - statisticsWindow_.left - 2;
 }
 
-}  // namespace
-
-void OpenDrillWindows() {
-  drillWindow =
+void DrillScreen::OpenDrillWindows() {
+  drillWindow_ =
       ExerciseWindow(Message(msgSkillDrill),
                      "QRS,QRQ,QSD,QRX,QRT," + Message(msgEeeeToCorrect));
-  OpenWindow(&drillWindow);
-  statisticsWindow = StatisticsWindow();
-  OpenWindow(&statisticsWindow);
+  OpenWindow(&drillWindow_);
+  statisticsWindow_ = StatisticsWindow();
+  OpenWindow(&statisticsWindow_);
 }
 
-void CloseDrillWindows() {
-  CloseWindow(&statisticsWindow);
-  CloseWindow(&drillWindow);
+void DrillScreen::CloseDrillWindows() {
+  CloseWindow(&statisticsWindow_);
+  CloseWindow(&drillWindow_);
 }
 
-void ClearDrillText() {
+void DrillScreen::ClearDrillText() {
   UseExerciseTextArea();
   ClearWindow();
 }
 
-void LeaveDrillWindow() { drillCursor.Leave(); }
+void DrillScreen::LeaveDrillWindow() { drillCursor_.Leave(); }
 
-void ReturnToDrillWindow() { drillCursor.Return(); }
+void DrillScreen::ReturnToDrillWindow() { drillCursor_.Return(); }
 
-void StartDrillStatistics() { clockAtStart = CountdownSeconds(); }
+void DrillScreen::StartDrillStatistics() { clockAtStart_ = CountdownSeconds(); }
 
-void WriteStatisticLine(const ShortString& label, const ShortString& value) {
+void DrillScreen::WriteStatisticLine(const ShortString& label,
+                                     const ShortString& value) {
   int width = StatisticsWidth();
   ShortString shown = value;
   shown.Truncate(width);
@@ -68,10 +59,10 @@ void WriteStatisticLine(const ShortString& label, const ShortString& value) {
   WriteLine();
 }
 
-void ShowDrillStatistics() {
+void DrillScreen::ShowDrillStatistics(const DrillTotals& totals) {
   LeaveDrillWindow();
   UseStatisticsArea();
-  const DrillTotals& t = drillTotals;
+  const DrillTotals& t = totals;
   int seconds = CountdownSeconds();
   WriteStatisticLine(Message(msgRemainingTime), SecondsToText(seconds));
   WriteStatisticLine(Message(msgTotalCalls), IntToText(t.totalCalls));
@@ -86,7 +77,7 @@ void ShowDrillStatistics() {
   // The clock reads a second or two below the run's length by the time
   // the first row is written; no time has passed for the user yet.
   int elapsed = t.runSeconds - seconds;
-  if (seconds != clockAtStart && elapsed > 0) {
+  if (seconds != clockAtStart_ && elapsed > 0) {
     WriteStatisticLine(Message(msgSuccessRate),
                        IntToText(SuccessRate(t.successes, elapsed)));
   } else {

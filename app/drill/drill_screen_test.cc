@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/records/drill_log.h"
-#include "app/records/records_machine_testutil.h"
+#include "app/settings/sim_machine_testutil.h"
 #include "console/console.h"
 #include "console/screen.h"
 #include "console/screen_testutil.h"
@@ -18,13 +18,14 @@ namespace {
 class DrillScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    drillTotals.runSeconds = 180;
+    totals_.runSeconds = 180;
     SetClock(180);
-    StartDrillStatistics();
-    OpenDrillWindows();
-    ClearDrillText();
+    screen_.StartDrillStatistics();
+    screen_.OpenDrillWindows();
+    screen_.ClearDrillText();
   }
-  void TearDown() override { CloseDrillWindows(); }
+  void TearDown() override { screen_.CloseDrillWindows(); }
+  void ShowDrillStatistics() { screen_.ShowDrillStatistics(totals_); }
 
   // Sets the run clock so that it reads seconds (it counts in ticks).
   static void SetClock(int64_t seconds) {
@@ -35,7 +36,9 @@ class DrillScreenTest : public ::testing::Test {
   // The statistics text area's row n (1-based), columns 51 to 75.
   static std::string StatRow(int n) { return RowText(3 + n, 51, 75); }
 
-  RecordsMachine machine_;
+  SimMachine machine_;
+  DrillScreen screen_;
+  DrillTotals totals_;
 };
 
 TEST_F(DrillScreenTest, WindowsStandWhereTheDrillWritesAndCounts) {
@@ -61,9 +64,9 @@ TEST_F(DrillScreenTest, FirstRefreshShowsTimeAndCountsOnly) {
 }
 
 TEST_F(DrillScreenTest, MeanAndRateOnceTimeHasPassed) {
-  drillTotals.totalCalls = 6;
-  drillTotals.successes = 5;
-  drillTotals.answerTimeSum = 12.5;
+  totals_.totalCalls = 6;
+  totals_.successes = 5;
+  totals_.answerTimeSum = 12.5;
   SetClock(30);
   ShowDrillStatistics();
   EXPECT_EQ(StatRow(1), " Remaining time:    0:30 ");
@@ -76,16 +79,16 @@ TEST_F(DrillScreenTest, MeanAndRateOnceTimeHasPassed) {
 }
 
 TEST_F(DrillScreenTest, ALongRowStaysInsideItsWindow) {
-  drillTotals.successes = 1;
-  drillTotals.answerTimeSum = 123.456;
-  drillTotals.runSeconds = 32767;
+  totals_.successes = 1;
+  totals_.answerTimeSum = 123.456;
+  totals_.runSeconds = 32767;
   SetClock(32766);
   ShowDrillStatistics();
   EXPECT_EQ(StatRow(5), " Mean answer time:123.46 ");
   EXPECT_EQ(StatRow(6), " Success rate (c/h):3600 ");
   EXPECT_EQ(RowText(10, 51, 75), std::string(25, ' '));  // nothing wrapped
   SetTextWindow(51, 4, 75, 10);
-  WriteStatisticLine("", ShortString(std::string(30, '9')));
+  screen_.WriteStatisticLine("", ShortString(std::string(30, '9')));
   EXPECT_EQ(RowText(4, 51, 75), std::string(24, '9') + " ");
   EXPECT_EQ(CursorRow(), 2);
 }
@@ -95,9 +98,9 @@ TEST_F(DrillScreenTest, TheDrillTextGoesOnWhereItStopped) {
   ShowDrillStatistics();
   Write("QZ1AB");
   EXPECT_EQ(RowText(4, 5, 23), "QZ1AB (120) : QZ1AB");
-  LeaveDrillWindow();
+  screen_.LeaveDrillWindow();
   GotoColRow(1, 25);
-  ReturnToDrillWindow();
+  screen_.ReturnToDrillWindow();
   WriteLine();
   Write("W1AW");
   EXPECT_EQ(RowText(5, 5, 8), "W1AW");

@@ -24,7 +24,7 @@ int16_t Between(int16_t low, int16_t high) {
   return ToInt16(low + RandomBelow(high - low + 1));
 }
 
-FistStyle DrawFist(int category) {
+FistStyle DrawFist(const Settings& settings, int category) {
   const int16_t* mix = settings.fistMix[category];
   int r = RandomBelow(100);
   // An r equal to a running sum picks the earlier style.
@@ -38,14 +38,14 @@ FistStyle DrawFist(int category) {
 
 }  // namespace
 
-void MakeStation(Station* station) {
+void MakeStation(const Settings& settings, Station* station) {
   station->speed = Between(settings.lowestSpeed, settings.highestSpeed);
   int category = station->speed <= settings.category1HighestSpeed ? 0 : 1;
-  station->fist = DrawFist(category);
+  station->fist = DrawFist(settings, category);
   station->pitch = Between(settings.lowestPitch, settings.highestPitch);
   // Only a spread draws a fourth number, so that without one a seed gives
   // the stations the classic trainer draws from it.
-  int spread = InEffect().pitchSpread;
+  int spread = InEffect(settings).pitchSpread;
   if (spread > 0) {
     station->pitch = ToInt16(
         std::clamp<int>(station->pitch + RandomBelow(2 * spread + 1) - spread,
@@ -53,10 +53,10 @@ void MakeStation(Station* station) {
   }
 }
 
-void UseStationVoice(const Station& station) {
+void UseStationVoice(const Settings& settings, const Station& station) {
   SetSenderStyle(station.speed,
                  static_cast<uint16_t>(std::max<int16_t>(station.pitch, 0)),
-                 station.fist, InEffect().drillEffectiveSpeed);
+                 station.fist, InEffect(settings).drillEffectiveSpeed);
 }
 
 void SendSlower(Station* station) {

@@ -13,6 +13,8 @@
 
 namespace paxmere {
 
+struct Settings;
+
 struct Station {
   CallSign call;      // upper case
   int16_t speed = 0;  // characters per minute
@@ -26,10 +28,10 @@ struct Station {
 // category. A category whose percentages leave r uncovered gives
 // Straight (poor). With a pitch spread, a fourth draw moves the pitch by
 // up to the spread either way, within the pitches the menus allow.
-void MakeStation(Station* station);
+void MakeStation(const Settings& settings, Station* station);
 
 // The sender sends from now on in the station's voice.
-void UseStationVoice(const Station& station);
+void UseStationVoice(const Settings& settings, const Station& station);
 
 // QRS and QRQ: speed minus or plus 3 tenths of itself (tenths truncated),
 // kept within 16 bits.

@@ -4,8 +4,8 @@
 
 #include <deque>
 
-#include "app/records/records_machine_testutil.h"
 #include "app/settings/settings.h"
+#include "app/settings/sim_machine_testutil.h"
 #include "app/shared/scripted_random_testutil.h"
 #include "platform/sim/sim_platform.h"
 
@@ -17,12 +17,13 @@ class MakeStationTest : public ::testing::Test {
   Station Draw(int speedDraw, int fistDraw, int pitchDraw) {
     sim_.values = {speedDraw, fistDraw, pitchDraw};
     Station station;
-    MakeStation(&station);
+    MakeStation(settings, &station);
     return station;
   }
 
   ScriptedRandom sim_;
-  RecordsMachine machine_{&sim_};
+  SimMachine machine_{&sim_};
+  Settings settings;
 };
 
 TEST_F(MakeStationTest, DrawsSpeedFistAndPitchInThatOrderWithinTheRanges) {
@@ -106,7 +107,7 @@ TEST_F(MakeStationTest, PitchSpreadIsAFourthDrawAroundThePitch) {
     sim_.asked.clear();
     sim_.values = {0, 0, 0, c.draw};
     Station station;
-    MakeStation(&station);
+    MakeStation(settings, &station);
     EXPECT_EQ(station.pitch, c.heard) << c.pitch << " " << c.draw;
     EXPECT_EQ(sim_.asked, (std::deque<int>{201, 100, 1, 101}));
   }
@@ -115,13 +116,13 @@ TEST_F(MakeStationTest, PitchSpreadIsAFourthDrawAroundThePitch) {
   sim_.asked.clear();
   sim_.values = {0, 0, 0};
   Station station;
-  MakeStation(&station);
+  MakeStation(settings, &station);
   EXPECT_EQ(station.pitch, 230);
   EXPECT_EQ(sim_.asked, (std::deque<int>{201, 100, 1}));
 }
 
 TEST_F(MakeStationTest, RealDrawsStayInRange) {
-  RecordsMachine machine;
+  SimMachine machine;
   machine.sim().SetSeed(7);
   settings.lowestSpeed = 50;
   settings.highestSpeed = 60;
@@ -130,7 +131,7 @@ TEST_F(MakeStationTest, RealDrawsStayInRange) {
   bool sawLow = false, sawHigh = false;
   for (int i = 0; i < 500; ++i) {
     Station station;
-    MakeStation(&station);
+    MakeStation(settings, &station);
     ASSERT_GE(station.speed, 50);
     ASSERT_LE(station.speed, 60);
     ASSERT_GE(station.pitch, 500);

@@ -28,9 +28,6 @@ namespace {
 
 constexpr int kTries = 3;
 
-// Set by QRT, by Abort in the pause menu and by the run clock's end.
-bool runEnded = false;
-
 // The seeds a detailed log draws for itself: short enough to type.
 constexpr int kDrawnSeeds = 1000000;
 
@@ -51,116 +48,178 @@ double TicksToSeconds(uint32_t ticks) {
   return ticks * double{kTickMicroseconds} / 1000000.0;
 }
 
-// The stations are heard on the band of the settings while they call and
-// answer; the pause menu and the boxes between calls are heard clean.
-void BandOn() { Host().SetBandConditions(DrillBand()); }
+// The pause menu and the boxes between calls are heard clean.
 void BandOff() { Host().SetBandConditions({}); }
 
-// Now and then another station calls over the one the user works.
-void MaybeInterfere(const Station& station) {
-  QrmSignal signal;
-  const CallSign& other = QsoTable[RandomBelow(QsoCount)];
-  if (DrawQrm(InEffect().qrm, static_cast<uint16_t>(station.pitch),
-              ShortString(other.view()), station.speed, &signal)) {
-    Host().StartQrm(signal);
+// One visit of the drill, from its setup menu until the user leaves it,
+// with the pieces of the trainer that its runs read and fill.
+class Drill {
+ public:
+  Drill(Settings& settings, QsoCalls& calls, DrillRecord& record,
+        const PromptVoice& promptVoice, std::optional<uint32_t> givenDrillSeed)
+      : settings_(settings),
+        calls_(calls),
+        record_(record),
+        promptVoice_(promptVoice),
+        givenDrillSeed_(givenDrillSeed) {}
+
+  void Visit();
+
+ private:
+  // The Q codes: a copy that is one asks something of the station or the
+  // drill and is no go at the call.
+  struct Command {
+    const char* code;
+    // Null for QRT, whose end of the run Try sees to as soon as it is keyed.
+    void (Drill::*obey)(Station* station);
+  };
+  static const Command kCommands[];
+  static const Command* FindCommand(const ShortString& copy);
+  static bool IsCommand(const ShortString& copy) {
+    return FindCommand(copy) != nullptr;
   }
-}
 
-void Pause() {
-  BandOff();
-  ShowDrillStatistics();
-  ClockHold hold;
-  LeaveDrillWindow();
-  if (QrxMenu() == PauseChoice::Abort) runEnded = true;
-  ReturnToDrillWindow();
-  WaitMs(1000);
-}
+  // The stations are heard on the band of the settings while they call
+  // and answer.
+  void BandOn() { Host().SetBandConditions(DrillBand(settings_)); }
+  void MaybeInterfere(const Station& station);
+  void Pause();
+  void Slower(Station* station);
+  void Faster(Station* station);
+  void Better(Station* station);
+  void PauseFor(Station*) { Pause(); }
+  void ObeyCommand(const ShortString& copy, Station* station);
+  ShortString Try(const Station& station, uint32_t* answerTicks);
+  void AcknowledgeLostCall();
+  void CountSuccess(double seconds, const Station& station);
+  void WorkCall();
+  std::optional<uint32_t> RunSeed();
+  void StartRun();
+  void EndRun();
+  void Run();
+  bool ReadyToRun();
 
-void Slower(Station* station) {
-  SendSlower(station);
-  UseStationVoice(*station);
-}
-void Faster(Station* station) {
-  SendFaster(station);
-  UseStationVoice(*station);
-}
-void Better(Station* station) {
-  SendBetter(station);
-  UseStationVoice(*station);
-}
-void PauseFor(Station*) { Pause(); }
+  // Draws one of the calls loaded.
+  const CallSign& AnyCall() const {
+    return calls_.QsoTable[RandomBelow(calls_.QsoCount)];
+  }
+  void ShowStatistics() { screen_.ShowDrillStatistics(record_.drillTotals); }
 
-// The Q codes: a copy that is one asks something of the station or the
-// drill and is no go at the call.
-struct Command {
-  const char* code;
-  // Null for QRT, whose end of the run Try sees to as soon as it is keyed.
-  void (*obey)(Station* station);
+  Settings& settings_;
+  QsoCalls& calls_;
+  DrillRecord& record_;
+  const PromptVoice& promptVoice_;
+  const std::optional<uint32_t> givenDrillSeed_;
+  DrillScreen screen_;
+  // Set by QRT, by Abort in the pause menu and by the run clock's end.
+  bool runEnded_ = false;
 };
 
-constexpr Command kCommands[] = {
-    {"QRS", Slower},   {"QRQ", Faster},      {"QSD", Better},
-    {"QRX", PauseFor}, {"<wait>", PauseFor}, {"QRT", nullptr},
+const Drill::Command Drill::kCommands[] = {
+    {"QRS", &Drill::Slower},      {"QRQ", &Drill::Faster},
+    {"QSD", &Drill::Better},      {"QRX", &Drill::PauseFor},
+    {"<wait>", &Drill::PauseFor}, {"QRT", nullptr},
 };
 
-const Command* FindCommand(const ShortString& copy) {
+const Drill::Command* Drill::FindCommand(const ShortString& copy) {
   for (const Command& command : kCommands) {
     if (copy == command.code) return &command;
   }
   return nullptr;
 }
 
-bool IsCommand(const ShortString& copy) { return FindCommand(copy) != nullptr; }
+// A new visit, and each run, begin without the last run's record.
+void ForgetLastRun(DrillRecord& record) {
+  record.drillLog.clear();
+  record.drillTotals = DrillTotals();
+  record.drillDetails = DrillDetails();
+}
+
+// Now and then another station calls over the one the user works.
+void Drill::MaybeInterfere(const Station& station) {
+  QrmSignal signal;
+  const CallSign& other = AnyCall();
+  if (DrawQrm(InEffect(settings_).qrm, static_cast<uint16_t>(station.pitch),
+              ShortString(other.view()), station.speed, &signal)) {
+    Host().StartQrm(signal);
+  }
+}
+
+void Drill::Pause() {
+  BandOff();
+  ShowStatistics();
+  ClockHold hold;
+  screen_.LeaveDrillWindow();
+  if (QrxMenu(settings_) == PauseChoice::Abort) runEnded_ = true;
+  screen_.ReturnToDrillWindow();
+  WaitMs(1000);
+}
+
+void Drill::Slower(Station* station) {
+  SendSlower(station);
+  UseStationVoice(settings_, *station);
+}
+void Drill::Faster(Station* station) {
+  SendFaster(station);
+  UseStationVoice(settings_, *station);
+}
+void Drill::Better(Station* station) {
+  SendBetter(station);
+  UseStationVoice(settings_, *station);
+}
 
 // What a copy that is not the call asks of the station.
-void ObeyCommand(const ShortString& copy, Station* station) {
+void Drill::ObeyCommand(const ShortString& copy, Station* station) {
   const Command* command = FindCommand(copy);
-  if (command != nullptr && command->obey != nullptr) command->obey(station);
+  if (command != nullptr && command->obey != nullptr) {
+    (this->*command->obey)(station);
+  }
 }
 
 // One try: the station calls, the user answers. "~~~" stands for no answer.
-ShortString Try(const Station& station, uint32_t* answerTicks) {
-  ShowDrillStatistics();
+ShortString Drill::Try(const Station& station, uint32_t* answerTicks) {
+  ShowStatistics();
   BandOn();
-  if (InEffect().qrm > 0) MaybeInterfere(station);
+  if (InEffect(settings_).qrm > 0) MaybeInterfere(station);
   SendText(station.call, false);
   FlushEvents();
   ResetTickCount();
-  ShortString copy = TakeCopy(MsToTicks(settings.callDelay),
-                              MsToTicks(settings.patience), answerTicks);
-  if (copy == "QRT") runEnded = true;
+  ShortString copy = TakeCopy(MsToTicks(settings_.callDelay),
+                              MsToTicks(settings_.patience), answerTicks);
+  if (copy == "QRT") runEnded_ = true;
   if (copy.empty()) copy = "~~~";
   return copy;
 }
 
 // The "Ok ?" box after NIL; the run clock stands still meanwhile.
-void AcknowledgeLostCall() {
+void Drill::AcknowledgeLostCall() {
   SendText("NIL", false);
   BandOff();
-  ShowDrillStatistics();
+  ShowStatistics();
   ClockHold hold;
-  LeaveDrillWindow();
+  screen_.LeaveDrillWindow();
   WaitMs(500);
   MessageBox("Ok ?");
-  ReturnToDrillWindow();
+  screen_.ReturnToDrillWindow();
   WaitMs(500);
 }
 
-void CountSuccess(double seconds, const Station& station) {
-  drillTotals.answerTimeSum += seconds;
-  drillTotals.answeredSpeedSum += station.speed;
-  ++drillTotals.successes;
+void Drill::CountSuccess(double seconds, const Station& station) {
+  DrillTotals& totals = record_.drillTotals;
+  totals.answerTimeSum += seconds;
+  totals.answeredSpeedSum += station.speed;
+  ++totals.successes;
   SendText("OK", false);
   BandOff();
   WaitMs(1000);
 }
 
 // One station from its first call to "OK", "NIL", or the end of the run.
-void WorkCall() {
+void Drill::WorkCall() {
   Station station;
-  station.call = QsoTable[RandomBelow(QsoCount)];
-  MakeStation(&station);
-  UseStationVoice(station);
+  station.call = AnyCall();
+  MakeStation(settings_, &station);
+  UseStationVoice(settings_, station);
   for (int i = 0; i < station.call.size(); ++i) {
     station.call[i] = UpperCase(station.call[i]);
   }
@@ -172,7 +231,7 @@ void WorkCall() {
   int tries = 0;
   uint32_t answerTicks = 0;
   bool answered = false;
-  while (!answered && tries < kTries && !runEnded) {
+  while (!answered && tries < kTries && !runEnded_) {
     ShortString copy = Try(station, &answerTicks);
     ++tries;
     copies += copy + " ";
@@ -180,13 +239,14 @@ void WorkCall() {
     answered = copy.view() == station.call.view();
     if (!answered) ObeyCommand(copy, &station);
   }
-  if (runEnded) {  // dropped: neither counted nor logged
+  if (runEnded_) {  // dropped: neither counted nor logged
     BandOff();
     return;
   }
 
-  ++drillTotals.totalCalls;
-  CountCall(station.call.view(), answer.view(), &drillDetails.characters);
+  ++record_.drillTotals.totalCalls;
+  CountCall(station.call.view(), answer.view(),
+            &record_.drillDetails.characters);
   // The speed is the one the station ended with.
   ShortString line =
       station.call + " (" + IntToText(station.speed) + ") : " + copies;
@@ -201,87 +261,91 @@ void WorkCall() {
   } else {
     AcknowledgeLostCall();
   }
-  AppendLog(line);
+  AppendLog(record_.drillLog, line);
   WaitMs(400);
 }
 
 // The seed the run starts from: the one given, or with the detailed log or
 // the history one drawn now, which they then tell; none otherwise, and the
 // numbers go on as they came.
-std::optional<uint32_t> RunSeed() {
-  if (givenDrillSeed) return givenDrillSeed;
-  Settings s = InEffect();
+std::optional<uint32_t> Drill::RunSeed() {
+  if (givenDrillSeed_) return givenDrillSeed_;
+  Settings s = InEffect(settings_);
   if (s.detailedLog || s.history)
     return static_cast<uint32_t>(RandomBelow(kDrawnSeeds));
   return std::nullopt;
 }
 
-void StartRun() {
+void Drill::StartRun() {
   FlushEvents();
-  int16_t seconds = PlayingSeconds(settings.drillMinutes);
+  int16_t seconds = PlayingSeconds(settings_.drillMinutes);
   SetCountdownSeconds(seconds);
   WaitMs(1000);
-  ClearDrillText();
-  runEnded = false;
-  ClearLog();
-  drillTotals = DrillTotals();
-  drillDetails = DrillDetails();
-  drillDetails.detailed = InEffect().detailedLog;
-  drillDetails.seed = RunSeed();
-  if (drillDetails.seed) SeedRandom(*drillDetails.seed);
-  drillTotals.runSeconds = seconds;
-  drillTotals.remainingAtLastCall = drillTotals.runSeconds;
-  StartDrillStatistics();
-  ShowDrillStatistics();
+  screen_.ClearDrillText();
+  runEnded_ = false;
+  ForgetLastRun(record_);
+  DrillDetails& details = record_.drillDetails;
+  details.detailed = InEffect(settings_).detailedLog;
+  details.seed = RunSeed();
+  if (details.seed) SeedRandom(*details.seed);
+  DrillTotals& totals = record_.drillTotals;
+  totals.runSeconds = seconds;
+  totals.remainingAtLastCall = totals.runSeconds;
+  screen_.StartDrillStatistics();
+  ShowStatistics();
 }
 
-void EndRun() {
-  ShowDrillStatistics();
+void Drill::EndRun() {
+  ShowStatistics();
   UseWholeScreen();
   FlushEvents();
-  UsePromptVoice();
+  UsePromptVoice(promptVoice_);
   if (CountdownSeconds() == 0) MessageBox(Message(msgTimeOut));
-  if (InEffect().history) {
-    AddToHistory(
-        DrillHistoryEntry(drillTotals, drillDetails, Host().LocalTimeNow()));
+  if (InEffect(settings_).history) {
+    AddToHistory(DrillHistoryEntry(settings_, record_.drillTotals,
+                                   record_.drillDetails,
+                                   Host().LocalTimeNow()));
   }
 }
 
-void Run() {
+void Drill::Run() {
   StartRun();
-  while (!runEnded) {
+  while (!runEnded_) {
     WorkCall();
-    drillTotals.remainingAtLastCall = CountdownSeconds();
-    if (drillTotals.remainingAtLastCall <= 0) runEnded = true;
+    DrillTotals& totals = record_.drillTotals;
+    totals.remainingAtLastCall = CountdownSeconds();
+    if (totals.remainingAtLastCall <= 0) runEnded_ = true;
   }
   EndRun();
 }
 
 // The setup menu until a run can begin with a loaded QSO file; false when
 // the user leaves instead.
-bool ReadyToRun() {
-  if (SkillDrillMenu() == SetupChoice::Leave) return false;
-  LoadQsoFile();
-  while (QsoCount == 0) {
+bool Drill::ReadyToRun() {
+  if (SkillDrillMenu(settings_, record_) == SetupChoice::Leave) return false;
+  LoadQsoFile(calls_, settings_.qsoFile);
+  while (calls_.QsoCount == 0) {
     MessageBox(Message(msgCannotLoadQsoFile));
-    if (SkillDrillMenu() == SetupChoice::Leave) return false;
-    LoadQsoFile();
+    if (SkillDrillMenu(settings_, record_) == SetupChoice::Leave) return false;
+    LoadQsoFile(calls_, settings_.qsoFile);
   }
   return true;
 }
 
+void Drill::Visit() {
+  screen_.OpenDrillWindows();
+  ForgetLastRun(record_);
+  while (ReadyToRun()) Run();
+  screen_.CloseDrillWindows();
+  record_.drillLog.clear();
+}
+
 }  // namespace
 
-std::optional<uint32_t> givenDrillSeed;
-
-void SkillDrill() {
-  OpenDrillWindows();
-  ClearLog();
-  drillTotals = DrillTotals();
-  drillDetails = DrillDetails();
-  while (ReadyToRun()) Run();
-  CloseDrillWindows();
-  ClearLog();
+void SkillDrill(Settings& settings, QsoCalls& calls, DrillRecord& record,
+                const PromptVoice& promptVoice,
+                std::optional<uint32_t> givenDrillSeed) {
+  Drill(settings, calls, record, promptVoice, givenDrillSeed).Visit();
 }
 
 }  // namespace paxmere

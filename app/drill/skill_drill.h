@@ -14,14 +14,22 @@
 
 namespace paxmere {
 
-// The seed that every run starts its random numbers from, so that each run
-// repeats the stations, speeds, fists and pitches of the last (--seed);
-// none to take the numbers as they come. The program's start sets it.
-extern std::optional<uint32_t> givenDrillSeed;
+struct PromptVoice;
+struct QsoCalls;
+struct Settings;
 
-// Runs the drill with its setup menu until the user leaves it. The main
-// menu calls it after closing itself.
-void SkillDrill();
+// Runs the drill with its setup menu, whose changes go to settings, until
+// the user leaves it. Each run calls the stations of calls, loaded afresh
+// from the QSO file, and leaves its log and totals in record for the setup
+// menu to show and save; a visit starts with an empty record but for the
+// log file's number. A run starts its random numbers from givenDrillSeed
+// when there is one (--seed), so that it repeats the stations, speeds,
+// fists and pitches of the last, and otherwise takes the numbers as they
+// come; after it the sender goes back to promptVoice. The main menu calls
+// it after closing itself.
+void SkillDrill(Settings& settings, QsoCalls& calls, DrillRecord& record,
+                const PromptVoice& promptVoice,
+                std::optional<uint32_t> givenDrillSeed);
 
 }  // namespace paxmere
 

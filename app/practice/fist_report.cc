@@ -50,7 +50,7 @@ ShortString Figure(const std::optional<double>& value, int decimals,
 
 }  // namespace
 
-void ShowFistReport(const FistFigures& figures) {
+void ShowFistReport(const Settings& settings, const FistFigures& figures) {
   Window window = FramedWindow(kLeft, kTop, kWidth, kHeight,
                                Message(msgFistReport), Message(msgKeyAnything));
   OpenWindow(&window);

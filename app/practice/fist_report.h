@@ -12,9 +12,11 @@
 
 namespace paxmere {
 
-// Opens the report on figures (columns 15 to 66, rows 5 to 16), waits
-// until anything is keyed and closes it again.
-void ShowFistReport(const FistFigures& figures);
+struct Settings;
+
+// Opens the report on figures keyed against settings (columns 15 to 66,
+// rows 5 to 16), waits until anything is keyed and closes it again.
+void ShowFistReport(const Settings& settings, const FistFigures& figures);
 
 }  // namespace paxmere
 

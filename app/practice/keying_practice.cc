@@ -34,9 +34,9 @@ constexpr char kKeyerModeKey = '9';
 constexpr char kFistReportKey = 'A';
 
 // Longer than a ShortString holds.
-std::string PaddleMenuItems() {
+std::string PaddleMenuItems(const Settings& settings) {
   std::string items = MenuItem(kBeginKey, Message(msgBegin)).str();
-  items += PaddleSettingItems(kFirstPaddleKey).view();
+  items += PaddleSettingItems(settings, kFirstPaddleKey).view();
   items += MenuItem(kMainMenuKey, Message(msgMainMenuItem)).view();
   if (!settings.extended) return items;
   items += KeyerModeItem(kKeyerModeKey).view();
@@ -96,36 +96,36 @@ void KeyFreely(FistTally* tally) {
 }
 
 // The report on what the pass keyed, and its line in the history.
-void ReportFist(const FistTally& tally) {
+void ReportFist(const Settings& settings, const FistTally& tally) {
   FistFigures figures = MeasureFist(tally);
-  ShowFistReport(figures);
-  AddToHistory(KeyingHistoryEntry(figures, Host().LocalTimeNow()));
+  ShowFistReport(settings, figures);
+  AddToHistory(KeyingHistoryEntry(settings, figures, Host().LocalTimeNow()));
 }
 
 }  // namespace
 
-char PaddleSettingsMenu(int16_t* paddleMenuItem) {
+char PaddleSettingsMenu(Settings& settings, int16_t* paddleMenuItem) {
   for (;;) {
-    std::string items = PaddleMenuItems();
+    std::string items = PaddleMenuItems(settings);
     MenuPlace place;
     place.col = 7;
     place.row = MenuRow(items);
     place.anchorKind = AnchorKind::TopRight;
     char key = VisitSettingsMenu(
-        items, place, paddleMenuItem, [](char key, ScreenPoint point) {
+        items, place, paddleMenuItem, [&settings](char key, ScreenPoint point) {
           if (key == kFistReportKey) {
             settings.fistReport = !settings.fistReport;
           } else {
-            ChangePaddleSetting(PaddleSettingOf(key), point);
+            ChangePaddleSetting(settings, PaddleSettingOf(key), point);
           }
-          ApplyPaddleSettings();
+          ApplyPaddleSettings(settings);
         });
     if (key == kBeginKey) return 'K';
     if (key == kMainMenuKey || key == 'I') return 'I';
   }
 }
 
-void KeyingPractice() {
+void KeyingPractice(Settings& settings) {
   int16_t paddleMenuItem = 1;
   Window window =
       ExerciseWindow(Message(msgKeyingPractice), Message(msgKeySkToExit));
@@ -133,7 +133,7 @@ void KeyingPractice() {
 
   bool firstRun = true;
   TextAreaCursor cursor;
-  while (PaddleSettingsMenu(&paddleMenuItem) == 'K') {
+  while (PaddleSettingsMenu(settings, &paddleMenuItem) == 'K') {
     if (firstRun) {
       UseExerciseTextArea();
       ClearWindow();
@@ -148,7 +148,7 @@ void KeyingPractice() {
     KeyFreely(&tally);
     SetCursor(false);
     cursor.Leave();
-    if (InEffect().fistReport) ReportFist(tally);
+    if (InEffect(settings).fistReport) ReportFist(settings, tally);
   }
   CloseWindow(&window);
 }

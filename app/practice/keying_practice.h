@@ -12,14 +12,16 @@
 
 namespace paxmere {
 
-// Runs the exercise until the user leaves the paddle settings menu. The
-// main menu calls it after closing itself.
-void KeyingPractice();
+struct Settings;
+
+// Runs the exercise until the user leaves the paddle settings menu, whose
+// changes go to settings. The main menu calls it after closing itself.
+void KeyingPractice(Settings& settings);
 
 // One visit of the paddle settings menu: repeats choices (a changed value
 // is heard at once) until "Begin" ('K' is returned) or "Main menu" or I
 // ('I'). *paddleMenuItem is the highlight, kept between visits.
-char PaddleSettingsMenu(int16_t* paddleMenuItem);
+char PaddleSettingsMenu(Settings& settings, int16_t* paddleMenuItem);
 
 }  // namespace paxmere
 

@@ -24,11 +24,10 @@ class KeyingPracticeTest : public testing::Test {
   static constexpr const char* kParis[] = {".--.", ".-", ".-.", "..", "..."};
 
   void SetUp() override {
-    settings = Settings();
     // The fist report is the extended trainer's.
     settings.extended = true;
     settings.keyerSpeed = 100;
-    ApplyPaddleSettings();
+    ApplyPaddleSettings(settings);
     screen.sim.SetLocalTime({2026, 12, 22, 10, 30});
   }
 
@@ -75,6 +74,7 @@ class KeyingPracticeTest : public testing::Test {
   }
 
   KeyedScreen screen;
+  Settings settings;
   std::vector<SimPlatform::ToneChange> keyedTones;
   std::vector<std::string> reportRows;
   bool frameWhole = false;
@@ -88,7 +88,7 @@ TEST_F(KeyingPracticeTest, ReportsTheFistOfAPassAtSk) {
   LookAtReport();
   Acknowledge();
   screen.Type("8");  // leaves the practice
-  KeyingPractice();
+  KeyingPractice(settings);
   ASSERT_TRUE(screen.AllKeyed());
   ASSERT_EQ(keyedTones.size(), 68u);
 
@@ -181,7 +181,7 @@ TEST_F(KeyingPracticeTest, WithoutTheSettingSkGoesStraightBack) {
     EXPECT_EQ(screen.Text(16, 6, 50).find("Fist report"), std::string::npos);
   });
   screen.Type("8");
-  KeyingPractice();
+  KeyingPractice(settings);
   EXPECT_TRUE(menuBack);
   EXPECT_FALSE(screen.sim.memoryFiles().Has(kHistoryFileName));
 }
@@ -201,7 +201,7 @@ TEST_F(KeyingPracticeTest, MenuItemSwitchesTheReport) {
   screen.Type("A");
   screen.Look(look);
   screen.Type("8");
-  KeyingPractice();
+  KeyingPractice(settings);
   std::string footer = "\272" + std::string(15, ' ') + "Key SK to exit" +
                        std::string(14, ' ') + "\272";
   EXPECT_EQ(shown, (std::vector<std::string>{
@@ -222,7 +222,7 @@ TEST_F(KeyingPracticeTest, ReportFitsInEveryLanguage) {
     LookAtReport();
     Acknowledge();
     screen.Type("8");
-    KeyingPractice();
+    KeyingPractice(settings);
     EXPECT_TRUE(frameWhole);
     ASSERT_EQ(reportRows.size(), 10u);
     for (int i = 1; i <= 7; ++i) {
@@ -244,7 +244,7 @@ TEST_F(KeyingPracticeTest, HistoryThatCannotBeWrittenIsSaid) {
   screen.Look([&] { said = screen.Text(29, 16, 40); });
   Acknowledge();
   screen.Type("8");
-  KeyingPractice();
+  KeyingPractice(settings);
   EXPECT_NE(said.find("Not saved in PAXMERE.HST"), std::string::npos) << said;
 }
 

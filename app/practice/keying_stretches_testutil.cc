@@ -1,7 +1,7 @@
 #include "app/practice/keying_stretches_testutil.h"
 
-#include "app/records/records_machine_testutil.h"
 #include "app/settings/settings.h"
+#include "app/settings/sim_machine_testutil.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
 #include "platform/sim/sim_platform.h"
@@ -9,7 +9,7 @@
 namespace paxmere {
 
 std::vector<int> SimulatedStretches(const std::string& pattern) {
-  RecordsMachine machine;
+  SimMachine machine;
   SimPlatform& sim = machine.sim();
   InstallKeyer();
   Settings defaults;

@@ -21,20 +21,22 @@ constexpr int kItemWidth = 23;
 
 using S = Settings;
 
-ShortString TextFileShown() {
+ShortString TextFileShown(const Settings& settings) {
   const ShortString& file = settings.readingFile;
   return file.empty() ? ShortString("?") : file;
 }
 
-void SelectTextFile(ScreenPoint point) {
+void SelectTextFile(Settings& settings, ScreenPoint point) {
   char exitChar;
   SelectFile(Message(msgSelectFile) + " (.TXT)", Message(msgFileKeysHelp),
              "TXT", point, &settings.readingFile, &exitChar);
 }
 
-ShortString MinutesShown() { return IntToText(settings.readingMinutes); }
+ShortString MinutesShown(const Settings& settings) {
+  return IntToText(settings.readingMinutes);
+}
 
-void EditMinutes(ScreenPoint point) {
+void EditMinutes(Settings& settings, ScreenPoint point) {
   char exitChar;
   // The same title in every language.
   EditNumber("Playing time", kMinutesRange.min, kMinutesRange.max, point,
@@ -68,7 +70,7 @@ constexpr SettingsItem kEffectiveSpeedItem = {
     {&S::readingEffectiveSpeed, kReadingEffectiveSpeedRange.min,
      kReadingEffectiveSpeedRange.max}};
 
-std::vector<SettingsItem> ReadingItems(bool paused) {
+std::vector<SettingsItem> ReadingItems(const Settings& settings, bool paused) {
   if (paused) return {std::begin(kPauseItems), std::end(kPauseItems)};
   std::vector<SettingsItem> items(std::begin(kSetupItems),
                                   std::end(kSetupItems));
@@ -83,16 +85,18 @@ std::vector<SettingsItem> ReadingItems(bool paused) {
 
 }  // namespace
 
-char ReadingMenu(bool paused) {
+char ReadingMenu(Settings& settings, bool paused) {
   MenuPlace place;
   place.col = 7;
   place.row = 7;
   place.anchorKind = AnchorKind::BottomRight;
   int16_t item = 1;
   for (;;) {
-    char key = VisitItemMenu(ReadingItems(paused), kItemWidth, place, &item);
+    char key = VisitItemMenu(settings, ReadingItems(settings, paused),
+                             kItemWidth, place, &item);
     SetSenderStyle(settings.readingSpeed, settings.readingPitch,
-                   FistStyle::Electronic, InEffect().readingEffectiveSpeed);
+                   FistStyle::Electronic,
+                   InEffect(settings).readingEffectiveSpeed);
     if (key == '1') return 'K';
     if (key != 0) return 'I';
   }

@@ -8,12 +8,14 @@
 
 namespace paxmere {
 
+struct Settings;
+
 // Runs the setup menu (paused false) or the pause menu (paused true) until
 // the user begins or continues ('K') or leaves or aborts ('I'); settings
 // edited on the way are kept in settings. After every choice the sender is
 // set to the reading speed and pitch, so a change made in the pause menu
 // applies to the rest of the line.
-char ReadingMenu(bool paused);
+char ReadingMenu(Settings& settings, bool paused);
 
 }  // namespace paxmere
 

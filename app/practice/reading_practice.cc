@@ -24,6 +24,9 @@ namespace {
 
 // What one run holds between the lines it plays and across its pauses.
 struct ReadingRun {
+  explicit ReadingRun(Settings& settings) : settings(settings) {}
+
+  Settings& settings;
   TextFile file;
   ShortString line;
   bool resuming = false;  // line is the remainder left by a pause
@@ -42,7 +45,7 @@ void SetPlaybackSwitches(bool on) {
 
 // The two labels of the statistics window; the sender draws the values
 // beside them once the first character has been sent.
-void OpenReadingStatistics(Window* statistics) {
+void OpenReadingStatistics(int16_t minutes, Window* statistics) {
   *statistics = StatisticsWindow();
   OpenWindow(statistics);
   SenderProgress& p = senderProgress;
@@ -52,7 +55,7 @@ void OpenReadingStatistics(Window* statistics) {
   Write(Message(msgRemainingTime));
   p.timeColumn = left + 21;
   p.timeRow = top + 1;
-  p.secondsLeft = PlayingSeconds(settings.readingMinutes);
+  p.secondsLeft = PlayingSeconds(minutes);
   GotoColRow(left + 1, top + 4);
   Write(Message(msgCharactersKeyed));
   p.countColumn = left + 21;
@@ -68,7 +71,7 @@ void Pause(ReadingRun* run) {
   SenderProgress kept = senderProgress;
   SetPlaybackSwitches(false);
   run->cursor.Leave();
-  run->aborted = ReadingMenu(true) == 'I';
+  run->aborted = ReadingMenu(run->settings, true) == 'I';
   run->resuming = true;
   run->line = kept.remainder;
   run->cursor.Return();
@@ -106,7 +109,8 @@ bool PlayNextLine(ReadingRun* run) {
 
 // One run from the start of the file; the file is open.
 void PlayRun(ReadingRun* run) {
-  OpenReadingStatistics(&run->statistics);
+  const Settings& settings = run->settings;
+  OpenReadingStatistics(settings.readingMinutes, &run->statistics);
   WaitMs(1000);
   UseExerciseTextArea();
   ClearWindow();
@@ -125,33 +129,35 @@ void PlayRun(ReadingRun* run) {
   }
   CloseWindow(&run->statistics);
   run->file.Close();
-  if (InEffect().history) {
-    AddToHistory(ReadingHistoryEntry(played, senderProgress.charCount,
+  if (InEffect(settings).history) {
+    AddToHistory(ReadingHistoryEntry(settings, played, senderProgress.charCount,
                                      Host().LocalTimeNow()));
   }
 }
 
 // The setup menu until Begin finds a file that opens (true) or the user
 // leaves (false).
-bool SetUpRun(TextFile* file) {
-  if (ReadingMenu(false) == 'I') return false;
-  while (!OpenSettingFile(settings.readingFile, ".TXT", kMaxTextBytes, file)) {
+bool SetUpRun(ReadingRun* run) {
+  Settings& settings = run->settings;
+  if (ReadingMenu(settings, false) == 'I') return false;
+  while (!OpenSettingFile(settings.readingFile, ".TXT", kMaxTextBytes,
+                          &run->file)) {
     MessageBox(Message(msgCannotLoadTextFile));
-    if (ReadingMenu(false) == 'I') return false;
+    if (ReadingMenu(settings, false) == 'I') return false;
   }
   return true;
 }
 
 }  // namespace
 
-void ReadingPractice() {
+void ReadingPractice(Settings& settings) {
   Window window = ExerciseWindow(Message(msgReadingPractice),
                                  Message(msgKeyAnythingToPause));
   OpenWindow(&window);
   for (;;) {
     // Each run starts afresh, at the beginning of the file.
-    ReadingRun run;
-    if (!SetUpRun(&run.file)) break;
+    ReadingRun run(settings);
+    if (!SetUpRun(&run)) break;
     PlayRun(&run);
   }
   CloseWindow(&window);

@@ -9,9 +9,11 @@
 
 namespace paxmere {
 
-// Runs the practice with its setup menu until the user leaves it. The main
-// menu calls it after closing itself.
-void ReadingPractice();
+struct Settings;
+
+// Runs the practice with its setup menu, whose changes go to settings,
+// until the user leaves it. The main menu calls it after closing itself.
+void ReadingPractice(Settings& settings);
 
 }  // namespace paxmere
 

@@ -10,14 +10,7 @@
 
 namespace paxmere {
 
-DrillLog drillLog;
-DrillTotals drillTotals;
-DrillDetails drillDetails;
-int16_t logFileNumber = 1;
-
-void ClearLog() { drillLog.clear(); }
-
-void AppendLog(const ShortString& line) { drillLog.push_back(line); }
+void AppendLog(DrillLog& log, const ShortString& line) { log.push_back(line); }
 
 ShortString SecondsText(double seconds) {
   char text[64];
@@ -29,9 +22,9 @@ long SuccessRate(int successes, int elapsedSeconds) {
   return long{successes} * 3600 / elapsedSeconds;
 }
 
-std::vector<ShortString> DetailLines() {
+std::vector<ShortString> DetailLines(const DrillDetails& details) {
   std::vector<ShortString> lines;
-  const DrillDetails& t = drillDetails;
+  const DrillDetails& t = details;
   if (!t.detailed) return lines;
   lines.push_back("");
   lines.push_back(Message(msgMissedCharacters));
@@ -46,8 +39,8 @@ std::vector<ShortString> DetailLines() {
   return lines;
 }
 
-std::vector<ShortString> LogFileLines() {
-  const DrillTotals& t = drillTotals;
+std::vector<ShortString> LogFileLines(const DrillRecord& record) {
+  const DrillTotals& t = record.drillTotals;
   std::vector<ShortString> lines;
   lines.push_back(Message(msgStatistics) + ":");
   lines.push_back("");
@@ -63,21 +56,21 @@ std::vector<ShortString> LogFileLines() {
                     IntToText(SuccessRate(t.successes, elapsed)));
   }
   lines.push_back("");
-  for (const LogLine& line : drillLog) lines.push_back(line);
-  for (const ShortString& line : DetailLines()) lines.push_back(line);
+  for (const LogLine& line : record.drillLog) lines.push_back(line);
+  for (const ShortString& line : DetailLines(record.drillDetails)) {
+    lines.push_back(line);
+  }
   return lines;
 }
 
-bool WriteLogFile(const ShortString& name) {
+bool WriteLogFile(const DrillRecord& record, const ShortString& name) {
   TextFile file;
-  IoResult();  // a failure left over from elsewhere is not this one's
   file.CreateReplacing(name);
-  for (const ShortString& line : LogFileLines()) {
+  for (const ShortString& line : LogFileLines(record)) {
     file.WriteText(line);
     file.EndLine();
   }
-  file.Close();
-  return IoResult() == 0;
+  return file.Close();
 }
 
 }  // namespace paxmere

@@ -48,15 +48,18 @@ struct DrillDetails {
   bool detailed = false;
 };
 
-extern DrillLog drillLog;
-extern DrillTotals drillTotals;
-extern DrillDetails drillDetails;
-// Number proposed for the next saved log file; 1 at program start.
-extern int16_t logFileNumber;
+// The last run's lines, totals and details, for the setup menu shown after
+// it to explore and save, and the number its log file is saved under.
+struct DrillRecord {
+  DrillLog drillLog;
+  DrillTotals drillTotals;
+  DrillDetails drillDetails;
+  // Number proposed for the next saved log file; 1 at program start.
+  int16_t logFileNumber = 1;
+};
 
-void ClearLog();
-// Adds the first 50 characters of line at the end.
-void AppendLog(const ShortString& line);
+// Adds the first 50 characters of line at the end of log.
+void AppendLog(DrillLog& log, const ShortString& line);
 
 // A time in seconds as the drill shows it: 2 decimals, right-aligned in
 // at least 4 positions.
@@ -67,13 +70,13 @@ long SuccessRate(int successes, int elapsedSeconds);
 // For a detailed log, what follows its lines: an empty line, the table of
 // the characters missed (the worst first) and, when the run was seeded, an
 // empty line and the seed. Nothing otherwise.
-std::vector<ShortString> DetailLines();
+std::vector<ShortString> DetailLines(const DrillDetails& details);
 // The lines of the log file: the statistics in the current language, an
 // empty line, then every log line and the DetailLines().
-std::vector<ShortString> LogFileLines();
+std::vector<ShortString> LogFileLines(const DrillRecord& record);
 // Writes LogFileLines() to the file name, replacing one of that name only
 // once the new one is whole. False when it could not be written.
-bool WriteLogFile(const ShortString& name);
+bool WriteLogFile(const DrillRecord& record, const ShortString& name);
 
 }  // namespace paxmere
 

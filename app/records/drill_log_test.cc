@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/records/records_machine_testutil.h"
+#include "app/settings/sim_machine_testutil.h"
 #include "files/memory_files.h"
 #include "platform/sim/failing_files_testutil.h"
 #include "runtime/messages.h"
@@ -15,23 +15,17 @@ namespace {
 
 class DrillLogTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    drillTotals = DrillTotals();
-    drillDetails = DrillDetails();
-    ClearLog();
-  }
-
   // Three calls, two answered in 2.50 and 3.00 seconds, of a three-minute
   // run with 30 seconds left after the last.
   void RecordThreeCalls() {
-    AppendLog("QZ1AB (120) : QZ1AB  2.50 (1)");
-    AppendLog("W1AW (80) : ~~~ W1AX W1AY ");
-    AppendLog("DL1ABC (95) : DL1ABD DL1ABC  3.00 (2)");
-    drillTotals.totalCalls = 3;
-    drillTotals.successes = 2;
-    drillTotals.answerTimeSum = 5.5;
-    drillTotals.runSeconds = 180;
-    drillTotals.remainingAtLastCall = 30;
+    AppendLog(record_.drillLog, "QZ1AB (120) : QZ1AB  2.50 (1)");
+    AppendLog(record_.drillLog, "W1AW (80) : ~~~ W1AX W1AY ");
+    AppendLog(record_.drillLog, "DL1ABC (95) : DL1ABD DL1ABC  3.00 (2)");
+    record_.drillTotals.totalCalls = 3;
+    record_.drillTotals.successes = 2;
+    record_.drillTotals.answerTimeSum = 5.5;
+    record_.drillTotals.runSeconds = 180;
+    record_.drillTotals.remainingAtLastCall = 30;
   }
 
   static std::vector<std::string> Texts(const std::vector<ShortString>& in) {
@@ -40,23 +34,22 @@ class DrillLogTest : public ::testing::Test {
     return out;
   }
 
-  RecordsMachine machine_;
+  SimMachine machine_;
   MemoryFiles& files_ = machine_.files();
+  DrillRecord record_;
 };
 
 TEST_F(DrillLogTest, LinesAreCutTo50AndKeptInOrder) {
-  AppendLog(ShortString(std::string(60, 'A') + "Z"));
-  AppendLog("second");
-  ASSERT_EQ(drillLog.size(), 2u);
-  EXPECT_EQ(drillLog.front().str(), std::string(50, 'A'));
-  EXPECT_EQ(drillLog.back().str(), "second");
-  ClearLog();
-  EXPECT_TRUE(drillLog.empty());
+  AppendLog(record_.drillLog, ShortString(std::string(60, 'A') + "Z"));
+  AppendLog(record_.drillLog, "second");
+  ASSERT_EQ(record_.drillLog.size(), 2u);
+  EXPECT_EQ(record_.drillLog.front().str(), std::string(50, 'A'));
+  EXPECT_EQ(record_.drillLog.back().str(), "second");
 }
 
 TEST_F(DrillLogTest, FileHoldsStatisticsThenTheLines) {
   RecordThreeCalls();
-  EXPECT_EQ(Texts(LogFileLines()),
+  EXPECT_EQ(Texts(LogFileLines(record_)),
             (std::vector<std::string>{
                 "Statistics:", "", " Total call: 3", " Total success: 2",
                 " Mean answer time: 2.75", " Success rate (c/h): 48", "",
@@ -65,11 +58,11 @@ TEST_F(DrillLogTest, FileHoldsStatisticsThenTheLines) {
 }
 
 TEST_F(DrillLogTest, NoMeanWithoutSuccessNoRateWithoutElapsedTime) {
-  AppendLog("W1AW (80) : ~~~ ~~~ ~~~ ");
-  drillTotals.totalCalls = 1;
-  drillTotals.runSeconds = 60;
-  drillTotals.remainingAtLastCall = 60;
-  EXPECT_EQ(Texts(LogFileLines()),
+  AppendLog(record_.drillLog, "W1AW (80) : ~~~ ~~~ ~~~ ");
+  record_.drillTotals.totalCalls = 1;
+  record_.drillTotals.runSeconds = 60;
+  record_.drillTotals.remainingAtLastCall = 60;
+  EXPECT_EQ(Texts(LogFileLines(record_)),
             (std::vector<std::string>{"Statistics:", "", " Total call: 1",
                                       " Total success: 0", "",
                                       "W1AW (80) : ~~~ ~~~ ~~~ "}));
@@ -78,7 +71,7 @@ TEST_F(DrillLogTest, NoMeanWithoutSuccessNoRateWithoutElapsedTime) {
 TEST_F(DrillLogTest, LabelsFollowTheLanguage) {
   RecordThreeCalls();
   SelectLanguage(1);
-  std::vector<std::string> lines = Texts(LogFileLines());
+  std::vector<std::string> lines = Texts(LogFileLines(record_));
   EXPECT_EQ(lines[0], "Statistiques:");
   EXPECT_EQ(lines[4], Message(msgMeanAnswerTime).str() + "2.75");
 }
@@ -89,9 +82,9 @@ TEST_F(DrillLogTest, WritesCrLfLinesAndReplacesAnOldFile) {
              "old contents that are longer than the new ones "
              "would be if they were not replaced whole\r\n"
              "and a second line\r\n");
-  ASSERT_TRUE(WriteLogFile("1.LOG"));
+  ASSERT_TRUE(WriteLogFile(record_, "1.LOG"));
   std::string expected;
-  for (const ShortString& line : LogFileLines())
+  for (const ShortString& line : LogFileLines(record_))
     expected += line.str() + "\r\n";
   EXPECT_EQ(files_.Get("1.LOG"), expected);
 }
@@ -101,28 +94,28 @@ TEST_F(DrillLogTest, AFailedWriteLeavesTheOldFile) {
   files_.Put("2.LOG", "kept\r\n");
   FailingFiles failing(&machine_.sim());
   failing.FailWrites(true);
-  EXPECT_FALSE(WriteLogFile("2.LOG"));
-  EXPECT_FALSE(WriteLogFile("3.LOG"));
+  EXPECT_FALSE(WriteLogFile(record_, "2.LOG"));
+  EXPECT_FALSE(WriteLogFile(record_, "3.LOG"));
   EXPECT_EQ(files_.Get("2.LOG"), "kept\r\n");
   EXPECT_FALSE(files_.Has("3.LOG"));
 }
 
 // The characters of the three calls above as the drill counts them: W1AW's
 // last copy W1AY misses its second W; DL1ABC's answer is right.
-void CountThreeCalls() {
-  CountCall("QZ1AB", "QZ1AB", &drillDetails.characters);
-  CountCall("W1AW", "W1AY", &drillDetails.characters);
-  CountCall("DL1ABC", "DL1ABC", &drillDetails.characters);
+void CountThreeCalls(DrillDetails* details) {
+  CountCall("QZ1AB", "QZ1AB", &details->characters);
+  CountCall("W1AW", "W1AY", &details->characters);
+  CountCall("DL1ABC", "DL1ABC", &details->characters);
 }
 
 TEST_F(DrillLogTest, DetailedLogEndsWithTheCharactersMissedAndTheSeed) {
   RecordThreeCalls();
-  CountThreeCalls();
-  CountCall("W1AW", "", &drillDetails.characters);
-  drillDetails.seed = 4294967295u;
-  std::vector<std::string> plain = Texts(LogFileLines());
-  drillDetails.detailed = true;
-  std::vector<std::string> detailed = Texts(LogFileLines());
+  CountThreeCalls(&record_.drillDetails);
+  CountCall("W1AW", "", &record_.drillDetails.characters);
+  record_.drillDetails.seed = 4294967295u;
+  std::vector<std::string> plain = Texts(LogFileLines(record_));
+  record_.drillDetails.detailed = true;
+  std::vector<std::string> detailed = Texts(LogFileLines(record_));
   std::vector<std::string> expected = plain;
   for (const char* line :
        {"", "Characters missed or wrong:", " Char In calls   Wrong",
@@ -133,28 +126,28 @@ TEST_F(DrillLogTest, DetailedLogEndsWithTheCharactersMissedAndTheSeed) {
   EXPECT_EQ(detailed, expected);
 
   // A run that took its numbers as they came has no seed to tell.
-  drillDetails.seed.reset();
+  record_.drillDetails.seed.reset();
   expected.resize(expected.size() - 2);
-  EXPECT_EQ(Texts(LogFileLines()), expected);
+  EXPECT_EQ(Texts(LogFileLines(record_)), expected);
 }
 
 TEST_F(DrillLogTest, DetailedLogOffLeavesTheFileAsItWas) {
   RecordThreeCalls();
-  std::vector<std::string> before = Texts(LogFileLines());
-  CountThreeCalls();
-  drillDetails.seed = 7;
-  EXPECT_EQ(Texts(LogFileLines()), before);
-  EXPECT_TRUE(DetailLines().empty());
+  std::vector<std::string> before = Texts(LogFileLines(record_));
+  CountThreeCalls(&record_.drillDetails);
+  record_.drillDetails.seed = 7;
+  EXPECT_EQ(Texts(LogFileLines(record_)), before);
+  EXPECT_TRUE(DetailLines(record_.drillDetails).empty());
 }
 
 // In every language the counts end under the last letters of their
 // headings.
 TEST_F(DrillLogTest, TableHeadingsStandOverTheirColumns) {
-  CountCall("W", "", &drillDetails.characters);
-  drillDetails.detailed = true;
+  CountCall("W", "", &record_.drillDetails.characters);
+  record_.drillDetails.detailed = true;
   for (uint8_t lang : {0, 1, 2}) {
     SelectLanguage(lang);
-    std::vector<ShortString> lines = DetailLines();
+    std::vector<ShortString> lines = DetailLines(record_.drillDetails);
     ASSERT_EQ(lines.size(), 4u);
     std::string heading = lines[2].str(), row = lines[3].str();
     SCOPED_TRACE(heading);

@@ -30,7 +30,8 @@ HistoryEntry Entry(HistoryKind kind, const LocalTime& when) {
 
 }  // namespace
 
-HistoryEntry DrillHistoryEntry(const DrillTotals& totals,
+HistoryEntry DrillHistoryEntry(const Settings& settings,
+                               const DrillTotals& totals,
                                const DrillDetails& details,
                                const LocalTime& when) {
   HistoryEntry entry = Entry(HistoryKind::Drill, when);
@@ -59,8 +60,8 @@ HistoryEntry DrillHistoryEntry(const DrillTotals& totals,
   return entry;
 }
 
-HistoryEntry ReadingHistoryEntry(int seconds, int characters,
-                                 const LocalTime& when) {
+HistoryEntry ReadingHistoryEntry(const Settings& settings, int seconds,
+                                 int characters, const LocalTime& when) {
   HistoryEntry entry = Entry(HistoryKind::Reading, when);
   Add(&entry, "speed", settings.readingSpeed);
   Add(&entry, "effective", settings.readingEffectiveSpeed);

@@ -24,15 +24,18 @@
 
 namespace paxmere {
 
-// The drill's line from the totals and details of its run and the settings
-// in force.
-HistoryEntry DrillHistoryEntry(const DrillTotals& totals,
+struct Settings;
+
+// The drill's line from the settings it ran with and the totals and
+// details of its run.
+HistoryEntry DrillHistoryEntry(const Settings& settings,
+                               const DrillTotals& totals,
                                const DrillDetails& details,
                                const LocalTime& when);
 
-// A reading run that played seconds and sent characters.
-HistoryEntry ReadingHistoryEntry(int seconds, int characters,
-                                 const LocalTime& when);
+// A reading run with settings that played seconds and sent characters.
+HistoryEntry ReadingHistoryEntry(const Settings& settings, int seconds,
+                                 int characters, const LocalTime& when);
 
 // Appends entry to the history file; when that fails, a message box says
 // "Not saved in PAXMERE.HST" and waits for anything keyed.

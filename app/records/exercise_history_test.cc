@@ -15,7 +15,7 @@ constexpr LocalTime kWhen = {2026, 12, 22, 14, 5};
 // The drill's figures that need time or a success are left out without
 // them; the settings come first, as the run was made with them.
 TEST(ExerciseHistoryTest, DrillLineLeavesOutWhatCannotBeReckoned) {
-  settings = Settings();
+  Settings settings;
   settings.drillMinutes = 2;
   settings.lowestSpeed = 60;
   settings.highestSpeed = 140;
@@ -44,21 +44,22 @@ TEST(ExerciseHistoryTest, DrillLineLeavesOutWhatCannotBeReckoned) {
        "speed=100"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(HistoryLine(DrillHistoryEntry(c.totals, DrillDetails(), kWhen)),
+    EXPECT_EQ(HistoryLine(
+                  DrillHistoryEntry(settings, c.totals, DrillDetails(), kWhen)),
               head + c.fields)
         << c.name;
   }
-  settings = Settings();
 }
 
 // The seed and the characters come last, so that a run can be replayed and
 // the chart can tell the worst characters; the characters read back whole.
 TEST(ExerciseHistoryTest, DrillLineEndsWithSeedAndCharacters) {
-  settings = Settings();
+  Settings settings;
   DrillDetails details;
   details.seed = 4711;
   CountCall("DL1AB", "DL1AV", &details.characters);
-  HistoryEntry entry = DrillHistoryEntry({1, 0, 0, 60, 120, 0}, details, kWhen);
+  HistoryEntry entry =
+      DrillHistoryEntry(settings, {1, 0, 0, 60, 120, 0}, details, kWhen);
   std::string line = HistoryLine(entry);
   EXPECT_NE(line.find("\tseed=4711\tchars="), std::string::npos) << line;
   ASSERT_NE(entry.Field(kTallyFieldName), nullptr);
@@ -69,11 +70,10 @@ TEST(ExerciseHistoryTest, DrillLineEndsWithSeedAndCharacters) {
   EXPECT_EQ(back['D'].calls, 1);
 
   // Without a seed and before any call, neither is written.
-  std::string bare = HistoryLine(
-      DrillHistoryEntry({0, 0, 0, 120, 120, 0}, DrillDetails(), kWhen));
+  std::string bare = HistoryLine(DrillHistoryEntry(
+      settings, {0, 0, 0, 120, 120, 0}, DrillDetails(), kWhen));
   EXPECT_EQ(bare.find("seed="), std::string::npos);
   EXPECT_EQ(bare.find("chars="), std::string::npos);
-  settings = Settings();
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ void Add(HistoryEntry* entry, const char* name,
 
 }  // namespace
 
-HistoryEntry KeyingHistoryEntry(const FistFigures& figures,
+HistoryEntry KeyingHistoryEntry(const Settings& settings,
+                                const FistFigures& figures,
                                 const LocalTime& when) {
   HistoryEntry entry;
   entry.when = when;

@@ -15,7 +15,11 @@
 
 namespace paxmere {
 
-HistoryEntry KeyingHistoryEntry(const FistFigures& figures,
+struct Settings;
+
+// The line of figures keyed against settings.
+HistoryEntry KeyingHistoryEntry(const Settings& settings,
+                                const FistFigures& figures,
                                 const LocalTime& when);
 
 }  // namespace paxmere

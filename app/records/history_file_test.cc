@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/records/records_machine_testutil.h"
+#include "app/settings/sim_machine_testutil.h"
 #include "platform/sim/failing_files_testutil.h"
 
 namespace paxmere {
@@ -23,7 +23,7 @@ class HistoryFileTest : public testing::Test {
   }
   std::string File() { return machine_.files().Get(kHistoryFileName); }
 
-  RecordsMachine machine_;
+  SimMachine machine_;
 };
 
 TEST_F(HistoryFileTest, AppendsOneLineARun) {

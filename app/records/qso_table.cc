@@ -7,22 +7,18 @@
 
 namespace paxmere {
 
-CallSign QsoTable[kQsoEntries];
-int16_t QsoCount = 0;
-
-void LoadQsoFile() {
+void LoadQsoFile(QsoCalls& calls, const ShortString& qsoFile) {
   TextFile file;
-  if (!OpenSettingFile(settings.qsoFile, ".QSO", kMaxQsoListBytes, &file)) {
-    QsoCount = 0;
+  if (!OpenSettingFile(qsoFile, ".QSO", kMaxQsoListBytes, &file)) {
+    calls.QsoCount = 0;
     return;
   }
   int count = 0;
   while (!file.AtEnd() && count < kQsoEntries) {
-    QsoTable[count++] = file.ReadLine(kCallLength);
+    calls.QsoTable[count++] = file.ReadLine(kCallLength);
   }
-  QsoCount = static_cast<int16_t>(count);
+  calls.QsoCount = static_cast<int16_t>(count);
   file.Close();
-  IoResult();
 }
 
 }  // namespace paxmere

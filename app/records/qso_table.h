@@ -15,15 +15,18 @@ inline constexpr int kQsoEntries = 20;
 inline constexpr int kCallLength = 15;
 using CallSign = BoundedString<kCallLength>;
 
-// Entries 0 to QsoCount - 1 hold the calls of the last load, as stored
-// (any case; an empty line gives an empty call).
-extern CallSign QsoTable[kQsoEntries];
-extern int16_t QsoCount;
+struct QsoCalls {
+  // Entries 0 to QsoCount - 1 hold the calls of the last load, as stored
+  // (any case; an empty line gives an empty call).
+  CallSign QsoTable[kQsoEntries];
+  int16_t QsoCount = 0;
+};
 
-// Reads the first 15 characters of each of the first 20 lines of the QSO
-// file. QsoCount is 0 when the file cannot be read or holds no line, or
-// when qsoFile is no plain base name (a path, a control character).
-void LoadQsoFile();
+// Reads into calls the first 15 characters of each of the first 20 lines
+// of the QSO file qsoFile + ".QSO". QsoCount is 0 when the file cannot be
+// read or holds no line, or when qsoFile is no plain base name (a path, a
+// control character).
+void LoadQsoFile(QsoCalls& calls, const ShortString& qsoFile);
 
 }  // namespace paxmere
 

@@ -139,9 +139,7 @@ bool RenderMorse(FileStore& files, const std::string& textName,
                  settings.effectiveSpeed);
 
   TextFile file;
-  IoResult();
-  file.OpenRead(ShortString(textName), kMaxTextBytes);
-  if (IoResult() != 0) {
+  if (!file.OpenRead(ShortString(textName), kMaxTextBytes)) {
     return Refuse(error,
                   file.error().empty() ? "cannot be read" : file.error());
   }
@@ -151,7 +149,6 @@ bool RenderMorse(FileStore& files, const std::string& textName,
     // As reading practice plays it: a longer line is cut, and a blank
     // keeps the last word apart from the next line's first.
     ShortString line = file.ReadLine(ShortString::kCapacity);
-    IoResult();
     line += ' ';
     uint16_t pitch = LinePitch(settings);
     QrmSignal signal;
@@ -164,7 +161,6 @@ bool RenderMorse(FileStore& files, const std::string& textName,
     if (progress) progress(lines, renderer.seconds());
   }
   file.Close();
-  IoResult();
   if (!written || !renderer.Finish(sim.Now())) {
     return Refuse(error, "the audio could not be written");
   }

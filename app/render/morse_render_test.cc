@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/records/records_machine_testutil.h"
+#include "app/settings/sim_machine_testutil.h"
 #include "files/memory_files.h"
 #include "sound/band_mixer.h"
 #include "sound/tone_measure_testutil.h"
@@ -90,7 +90,7 @@ class MorseRenderTest : public ::testing::Test {
     return RenderMorse(files_, "TEXT.TXT", settings, *out, nullptr, error);
   }
 
-  RecordsMachine machine_;
+  SimMachine machine_;
   MemoryFiles files_;
 };
 

@@ -7,11 +7,13 @@ namespace paxmere {
 
 namespace {
 
-ShortString HistoryShown() {
+ShortString HistoryShown(const Settings& settings) {
   return Message(settings.history ? msgEnabled : msgDisabled);
 }
 
-void ToggleHistory(ScreenPoint) { settings.history = !settings.history; }
+void ToggleHistory(Settings& settings, ScreenPoint) {
+  settings.history = !settings.history;
+}
 
 }  // namespace
 

@@ -22,7 +22,7 @@ struct KeptSettings {
   bool operator==(const KeptSettings&) const = default;
 };
 
-inline KeptSettings CurrentKeptSettings() {
+inline KeptSettings CurrentKeptSettings(const Settings& settings) {
   return {settings, KeyerInverted(), KeyerMemory(), language,
           KeyerModeSetting()};
 }

@@ -39,7 +39,7 @@ ShortString Item(char key, MessageId label, const ShortString& value) {
 
 }  // namespace
 
-ShortString PaddleSettingItems(char firstKey) {
+ShortString PaddleSettingItems(const Settings& settings, char firstKey) {
   ShortString items;
   char key = firstKey;
   for (const PaddleValue& v : kPaddleValues) {
@@ -57,7 +57,7 @@ ShortString KeyerModeItem(char key) {
   return Item(key, msgKeyerMode, Message(kModeNames[mode]));
 }
 
-void ChangePaddleSetting(int index, ScreenPoint point) {
+void ChangePaddleSetting(Settings& settings, int index, ScreenPoint point) {
   if (index >= 0 && index < kPaddleValueCount) {
     const PaddleValue& v = kPaddleValues[index];
     char exitChar;
@@ -74,7 +74,7 @@ void ChangePaddleSetting(int index, ScreenPoint point) {
   }
 }
 
-void ApplyPaddleSettings() {
+void ApplyPaddleSettings(const Settings& settings) {
   ApplyKeyerSettings(settings.keyerSpeed, settings.keyerPitch,
                      settings.dashDotRatio, settings.gapDotRatio);
 }

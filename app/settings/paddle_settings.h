@@ -13,6 +13,8 @@
 
 namespace paxmere {
 
+struct Settings;
+
 inline constexpr int kPaddleSettings = 6;
 // The index of the keyer mode, after the six.
 inline constexpr int kKeyerModeSetting = kPaddleSettings;
@@ -20,7 +22,7 @@ inline constexpr int kKeyerModeSetting = kPaddleSettings;
 inline constexpr int kPaddleItemWidth = 35;
 
 // The six items keyed firstKey, firstKey + 1, ..., each followed by "/".
-ShortString PaddleSettingItems(char firstKey);
+ShortString PaddleSettingItems(const Settings& settings, char firstKey);
 // The keyer mode's item keyed key, followed by "/".
 ShortString KeyerModeItem(char key);
 
@@ -29,10 +31,10 @@ ShortString KeyerModeItem(char key);
 // opened at point, within the menu bounds; the two switches are toggled,
 // the mode goes on to the next one (after the straight key the trainer's
 // own keyer again). Any other index changes nothing.
-void ChangePaddleSetting(int index, ScreenPoint point);
+void ChangePaddleSetting(Settings& settings, int index, ScreenPoint point);
 
 // Hands keyerSpeed, keyerPitch, dashDotRatio and gapDotRatio to the keyer.
-void ApplyPaddleSettings();
+void ApplyPaddleSettings(const Settings& settings);
 
 }  // namespace paxmere
 

@@ -4,7 +4,8 @@
 
 #include <string_view>
 
-#include "app/settings/settings_machine_testutil.h"
+#include "app/settings/settings.h"
+#include "app/settings/sim_machine_testutil.h"
 #include "keyer/keyer.h"
 #include "runtime/messages.h"
 
@@ -14,7 +15,7 @@ namespace {
 // The mode's item reads as the other paddle items do: the label, blanks,
 // the value ending in column 35. Bytes in code page 437.
 TEST(PaddleSettingsTest, KeyerModeItemShowsTheModeInEachLanguage) {
-  SettingsMachine machine;
+  SimMachine machine;
   struct Case {
     uint8_t language;
     KeyerMode mode;
@@ -34,11 +35,14 @@ TEST(PaddleSettingsTest, KeyerModeItemShowsTheModeInEachLanguage) {
   }
 }
 
+// The settings keep the mode's number, for the configuration file.
 TEST(PaddleSettingsTest, ChoosingTheModeGoesOnToTheNextAndRoundAgain) {
-  SettingsMachine machine;
+  SimMachine machine;
+  Settings settings;
   for (int step = 1; step <= kKeyerModes; ++step) {
-    ChangePaddleSetting(kKeyerModeSetting, ScreenPoint{});
+    ChangePaddleSetting(settings, kKeyerModeSetting, ScreenPoint{});
     EXPECT_EQ(KeyerModeSetting(), KeyerModeFromNumber(step % kKeyerModes));
+    EXPECT_EQ(settings.keyerMode, step % kKeyerModes);
   }
 }
 

@@ -7,9 +7,7 @@ namespace paxmere {
 bool OpenSettingFile(const ShortString& base, std::string_view extension,
                      size_t maxBytes, TextFile* file) {
   if (FileNameFault(base.view(), extension) != nullptr) return false;
-  IoResult();  // a failure left over from elsewhere is not this one's
-  file->OpenRead(base + extension, maxBytes);
-  return IoResult() == 0;
+  return file->OpenRead(base + extension, maxBytes);
 }
 
 }  // namespace paxmere

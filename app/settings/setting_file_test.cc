@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/settings/settings_machine_testutil.h"
+#include "app/settings/sim_machine_testutil.h"
 #include "files/directory_files.h"
 #include "files/scratch_dir_testutil.h"
 #include "runtime/text_file.h"
@@ -21,7 +21,7 @@ class SettingFileTest : public ::testing::Test {
 
   InScratchDir dir_;
   DirectoryFiles files_;
-  SettingsMachine machine_;
+  SimMachine machine_;
 };
 
 // Each of these would reach a file (here every one exists) if the name

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "app/settings/file_bounds.h"
@@ -13,9 +14,6 @@
 #include "runtime/text_file.h"
 
 namespace paxmere {
-
-Settings settings;
-ShortString configFileName;
 
 namespace {
 
@@ -87,8 +85,9 @@ class SettingsReader {
 
   void Text(ShortString& value) {
     if (!good_ || file_->AtEnd()) return Fail();
-    ShortString line = file_->ReadLine(ShortString::kCapacity);
-    if (IoResult() != 0) return Fail();
+    bool whole = false;
+    ShortString line = file_->ReadLine(ShortString::kCapacity, &whole);
+    if (!whole) return Fail();
     value = line;
   }
   void Integer(int16_t& value) { Number(value, INT16_MIN, INT16_MAX); }
@@ -108,11 +107,11 @@ class SettingsReader {
   // line is dropped. Outside low..high counts as unreadable.
   void Number(int16_t& value, int low, int high) {
     if (!good_ || file_->AtEnd()) return Fail();
-    int16_t number = file_->ReadInteger();
-    if (IoResult() != 0 || number < low || number > high) return Fail();
+    std::optional<int16_t> number = file_->ReadInteger();
+    if (!number || *number < low || *number > high) return Fail();
+    // The number stands even when reading the rest of its line fails.
     file_->ReadLine(ShortString::kCapacity);
-    IoResult();  // a last line without its line end is still whole
-    value = number;
+    value = *number;
   }
 
   TextFile* file_;
@@ -194,27 +193,25 @@ void HoldToEditorRanges(Settings& s) {
   Clamp(s.pitchSpread, kPitchSpreadRange);
 }
 
-void ApplyKeyerMode() {
-  SetKeyerMode(KeyerModeFromNumber(InEffect().keyerMode));
+void ApplyKeyerMode(const Settings& settings) {
+  SetKeyerMode(KeyerModeFromNumber(InEffect(settings).keyerMode));
 }
 
 // Brings the keyer and the catalogue into line with what was read.
-void ApplyExtras(const Extras& extras) {
+void ApplyExtras(const Settings& settings, const Extras& extras) {
   if (extras.inverted != KeyerInverted()) ToggleInverted();
   if (extras.memory != KeyerMemory()) ToggleMemory();
-  ApplyKeyerMode();
+  ApplyKeyerMode(settings);
   SelectLanguage(static_cast<uint8_t>(extras.language));
 }
 
 }  // namespace
 
-void LoadSettings(bool defaultsOnly) {
+void LoadSettings(Settings& settings, const ShortString& configFileName,
+                  bool defaultsOnly) {
   TextFile file;
-  bool opened = false;
-  if (!defaultsOnly) {
-    file.OpenRead(configFileName, kMaxConfigurationBytes);
-    opened = IoResult() == 0;
-  }
+  bool opened =
+      !defaultsOnly && file.OpenRead(configFileName, kMaxConfigurationBytes);
   SettingsReader reader(opened ? &file : nullptr);
   ShortString header;
   for (int i = 0; i < 3; ++i) reader.Text(header);
@@ -222,10 +219,7 @@ void LoadSettings(bool defaultsOnly) {
   Extras extras;
   VisitValues(loaded, extras, reader);
   HoldToEditorRanges(loaded);
-  if (opened) {
-    file.Close();
-    IoResult();
-  }
+  if (opened) file.Close();
 
   // Without a file to read, the colour choice stays as it is.
   loaded.useColours = opened
@@ -234,12 +228,12 @@ void LoadSettings(bool defaultsOnly) {
   // Default values are the trainer's own, not a change of trainer.
   if (defaultsOnly) loaded.extended = settings.extended;
   settings = loaded;
-  ApplyExtras(extras);
+  ApplyExtras(settings, extras);
 }
 
-bool SaveSettings(std::string* reason) {
+bool SaveSettings(const Settings& settings, const ShortString& configFileName,
+                  std::string* reason) {
   TextFile file;
-  IoResult();  // a failure left over from elsewhere is not this one's
   file.CreateReplacing(configFileName);
   for (const char* line : kHeaderLines) {
     file.WriteText(line);
@@ -250,13 +244,12 @@ bool SaveSettings(std::string* reason) {
                 language};
   SettingsWriter writer(file);
   VisitValues(saved, extras, writer);
-  file.Close();
-  if (IoResult() == 0) return true;
+  if (file.Close()) return true;
   if (reason) *reason = file.error();
   return false;
 }
 
-Settings InEffect() {
+Settings InEffect(const Settings& settings) {
   Settings s = settings;
   if (s.extended) return s;
   const Settings off;
@@ -274,9 +267,9 @@ Settings InEffect() {
   return s;
 }
 
-void SetExtended(bool on) {
+void SetExtended(Settings& settings, bool on) {
   settings.extended = on;
-  ApplyKeyerMode();
+  ApplyKeyerMode(settings);
 }
 
 int16_t PlayingSeconds(int16_t minutes) {

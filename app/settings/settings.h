@@ -116,22 +116,18 @@ inline constexpr bool kDefaultInverted = false;
 inline constexpr bool kDefaultMemory = true;
 inline constexpr uint8_t kDefaultLanguage = 0;
 
-// The settings of this run.
-extern Settings settings;
-
 // The settings as the trainer acts on them: those of lines 33 to 43 as
 // they stand while the extended switch is on, and their defaults while it
 // is off, so that a classic trainer behaves as one whatever the file
 // holds; settings itself keeps them as read, to be written back.
-Settings InEffect();
+Settings InEffect(const Settings& settings);
 
-// Turns the extended switch on or off for this run (and for the file, when
-// the settings are saved), bringing the keyer's mode into line.
-void SetExtended(bool on);
-// The configuration file: the first command-line argument and ".CFG".
-extern ShortString configFileName;
+// Turns the extended switch of settings on or off for this run (and for
+// the file, when they are saved), bringing the keyer's mode into line.
+void SetExtended(Settings& settings, bool on);
 
-// With defaultsOnly false reads configFileName: each value in file order is
+// With defaultsOnly false reads settings from configFileName, the
+// configuration file: each value in file order is
 // taken from its line until the first one that cannot be read; that one
 // and every later one take their defaults. Numbers are then brought within
 // their ranges above: the lowest station speed and pitch within theirs,
@@ -141,11 +137,12 @@ extern ShortString configFileName;
 // (the category menu asks for their sum of 100 when it is left).
 // useColours is then true only for a 1 on a colour screen. With defaultsOnly
 // true (or when the file cannot be opened) every value takes its default,
-// useColours and the extended switch excepted, which keep their values. Either way the keyer's
-// connection, memory and mode (line 33 while the switch is on; a number
-// that names no mode gives the trainer's own keyer) are brought into line and the messages of the
-// language are loaded.
-void LoadSettings(bool defaultsOnly);
+// useColours and the extended switch excepted, which keep their values. Either
+// way the keyer's connection, memory and mode (line 33 while the switch is on;
+// a number that names no mode gives the trainer's own keyer) are brought into
+// line and the messages of the language are loaded.
+void LoadSettings(Settings& settings, const ShortString& configFileName,
+                  bool defaultsOnly);
 
 // The most lines SaveSettings writes: the 32 that every configuration has,
 // then one for each setting that follows them.
@@ -161,7 +158,8 @@ inline constexpr int kConfigurationLines = 44;
 // once the new one is whole; false when it could not be written, in which
 // case the old file stands as it was and *reason (when given) holds the
 // system's reason.
-bool SaveSettings(std::string* reason = nullptr);
+bool SaveSettings(const Settings& settings, const ShortString& configFileName,
+                  std::string* reason = nullptr);
 
 // The run clock's seconds for a run of minutes (the reading practice's or
 // the Skill Drill's duration): at most what a signed 16-bit count of

@@ -13,7 +13,7 @@ namespace {
 // The item list of items, values right-aligned in width columns. Ten
 // items of the World menu's width already pass a ShortString's 255
 // characters, so the list is held whole.
-std::string ItemList(SettingsItems items, int width) {
+std::string ItemList(const Settings& settings, SettingsItems items, int width) {
   std::string list;
   for (const SettingsItem& item : items) {
     ShortString entry;
@@ -21,7 +21,8 @@ std::string ItemList(SettingsItems items, int width) {
       entry = ValueItem(item.key, Message(item.label),
                         IntToText(settings.*item.number.value), width);
     } else if (item.shown != nullptr) {
-      entry = ValueItem(item.key, Message(item.label), item.shown(), width);
+      entry =
+          ValueItem(item.key, Message(item.label), item.shown(settings), width);
     } else {
       entry = MenuItem(item.key, Message(item.label));
     }
@@ -37,13 +38,16 @@ const SettingsItem* Find(SettingsItems items, char key) {
   return nullptr;
 }
 
-void Choose(const SettingsItem& item, ScreenPoint point) {
+void Choose(Settings& settings, const SettingsItem& item, ScreenPoint point,
+            const MenuAction& roomAct) {
   if (item.number.value != nullptr) {
     const NumberEdit& n = item.number;
-    EditSetting(item.label, n.min.Value(), n.max.Value(), point,
+    EditSetting(item.label, n.min.Value(settings), n.max.Value(settings), point,
                 &(settings.*n.value));
   } else if (item.act != nullptr) {
-    item.act(point);
+    item.act(settings, point);
+  } else if (item.roomActs && roomAct) {
+    roomAct(item.key, point);
   }
 }
 
@@ -75,13 +79,15 @@ void EditSetting(MessageId title, int16_t min, int16_t max, ScreenPoint point,
   EditNumber(Message(title), min, max, point, value, &exitChar);
 }
 
-char VisitItemMenu(SettingsItems items, int width, const MenuPlace& place,
-                   int16_t* highlight) {
-  char key = VisitSettingsMenu(ItemList(items, width), place, highlight,
-                               [items](char key, ScreenPoint point) {
-                                 const SettingsItem* item = Find(items, key);
-                                 if (item != nullptr) Choose(*item, point);
-                               });
+char VisitItemMenu(Settings& settings, SettingsItems items, int width,
+                   const MenuPlace& place, int16_t* highlight,
+                   const MenuAction& roomAct) {
+  auto choose = [&settings, items, &roomAct](char key, ScreenPoint point) {
+    const SettingsItem* item = Find(items, key);
+    if (item != nullptr) Choose(settings, *item, point, roomAct);
+  };
+  char key = VisitSettingsMenu(ItemList(settings, items, width), place,
+                               highlight, choose);
   const SettingsItem* item = Find(items, key);
   bool ends = key == 'I' || (item != nullptr && item->EndsMenu());
   return ends ? key : 0;

@@ -49,7 +49,7 @@ void EditSetting(MessageId title, int16_t min, int16_t max, ScreenPoint point,
 struct Bound {
   constexpr Bound(int fixed) : fixed(static_cast<int16_t>(fixed)) {}
   constexpr Bound(int16_t Settings::*setting) : setting(setting) {}
-  int16_t Value() const {
+  int16_t Value(const Settings& settings) const {
     return setting != nullptr ? settings.*setting : fixed;
   }
 
@@ -67,24 +67,33 @@ struct NumberEdit {
 
 // One item of a menu built from a table: its key and label, then either
 // the number it edits, or what it shows (nullptr for nothing) and what
-// choosing it does. An item that does neither ends the menu.
+// choosing it does to the settings, or whether the room that visits the
+// menu acts on it (on what the settings do not hold: the Skill Drill's
+// log items on the last run's record). An item that does none of these
+// ends the menu.
 struct SettingsItem {
   char key;
   MessageId label;
   NumberEdit number = {};
-  ShortString (*shown)() = nullptr;
-  void (*act)(ScreenPoint point) = nullptr;
+  ShortString (*shown)(const Settings& settings) = nullptr;
+  void (*act)(Settings& settings, ScreenPoint point) = nullptr;
+  bool roomActs = false;
 
-  bool EndsMenu() const { return number.value == nullptr && act == nullptr; }
+  bool EndsMenu() const {
+    return number.value == nullptr && act == nullptr && !roomActs;
+  }
 };
 
 using SettingsItems = std::span<const SettingsItem>;
 
-// One choice in the menu of items at place, values right-aligned in width
-// columns: acts on the chosen item while the menu is open. Returns the key
-// when the choice ends the menu ('I' included), otherwise 0.
-char VisitItemMenu(SettingsItems items, int width, const MenuPlace& place,
-                   int16_t* highlight);
+// One choice in the menu of items at place, showing the values of
+// settings right-aligned in width columns: acts on the chosen item while
+// the menu is open, on settings, or through roomAct for an item the room
+// acts on. Returns the key when the choice ends the menu ('I' included),
+// otherwise 0.
+char VisitItemMenu(Settings& settings, SettingsItems items, int width,
+                   const MenuPlace& place, int16_t* highlight,
+                   const MenuAction& roomAct = nullptr);
 
 }  // namespace paxmere
 

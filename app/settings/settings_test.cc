@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/settings/file_bounds.h"
-#include "app/settings/settings_machine_testutil.h"
+#include "app/settings/sim_machine_testutil.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
 #include "platform/sim/failing_files_testutil.h"
@@ -37,7 +37,12 @@ constexpr int kLanguageLine = 32;
 
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { configFileName = "TRAIN.CFG"; }
+  void Load(bool defaultsOnly) {
+    LoadSettings(settings, configFileName, defaultsOnly);
+  }
+  bool Save(std::string* reason = nullptr) {
+    return SaveSettings(settings, configFileName, reason);
+  }
 
   // Header lines, then values as lines 4 on, CR LF after each.
   static std::string FileOf(const std::vector<std::string>& values) {
@@ -80,9 +85,9 @@ class SettingsTest : public ::testing::Test {
     WriteConfig(FileOf(values));
     settings = Settings();
     SetKeyerDefaults();
-    LoadSettings(false);
+    Load(false);
     Settings loaded = settings;
-    EXPECT_TRUE(SaveSettings());
+    EXPECT_TRUE(Save());
     std::vector<std::string> written = ReadValues();
     settings = loaded;
     EXPECT_GE(written.size(), kDefaultValues.size());
@@ -92,12 +97,15 @@ class SettingsTest : public ::testing::Test {
     return {written.begin() + kDefaultValues.size(), written.end()};
   }
 
-  SettingsMachine machine_;
+  SimMachine machine_;
   SimPlatform& sim_ = machine_.sim();
+  // The trainer's, as a run starts with them.
+  Settings settings;
+  ShortString configFileName = "TRAIN.CFG";
 };
 
 TEST_F(SettingsTest, SavesThirtyTwoLinesInFileOrder) {
-  ASSERT_TRUE(SaveSettings());
+  ASSERT_TRUE(Save());
   EXPECT_EQ(ReadValues(), kDefaultValues);
   std::string text = ReadConfig();
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 32);
@@ -108,7 +116,7 @@ TEST_F(SettingsTest, SavesThirtyTwoLinesInFileOrder) {
 // has: a file without them reads with both off, and they are written only
 // up to the last one that is not off.
 TEST_F(SettingsTest, EffectiveSpeedsAreTrailingLines) {
-  ASSERT_TRUE(SaveSettings());
+  ASSERT_TRUE(Save());
   std::string without = ReadConfig();
   struct Case {
     int16_t reading, drill;
@@ -124,15 +132,15 @@ TEST_F(SettingsTest, EffectiveSpeedsAreTrailingLines) {
     SCOPED_TRACE(c.lines);
     settings.readingEffectiveSpeed = c.reading;
     settings.drillEffectiveSpeed = c.drill;
-    ASSERT_TRUE(SaveSettings());
+    ASSERT_TRUE(Save());
     EXPECT_EQ(ReadConfig(), without + c.lines);
     settings = Settings();
-    LoadSettings(false);
+    Load(false);
     EXPECT_EQ(settings.readingEffectiveSpeed, c.reading);
     EXPECT_EQ(settings.drillEffectiveSpeed, c.drill);
   }
   WriteConfig(without + "0\r\n60\r\n900\r\n");  // beyond the drill's editor
-  LoadSettings(false);
+  Load(false);
   EXPECT_EQ(settings.readingEffectiveSpeed, 60);
   EXPECT_EQ(settings.drillEffectiveSpeed, kDrillEffectiveSpeedRange.max);
 }
@@ -167,12 +175,12 @@ TEST_F(SettingsTest, RoundTripGivesBackEverySetting) {
   ToggleInverted();
   ToggleMemory();
   SelectLanguage(2);
-  ASSERT_TRUE(SaveSettings());
+  ASSERT_TRUE(Save());
 
   settings = Settings();
   SetKeyerDefaults();
   SelectLanguage(0);
-  LoadSettings(false);
+  Load(false);
   EXPECT_EQ(settings, changed);
   EXPECT_TRUE(KeyerInverted());
   EXPECT_FALSE(KeyerMemory());
@@ -181,7 +189,7 @@ TEST_F(SettingsTest, RoundTripGivesBackEverySetting) {
 
   // The same file read on a monochrome screen: no colours.
   sim_.SetStartMode(7);
-  LoadSettings(false);
+  Load(false);
   changed.useColours = false;
   EXPECT_EQ(settings, changed);
 }
@@ -212,11 +220,11 @@ TEST_F(SettingsTest, FirstUnreadableValueAndAllLaterOnesTakeDefaults) {
     settings = Settings();
     SetKeyerDefaults();
     SelectLanguage(0);
-    LoadSettings(false);
+    Load(false);
     // What was taken shows in the file saved from it, switches included.
     std::vector<std::string> expected = kDefaultValues;
     std::copy(values.begin(), values.begin() + (c.line - 4), expected.begin());
-    ASSERT_TRUE(SaveSettings());
+    ASSERT_TRUE(Save());
     EXPECT_EQ(ReadValues(), expected);
   }
 }
@@ -225,13 +233,13 @@ TEST_F(SettingsTest, ShortFilesGiveDefaultsForWhatIsMissing) {
   // Only the header lines.
   WriteConfig("a\r\nb\r\nc\r\n");
   settings.keyerSpeed = 1;
-  LoadSettings(false);
+  Load(false);
   EXPECT_EQ(settings, Settings());
 
   // Fewer than three header lines: nothing is read at all.
   WriteConfig("a\r\nb\r\n");
   settings.keyerSpeed = 1;
-  LoadSettings(false);
+  Load(false);
   EXPECT_EQ(settings, Settings());
 
   // The language line missing; the one before it ends without CR LF.
@@ -243,7 +251,7 @@ TEST_F(SettingsTest, ShortFilesGiveDefaultsForWhatIsMissing) {
   text.pop_back();
   WriteConfig(text);
   SelectLanguage(1);
-  LoadSettings(false);
+  Load(false);
   EXPECT_TRUE(KeyerInverted());
   EXPECT_TRUE(settings.useColours);
   EXPECT_EQ(language, 0);
@@ -297,8 +305,8 @@ TEST_F(SettingsTest, ValuesOutsideTheEditorsRangesAreBroughtIntoThem) {
     for (const auto& [line, text] : c.taken) taken[line - 4] = text;
     SCOPED_TRACE(trace);
     WriteConfig(FileOf(given));
-    LoadSettings(false);
-    ASSERT_TRUE(SaveSettings());
+    Load(false);
+    ASSERT_TRUE(Save());
     EXPECT_EQ(ReadValues(), taken);
   }
 }
@@ -325,7 +333,7 @@ TEST_F(SettingsTest, SwitchesAndLanguageAreApplied) {
     WriteConfig(FileOf(DefaultsWith(c.line, c.text)));
     SetKeyerDefaults();
     SelectLanguage(0);
-    LoadSettings(false);
+    Load(false);
     EXPECT_EQ(KeyerInverted(), c.inverted);
     EXPECT_EQ(KeyerMemory(), c.memory);
     EXPECT_EQ(settings.useColours, c.colours);
@@ -376,7 +384,7 @@ TEST_F(SettingsTest, LinesAfterThirtyTwo) {
     EXPECT_EQ(settings, expected) << "every other setting at its default";
   }
   settings.fistReport = true;
-  LoadSettings(true);
+  Load(true);
   EXPECT_FALSE(settings.fistReport) << "Set default values turns it off";
 }
 
@@ -447,9 +455,9 @@ TEST_F(SettingsTest, HistorySwitchIsLine42) {
     EXPECT_EQ(LoadAndSaveLater(c.later), c.written);
     EXPECT_EQ(settings.history, c.history);
   }
-  LoadSettings(true);
+  Load(true);
   EXPECT_FALSE(settings.history) << "Set default values turns it off";
-  ASSERT_TRUE(SaveSettings());
+  ASSERT_TRUE(Save());
   EXPECT_EQ(ReadValues(), kDefaultValues) << "and the band";
 }
 
@@ -489,15 +497,15 @@ TEST_F(SettingsTest, DetailedLogOnLine43) {
     EXPECT_EQ(settings.detailedLog, c.detailed);
   }
   settings.detailedLog = true;
-  LoadSettings(true);
+  Load(true);
   EXPECT_FALSE(settings.detailedLog) << "Set default values turns it off";
 }
 
 TEST_F(SettingsTest, UnknownLanguageKeepsTextsAndIsWrittenBack) {
   WriteConfig(FileOf(DefaultsWith(kLanguageLine, "7")));
-  LoadSettings(false);
+  Load(false);
   EXPECT_EQ(Message(msgBegin), "Begin");
-  ASSERT_TRUE(SaveSettings());
+  ASSERT_TRUE(Save());
   std::string text = ReadConfig();
   EXPECT_EQ(text.substr(text.size() - 6), "0\r\n7\r\n");
 }
@@ -524,11 +532,11 @@ TEST_F(SettingsTest, KeyerModeComesFromLine33) {
     values.insert(values.end(), c.line33.begin(), c.line33.end());
     WriteConfig(FileOf(values));
     SetKeyerMode(KeyerMode::Bug);
-    LoadSettings(false);
+    Load(false);
     EXPECT_EQ(KeyerModeSetting(), KeyerMode::Standard) << "classic";
-    SetExtended(true);
+    SetExtended(settings, true);
     EXPECT_EQ(KeyerModeSetting(), c.mode);
-    SetExtended(false);
+    SetExtended(settings, false);
     EXPECT_EQ(KeyerModeSetting(), KeyerMode::Standard) << "classic again";
     EXPECT_EQ(language, 2) << "line 32 is read whatever follows it";
   }
@@ -538,15 +546,15 @@ TEST_F(SettingsTest, KeyerModeComesFromLine33) {
 // The mode is written on line 33 as the settings hold it, also while the
 // classic keyer runs; the 32 lines before it are what they were.
 TEST_F(SettingsTest, KeyerModeIsSavedOnLine33) {
-  ASSERT_TRUE(SaveSettings());
+  ASSERT_TRUE(Save());
   std::string without = ReadConfig();
   for (int number : {1, 2, 3, 4, 5, 9}) {
     SCOPED_TRACE(number);
     settings.keyerMode = static_cast<int16_t>(number);
-    ASSERT_TRUE(SaveSettings());
+    ASSERT_TRUE(Save());
     EXPECT_EQ(ReadConfig(), without + std::to_string(number) + "\r\n");
     settings.keyerMode = 0;
-    LoadSettings(false);
+    Load(false);
     EXPECT_EQ(settings.keyerMode, number);
     EXPECT_EQ(KeyerModeSetting(), KeyerMode::Standard);
   }
@@ -573,11 +581,11 @@ TEST_F(SettingsTest, ExtendedSwitchIsLine44) {
   }
   settings.extended = true;
   settings.qrn = 5;
-  LoadSettings(true);
+  Load(true);
   EXPECT_TRUE(settings.extended) << "Set default values keeps the trainer";
   EXPECT_EQ(settings.qrn, 0);
-  SetExtended(false);
-  ASSERT_TRUE(SaveSettings());
+  SetExtended(settings, false);
+  ASSERT_TRUE(Save());
   EXPECT_EQ(ReadValues(), kDefaultValues) << "classic defaults: 32 lines";
 }
 
@@ -594,11 +602,11 @@ TEST_F(SettingsTest, ClassicKeepsTheLaterLinesWithoutTheirEffect) {
     std::vector<std::string> values = kDefaultValues;
     values.insert(values.end(), lines.begin(), lines.end());
     WriteConfig(FileOf(values));
-    LoadSettings(false);
+    Load(false);
     EXPECT_EQ(settings.keyerMode, 4);
     EXPECT_EQ(settings.qrm, 30);
     EXPECT_TRUE(settings.history);
-    Settings acting = InEffect();
+    Settings acting = InEffect(settings);
     EXPECT_EQ(acting.keyerMode, on ? 4 : 0);
     EXPECT_EQ(acting.readingEffectiveSpeed, on ? 100 : 0);
     EXPECT_EQ(acting.drillEffectiveSpeed, on ? 90 : 0);
@@ -611,7 +619,7 @@ TEST_F(SettingsTest, ClassicKeepsTheLaterLinesWithoutTheirEffect) {
     EXPECT_EQ(acting.history, on);
     EXPECT_EQ(acting.detailedLog, on);
     EXPECT_EQ(KeyerModeSetting(), on ? KeyerMode::Bug : KeyerMode::Standard);
-    ASSERT_TRUE(SaveSettings());
+    ASSERT_TRUE(Save());
     std::vector<std::string> saved = ReadValues();
     saved.erase(saved.begin(), saved.begin() + 29);
     std::vector<std::string> expected = later;
@@ -625,7 +633,7 @@ TEST_F(SettingsTest, MissingFileGivesDefaultsAndKeepsColours) {
   settings.useColours = true;
   ToggleInverted();
   SelectLanguage(2);
-  LoadSettings(false);
+  Load(false);
   Settings expected;
   expected.useColours = true;
   EXPECT_EQ(settings, expected);
@@ -638,10 +646,10 @@ TEST_F(SettingsTest, AFileBeyondItsBoundIsNotRead) {
   std::string file = FileOf(DefaultsWith(4, "200"));
   file.resize(kMaxConfigurationBytes, ' ');
   WriteConfig(file);
-  LoadSettings(false);
+  Load(false);
   EXPECT_EQ(settings.keyerSpeed, 200);
   WriteConfig(file + ' ');
-  LoadSettings(false);
+  Load(false);
   EXPECT_EQ(settings.keyerSpeed, 120);
 }
 
@@ -653,7 +661,7 @@ TEST_F(SettingsTest, DefaultsOnlyLeavesTheFileAloneAndKeepsColours) {
   ToggleMemory();
   SetKeyerMode(KeyerMode::Bug);
   SelectLanguage(1);
-  LoadSettings(true);
+  Load(true);
   Settings expected;
   expected.useColours = true;
   EXPECT_EQ(settings, expected);
@@ -671,11 +679,11 @@ TEST_F(SettingsTest, FailedSaveLeavesTheOldFileWhole) {
   FailingFiles failing(&sim_);
   failing.FailWrites(true);
   std::string reason;
-  EXPECT_FALSE(SaveSettings(&reason));
+  EXPECT_FALSE(Save(&reason));
   EXPECT_EQ(reason, "No space left on device");
   EXPECT_EQ(ReadConfig(), file);
   failing.FailWrites(false);
-  EXPECT_TRUE(SaveSettings());
+  EXPECT_TRUE(Save());
   EXPECT_NE(ReadConfig(), file);
 }
 
@@ -684,10 +692,10 @@ TEST_F(SettingsTest, AFailedSaveSaysWhy) {
   machine_.files().MakeDirectory("DIR.CFG");
   configFileName = "DIR.CFG";
   std::string reason;
-  EXPECT_FALSE(SaveSettings(&reason));
+  EXPECT_FALSE(Save(&reason));
   EXPECT_EQ(reason, "Is a directory");
   configFileName = "NOWHERE/TRAIN.CFG";
-  EXPECT_FALSE(SaveSettings(&reason));
+  EXPECT_FALSE(Save(&reason));
   EXPECT_EQ(reason, "No such file or directory");
 }
 

@@ -9,8 +9,8 @@
 
 namespace paxmere {
 
-BandConditions DrillBand() {
-  Settings s = InEffect();
+BandConditions DrillBand(const Settings& settings) {
+  Settings s = InEffect(settings);
   BandConditions band;
   band.qrn = s.qrn;
   band.qsbDepth = s.qsbDepth;

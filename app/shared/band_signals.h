@@ -15,8 +15,10 @@
 
 namespace paxmere {
 
+struct Settings;
+
 // The band of the Skill Drill's settings.
-BandConditions DrillBand();
+BandConditions DrillBand(const Settings& settings);
 
 // Appends text keyed by a clean electronic hand at speed characters a
 // minute: for each element a tone step and then a silent one (the letter

@@ -5,8 +5,8 @@
 #include <deque>
 #include <vector>
 
-#include "app/records/records_machine_testutil.h"
 #include "app/settings/settings.h"
+#include "app/settings/sim_machine_testutil.h"
 #include "app/shared/scripted_random_testutil.h"
 
 namespace paxmere {
@@ -28,7 +28,7 @@ TEST(KeyTextTest, KeysAsACleanElectronicHand) {
       {"e e", {0, 100, 700, 100, 300}},
       {" T", {400, 300, 300}},
   };
-  RecordsMachine machine;
+  SimMachine machine;
   for (const Case& c : cases) {
     QrmSignal signal;
     KeyText(c.text, 60, &signal);
@@ -42,7 +42,7 @@ TEST(KeyTextTest, KeysAsACleanElectronicHand) {
 
 TEST(DrawQrmTest, AChanceThenAPitchOffTheStationsAndAKind) {
   ScriptedRandom sim;
-  RecordsMachine machine(&sim);
+  SimMachine machine(&sim);
   struct Case {
     const char* name;
     int16_t qrm;

@@ -5,20 +5,16 @@
 
 namespace paxmere {
 
-int16_t promptSpeed = 150;
-int16_t promptPitch = 850;
-int16_t promptStyle = 0;
-
-void SetPromptVoice() {
+PromptVoice PromptVoiceFor(const Settings& settings) {
   int sum = settings.lowestSpeed + settings.highestSpeed;
-  promptSpeed = static_cast<int16_t>(sum / 2);
-  promptPitch = 850;
-  promptStyle = 0;
+  PromptVoice voice;
+  voice.promptSpeed = static_cast<int16_t>(sum / 2);
+  return voice;
 }
 
-void UsePromptVoice() {
-  SetSenderStyle(promptSpeed, static_cast<uint16_t>(promptPitch),
-                 static_cast<FistStyle>(promptStyle));
+void UsePromptVoice(const PromptVoice& voice) {
+  SetSenderStyle(voice.promptSpeed, static_cast<uint16_t>(voice.promptPitch),
+                 static_cast<FistStyle>(voice.promptStyle));
 }
 
 }  // namespace paxmere

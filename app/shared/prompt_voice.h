@@ -10,15 +10,20 @@
 
 namespace paxmere {
 
-extern int16_t promptSpeed;
-extern int16_t promptPitch;
-extern int16_t promptStyle;  // a FistStyle: 0, Electronic
+struct Settings;
 
-// Computes the voice from settings: the mean of the lowest and highest
-// station speeds, 850 Hz, Electronic.
-void SetPromptVoice();
-// Makes the prompt voice the sender's.
-void UsePromptVoice();
+// Its defaults are a run's before the settings are read.
+struct PromptVoice {
+  int16_t promptSpeed = 150;
+  int16_t promptPitch = 850;
+  int16_t promptStyle = 0;  // a FistStyle: 0, Electronic
+};
+
+// The voice of settings: the mean of the lowest and highest station
+// speeds, 850 Hz, Electronic.
+PromptVoice PromptVoiceFor(const Settings& settings);
+// Makes voice the sender's.
+void UsePromptVoice(const PromptVoice& voice);
 
 }  // namespace paxmere
 

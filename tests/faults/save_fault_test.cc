@@ -19,7 +19,7 @@
 #include <string>
 
 #include "app/settings/settings.h"
-#include "app/sim_machine_testutil.h"
+#include "app/settings/sim_machine_testutil.h"
 #include "files/directory_files.h"
 #include "files/scratch_dir_testutil.h"
 
@@ -40,9 +40,9 @@ bool SaveInChild(const fs::path& dir, const std::function<void()>& restrict) {
     DirectoryFiles here;
     SimMachine machine;
     machine.sim().UseFiles(&here);
-    configFileName = "TRAIN.CFG";
+    Settings settings;
     settings.keyerSpeed = 200;
-    _exit(SaveSettings() ? 1 : 0);
+    _exit(SaveSettings(settings, "TRAIN.CFG") ? 1 : 0);
   }
   int status = 0;
   waitpid(pid, &status, 0);

@@ -114,13 +114,13 @@ int InChild(const fs::path& dir, const std::function<int(Platform&)>& run) {
 // Saves settings with colours on, ending at the point given.
 int SaveInChild(const fs::path& dir, std::optional<WritePoint> end) {
   return InChild(dir, [end](Platform&) {
-    configFileName = "TRAIN.CFG";
+    Settings settings;
     settings.useColours = true;
     if (end) {
       endAt = *end;
       SetWritePointHook(&EndHere);
     }
-    return SaveSettings() ? 0 : 1;
+    return SaveSettings(settings, "TRAIN.CFG") ? 0 : 1;
   });
 }
 

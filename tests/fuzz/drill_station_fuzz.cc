@@ -9,7 +9,7 @@
 
 #include "app/drill/drill_station.h"
 #include "app/settings/settings.h"
-#include "app/sim_machine_testutil.h"
+#include "app/settings/sim_machine_testutil.h"
 #include "tests/fuzz/fuzz_check_testutil.h"
 
 namespace paxmere {
@@ -26,6 +26,7 @@ void Draw(const uint8_t* data, size_t size) {
   constexpr size_t kSettingsBytes = 26;
   if (size < kSettingsBytes) return;
   SimMachine machine;
+  Settings settings;
   const uint8_t* p = data;
   settings.lowestSpeed = Take(p);
   settings.category1HighestSpeed = Take(p);
@@ -36,7 +37,7 @@ void Draw(const uint8_t* data, size_t size) {
     for (int16_t& percent : category) percent = Take(p);
   }
   Station station;
-  MakeStation(&station);
+  MakeStation(settings, &station);
   FuzzCheck(static_cast<unsigned>(station.fist) <= 3,
             "a fist is one of the four");
   for (const uint8_t* q = p; q < data + size; ++q) {
@@ -51,7 +52,7 @@ void Draw(const uint8_t* data, size_t size) {
         SendBetter(&station);
         break;
     }
-    UseStationVoice(station);
+    UseStationVoice(settings, station);
   }
 }
 

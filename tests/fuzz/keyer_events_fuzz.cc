@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/sim_machine_testutil.h"
+#include "app/settings/sim_machine_testutil.h"
 #include "keyer/event_queue.h"
 #include "morse/morse_code.h"
 #include "platform/sim/sim_platform.h"

@@ -9,7 +9,7 @@
 #include "app/drill/drill_station.h"
 #include "app/records/qso_table.h"
 #include "app/settings/settings.h"
-#include "app/sim_machine_testutil.h"
+#include "app/settings/sim_machine_testutil.h"
 #include "keyer/keyer_port.h"
 #include "morse/sender.h"
 #include "tests/fuzz/fuzz_check_testutil.h"
@@ -20,22 +20,26 @@ namespace {
 void LoadAndSend(const uint8_t* data, size_t size) {
   SimMachine machine;
   InstallKeyer();
-  settings.qsoFile = "FUZZ";
+  Settings settings;
   machine.files().Put("FUZZ.QSO",
                       std::string(reinterpret_cast<const char*>(data), size));
-  LoadQsoFile();
-  FuzzCheck(QsoCount >= 0 && QsoCount <= kQsoEntries, "at most 20 calls");
-  for (int i = 0; i < QsoCount; ++i) {
-    FuzzCheck(QsoTable[i].size() <= kCallLength, "a call has 15 characters");
-    FuzzCheck(QsoTable[i].view().find_first_of("\r\n") == std::string::npos,
-              "a call holds no line end");
+  QsoCalls calls;
+  LoadQsoFile(calls, "FUZZ");
+  FuzzCheck(calls.QsoCount >= 0 && calls.QsoCount <= kQsoEntries,
+            "at most 20 calls");
+  for (int i = 0; i < calls.QsoCount; ++i) {
+    FuzzCheck(calls.QsoTable[i].size() <= kCallLength,
+              "a call has 15 characters");
+    FuzzCheck(
+        calls.QsoTable[i].view().find_first_of("\r\n") == std::string::npos,
+        "a call holds no line end");
   }
-  for (int i = 0; i < QsoCount && i < 3; ++i) {
+  for (int i = 0; i < calls.QsoCount && i < 3; ++i) {
     Station station;
-    station.call = QsoTable[i];
-    MakeStation(&station);
+    station.call = calls.QsoTable[i];
+    MakeStation(settings, &station);
     station.speed = 350;
-    UseStationVoice(station);
+    UseStationVoice(settings, station);
     SendText(station.call, true);
   }
 }

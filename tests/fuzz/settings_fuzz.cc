@@ -13,7 +13,7 @@
 #include "app/settings/kept_settings_testutil.h"
 #include "app/settings/setting_file.h"
 #include "app/settings/settings.h"
-#include "app/sim_machine_testutil.h"
+#include "app/settings/sim_machine_testutil.h"
 #include "files/forwarding_files_testutil.h"
 #include "keyer/keyer_port.h"
 #include "runtime/messages.h"
@@ -45,7 +45,7 @@ bool InWorkingDirectory(const std::string& name, std::string_view extension) {
          name.ends_with(extension);
 }
 
-void OpenNamedFiles(AskedFiles& files) {
+void OpenNamedFiles(const Settings& settings, AskedFiles& files) {
   const struct {
     const ShortString& base;
     const char* extension;
@@ -54,7 +54,6 @@ void OpenNamedFiles(AskedFiles& files) {
     files.asked.clear();
     TextFile file;
     if (OpenSettingFile(n.base, n.extension, SIZE_MAX, &file)) file.Close();
-    IoResult();
     for (const std::string& name : files.asked) {
       FuzzCheck(InWorkingDirectory(name, n.extension),
                 "a name from the file reaches only the working directory");
@@ -66,22 +65,23 @@ void RoundTrip(const uint8_t* data, size_t size) {
   SimMachine machine;
   AskedFiles asked(&machine.files());
   machine.sim().UseFiles(&asked);
-  configFileName = "FUZZ.CFG";
+  const ShortString configFileName = "FUZZ.CFG";
   machine.files().Put("FUZZ.CFG",
                       std::string(reinterpret_cast<const char*>(data), size));
-  LoadSettings(false);
-  KeptSettings read = CurrentKeptSettings();
-  OpenNamedFiles(asked);
+  Settings settings;
+  LoadSettings(settings, configFileName, false);
+  KeptSettings read = CurrentKeptSettings(settings);
+  OpenNamedFiles(settings, asked);
 
-  FuzzCheck(SaveSettings(), "the settings are written");
+  FuzzCheck(SaveSettings(settings, configFileName), "the settings are written");
   const std::string written = machine.files().Get("FUZZ.CFG");
   long lines = std::count(written.begin(), written.end(), '\n');
   FuzzCheck(lines >= 32 && lines <= kConfigurationLines,
             "the file has its lines");
-  settings = Settings();
+  Settings reread;
   SetKeyerDefaults();
-  LoadSettings(false);
-  FuzzCheck(CurrentKeptSettings() == read,
+  LoadSettings(reread, configFileName, false);
+  FuzzCheck(CurrentKeptSettings(reread) == read,
             "what was written reads back the same");
   machine.sim().UseFiles(nullptr);
 }

@@ -11,11 +11,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/sim_machine_testutil.h"
+#include "app/settings/sim_machine_testutil.h"
 #include "files/forwarding_files_testutil.h"
 #include "runtime/text_file.h"
 #include "tests/fuzz/fuzz_check_testutil.h"
@@ -117,8 +118,8 @@ void ReadInPieces(const uint8_t* data, size_t size) {
   machine.sim().UseFiles(&pieces);
   int capacity = data[0] % 255 + 1;
   TextFile file;
-  file.OpenRead("text.txt", contents.size());
-  FuzzCheck(IoResult() == 0, "the file opens without regard to case");
+  FuzzCheck(file.OpenRead("text.txt", contents.size()),
+            "the file opens without regard to case");
   WholeText whole(contents);
   // No read goes backwards, and every line read moves on.
   size_t reads = 0;
@@ -128,13 +129,14 @@ void ReadInPieces(const uint8_t* data, size_t size) {
     if ((data[0] >> (reads % 8)) & 1) {
       int16_t expected = 0;
       bool good = whole.ReadInteger(&expected);
-      int16_t value = file.ReadInteger();
-      FuzzCheck((IoResult() == 0) == good, "a number is good as a whole");
-      FuzzCheck(!good || value == expected, "a number reads as a whole");
+      std::optional<int16_t> value = file.ReadInteger();
+      FuzzCheck(value.has_value() == good, "a number is good as a whole");
+      FuzzCheck(!good || *value == expected, "a number reads as a whole");
       continue;
     }
-    ShortString line = file.ReadLine(capacity);
-    FuzzCheck(IoResult() == 0, "a line before the end reads");
+    bool ok = false;
+    ShortString line = file.ReadLine(capacity, &ok);
+    FuzzCheck(ok, "a line before the end reads");
     FuzzCheck(line.str() == whole.ReadLine(capacity),
               "a line reads as in the whole text");
   }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/paxmere.h"
-#include "app/sim_machine_testutil.h"
+#include "app/settings/sim_machine_testutil.h"
 #include "base/tick.h"
 #include "files/memory_files.h"
 #include "keyer/keyer.h"

@@ -25,7 +25,8 @@
 #include "app/paxmere.h"
 #include "app/settings/kept_settings_testutil.h"
 #include "app/settings/settings.h"
-#include "app/sim_machine_testutil.h"
+#include "app/settings/sim_machine_testutil.h"
+#include "app/trainer.h"
 #include "files/memory_files.h"
 #include "files/scratch_dir_testutil.h"
 #include "keyer/keyer.h"
@@ -115,8 +116,9 @@ class RandomOperator {
 class MainMenuSurroundings {
  public:
   // False when the screen around the open main menu differs from before.
-  bool Check(const uint8_t* video) {
-    const Window& w = mainMenu.window;
+  bool Check(const Trainer& trainer, const uint8_t* video) {
+    const Settings& settings = trainer.settings;
+    const Window& w = trainer.mainMenuState.mainMenu.window;
     // Skipped while the menu still shows another language's title (the
     // defaults were set from it and it has not yet been rebuilt).
     if (!w.isOpen || w.title.view().find(Message(msgMainMenuTitle).view()) ==
@@ -135,7 +137,7 @@ class MainMenuSurroundings {
     }
     // The history switch adds an item, so the menu's window grows.
     int key = language * 4 + (settings.useColours ? 1 : 0) +
-              (InEffect().history ? 2 : 0);
+              (InEffect(settings).history ? 2 : 0);
     auto [it, fresh] = seen_.emplace(key, around);
     ++checks_;
     return fresh || it->second == around;
@@ -180,6 +182,7 @@ TEST(OperatorSoakTest, HoursOfARandomOperatorKeepTheTrainerWhole) {
   while (elapsed < kHours * kTicksPerHour) {
     GuardedMachine machine;
     SimMachine simulation(&machine);
+    Trainer trainer;
     machine.UseFiles(&files);
     machine.SetArgs({"SOAK"});
     machine.SetSeed(static_cast<uint32_t>(runs + 1));
@@ -189,7 +192,7 @@ TEST(OperatorSoakTest, HoursOfARandomOperatorKeepTheTrainerWhole) {
       hand.Step(machine, elapsed + now);
       if (now % 64 != 0) return;
       if (!machine.GuardsIntact() ||
-          !surroundings.Check(machine.VideoMemory())) {
+          !surroundings.Check(trainer, machine.VideoMemory())) {
         failed = true;
       }
       if (now % 1024 == 0) CollectTitles(machine.VideoMemory(), &titles);
@@ -201,7 +204,8 @@ TEST(OperatorSoakTest, HoursOfARandomOperatorKeepTheTrainerWhole) {
     // run saved, so that the operator wanders through both.
     TrainerOptions options;
     if (runs % 3 != 2) options.extended = runs % 3 == 0;
-    int code = machine.Run([&options] { PaxmereMain(options); });
+    int code =
+        machine.Run([&trainer, &options] { PaxmereMain(trainer, options); });
     ++runs;
     elapsed += machine.Now();
     ASSERT_FALSE(failed) << (machine.GuardsIntact()
@@ -209,12 +213,12 @@ TEST(OperatorSoakTest, HoursOfARandomOperatorKeepTheTrainerWhole) {
                                  : "a write outside the screen")
                          << " in run " << runs << " at tick " << machine.Now();
     ASSERT_TRUE(machine.GuardsIntact());
-    if (code == 0 && quitRequested) {
+    if (code == 0 && trainer.mainMenuState.quitRequested) {
       // Left through the main menu: the configuration was written.
       ++normalEnds;
-      KeptSettings written = CurrentKeptSettings();
-      LoadSettings(false);
-      ASSERT_EQ(CurrentKeptSettings(), written)
+      KeptSettings written = CurrentKeptSettings(trainer.settings);
+      LoadSettings(trainer.settings, trainer.configFileName, false);
+      ASSERT_EQ(CurrentKeptSettings(trainer.settings), written)
           << "the configuration of run " << runs;
     } else {
       ASSERT_TRUE(code == kStopped || code == 0) << "exit code " << code;
