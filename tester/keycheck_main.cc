@@ -75,6 +75,12 @@ int main(int argc, char** argv) {
   config.audio = false;
   paxmere::LinuxPlatform platform(config);
   paxmere::SetHost(&platform);
+  // A device that is not there would show both contacts closed; it is
+  // refused while the console is still the user's.
+  if (!platform.OpenSerialPort(0x300, &error)) {
+    std::fprintf(stderr, "keycheck: %s\n", error.c_str());
+    return 1;
+  }
   if (!platform.StartScreen(&error)) {
     std::fprintf(stderr, "keycheck: no screen: %s\n", error.c_str());
     return 1;

@@ -30,26 +30,19 @@ constexpr uint8_t kLampGlyph = 0xFE;
 // How long the start waits for the sound system's first call.
 constexpr int64_t kFirstBufferWaitNs = 200000000;
 
-// What the user can do about a device that could not be used.
-std::string Hint(int err, const std::string& option) {
-  switch (err) {
+// A device that cannot be opened, as the one line that refuses it: what
+// the user can do is added where the reason alone does not say.
+std::string OpenProblem(const SerialLine& line) {
+  switch (line.errorNumber()) {
     case EACCES:
     case EPERM:
-      return "serial ports belong to the dialout group: sudo usermod -aG "
-             "dialout $USER, then log in again";
-    case ENOENT:
-    case ENODEV:
-    case ENXIO:
-    case ENOTTY:
-    case EINVAL:
-      return "name the port's device, for a USB adapter e.g. " + option +
-             "=/dev/ttyUSB0";
+      return line.error() +
+             " (serial ports belong to the dialout group: sudo usermod -aG "
+             "dialout $USER, then log in again)";
     case EBUSY:
-      return "another program holds the port";
-    case EIO:
-      return "the adapter was unplugged; its contacts read open since";
+      return line.error() + " (another program holds the port)";
     default:
-      return "";
+      return line.error();
   }
 }
 
@@ -182,15 +175,30 @@ const SerialLine& LinuxPlatform::line(uint16_t portBase) const {
   return portBase == kSecondPort ? com2_ : com1_;
 }
 
+bool LinuxPlatform::OpenSerialPort(uint16_t portBase, std::string* error) {
+  if (ImaginaryPorts()) return true;
+  SerialLine& line = LineAt(portBase);
+  bool& tried = portBase == kSecondPort ? com2Tried_ : com1Tried_;
+  tried = true;
+  if (line.Open()) return true;
+  *error = OpenProblem(line);
+  return false;
+}
+
 SerialLine& LinuxPlatform::OpenedLine(uint16_t portBase) {
   SerialLine& line = LineAt(portBase);
   // Opening may take a while (a USB adapter waking up), so the tick never
   // does it; the foreground always touches the port before the handler
   // is installed.
-  bool& tried = portBase == kSecondPort ? com2Tried_ : com1Tried_;
-  if (!tried && !TickClock::OnTickThread()) {
-    tried = true;
-    line.Open();
+  bool tried = portBase == kSecondPort ? com2Tried_ : com1Tried_;
+  std::string error;
+  if (!tried && !TickClock::OnTickThread() &&
+      !OpenSerialPort(portBase, &error)) {
+    // A paddle behind a device that is not there would read as both
+    // contacts closed. The trainer's first use comes before its screen,
+    // so the line is all that the console shows.
+    WriteErrorLine(error);
+    EndProgram(1);
   }
   return line;
 }
@@ -388,17 +396,15 @@ void LinuxPlatform::WriteErrorLine(const std::string& text) {
 
 std::vector<std::string> LinuxPlatform::Notes() const {
   std::vector<std::string> notes;
-  const struct {
-    const SerialLine* line;
-    bool tried;
-    const char* option;
-  } ports[] = {{&com1_, com1Tried_, "--com1"}, {&com2_, com2Tried_, "--com2"}};
-  for (const auto& port : ports) {
-    std::string error = port.line->error();
-    if (!port.tried || error.empty()) continue;
-    notes.push_back(error);
-    std::string hint = Hint(port.line->errorNumber(), port.option);
-    if (!hint.empty()) notes.push_back(hint);
+  // A device that could not be opened has ended the program at once; one
+  // lost on the way is told here.
+  for (const SerialLine* line : {&com1_, &com2_}) {
+    if (!line->lost()) continue;
+    notes.push_back(line->error());
+    notes.push_back(line->errorNumber() == EIO
+                        ? "the adapter was unplugged; its contacts read open "
+                          "since"
+                        : "its contacts read open since");
   }
   if (midiTried_ && !midi_.error().empty()) {
     notes.push_back(midi_.error());

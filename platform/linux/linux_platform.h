@@ -63,10 +63,17 @@ class LinuxPlatform : public Platform {
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
   // Starts the tick. A serial device is opened when its port is first
-  // used from the foreground; the sound device and the terminal when the
-  // screen is first set up (StartMode, SetTextMode), once the program has
-  // checked its arguments, or the terminal by StartScreen.
+  // used from the foreground (one that cannot be opened ends the program
+  // there, with exit status 1 and a line that names it and the reason);
+  // the sound device and the terminal when the screen is first set up
+  // (StartMode, SetTextMode), once the program has checked its arguments,
+  // or the terminal by StartScreen.
   void Start();
+  // Opens the serial device of a port now, for a program that takes the
+  // screen before it uses the port: true at once for the keyboard's and a
+  // MIDI input's ports. False with "PATH: reason" when it cannot be
+  // opened; the port then reads as nothing attached.
+  bool OpenSerialPort(uint16_t portBase, std::string* error);
   // Takes over the terminal now, for a program that never sets a text
   // mode. False with a reason when there is no terminal to take.
   bool StartScreen(std::string* error);
@@ -162,7 +169,8 @@ class LinuxPlatform : public Platform {
   }
   // Gives everything back: terminal, tick, sound, serial lines.
   void Shutdown();
-  // What the user should know at the end: why a device could not be used.
+  // What the user should know at the end: why a device stopped working,
+  // or why the MIDI input could not be used.
   std::vector<std::string> Notes() const;
 
   LinuxConfig config_;

@@ -1,8 +1,15 @@
 #include "platform/linux/linux_platform.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "files/scratch_dir_testutil.h"
 
 #include "platform/timer_vector.h"
 
@@ -101,16 +108,77 @@ TEST(LinuxPlatformTest, TheKeyboardPaddleIsSuppliedFromRts) {
   }
 }
 
-TEST(LinuxPlatformTest, AnUnusableDeviceReadsAsNothingAttached) {
+// The line a refused device gives, as a pattern for the death test.
+std::string Literally(const std::string& text) {
+  std::string pattern;
+  for (char c : text) {
+    if (std::strchr("\\^$.|?*+()[]{}", c) != nullptr) pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
+}
+
+// Where the device cannot be opened, the first use of its port ends the
+// program with one line, before the trainer could take the screen: the
+// paddle would otherwise read as both contacts closed.
+TEST(LinuxPlatformTest, ADeviceThatCannotBeOpenedEndsTheProgramAtOnce) {
+  // Forked, so that the child finds the scratch directory of this run; no
+  // thread runs yet.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  ScratchDir dir;
+  const std::string file = dir.path() + "/ttyUSB0";
+  std::ofstream{file};
+  ASSERT_EQ(chmod(file.c_str(), 0), 0);
+  struct Case {
+    std::string path;
+    bool unprivileged;  // as a user who may not open it
+    std::string line;
+  };
+  const Case cases[] = {
+      {"/dev/no-such-tty-either", false,
+       "paxmere: /dev/no-such-tty-either: No such file or directory"},
+      {"/dev/null", false,
+       "paxmere: /dev/null: not a serial port (Inappropriate ioctl for "
+       "device)"},
+      {file, true,
+       "paxmere: " + file +
+           ": Permission denied (serial ports belong to the dialout group: "
+           "sudo usermod -aG dialout $USER, then log in again)"},
+  };
+  for (const Case& c : cases) {
+    LinuxConfig config = Config(false);
+    config.com2 = c.path;
+    LinuxPlatform platform(config);
+    EXPECT_EXIT(
+        {
+          // Root opens whatever it likes; nobody cannot.
+          if (c.unprivileged && getuid() == 0 && setuid(65534) != 0) _exit(9);
+          platform.WriteModemControl(0x200, 0x02);
+          _exit(0);
+        },
+        ::testing::ExitedWithCode(1), "^" + Literally(c.line) + "\n$")
+        << c.path;
+  }
+}
+
+// A program that takes the screen first opens the device itself, while
+// the console is the user's; refused, the port reads as nothing attached.
+TEST(LinuxPlatformTest, APortOpenedAheadSaysWhyItCannotBe) {
   LinuxPlatform platform(Config(false));
-  platform.WriteModemControl(0x200, 0x02);
-  EXPECT_EQ(platform.ReadModemStatus(0x200), 0x00);
-  EXPECT_EQ(platform.ReadModemControl(0x200), 0x02);
-  EXPECT_FALSE(platform.line(0x200).isOpen());
-  EXPECT_NE(platform.line(0x200).error().find("no-such-tty-either"),
-            std::string::npos);
+  std::string error;
+  EXPECT_FALSE(platform.OpenSerialPort(0x300, &error));
+  EXPECT_EQ(error, "/dev/no-such-tty: No such file or directory");
+  platform.WriteModemControl(0x300, 0x02);
+  EXPECT_EQ(platform.ReadModemStatus(0x300), 0x00);
+  EXPECT_EQ(platform.ReadModemControl(0x300), 0x02);
+  EXPECT_FALSE(platform.line(0x300).isOpen());
   // The other port is not touched until it is used.
-  EXPECT_EQ(platform.line(0x300).error(), "");
+  EXPECT_EQ(platform.line(0x200).error(), "");
+
+  // The keyboard's ports have no device to open.
+  LinuxPlatform keyboard(Config(true));
+  EXPECT_TRUE(keyboard.OpenSerialPort(0x300, &error));
+  EXPECT_EQ(keyboard.line(0x300).error(), "");
 }
 
 TEST(LinuxPlatformTest, ArgumentsAndRandomNumbers) {

@@ -99,7 +99,7 @@ int SerialLine::errorNumber() const {
 void SerialLine::SetError(int err, const std::string& what) {
   std::lock_guard<std::mutex> lock(errorMu_);
   errorNumber_ = err;
-  error_ = what + ": " + std::strerror(err);
+  error_ = what;
 }
 
 bool SerialLine::Open() {
@@ -107,12 +107,14 @@ bool SerialLine::Open() {
   // O_NONBLOCK: do not wait for a carrier that a paddle never raises.
   int fd = open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    SetError(errno, "cannot open " + path_);
+    int err = errno;
+    SetError(err, path_ + ": " + std::strerror(err));
     return false;
   }
   int lines = 0;
   if (ioctl(fd, TIOCMGET, &lines) != 0) {
-    SetError(errno, path_ + " is not a serial port with modem lines");
+    int err = errno;
+    SetError(err, path_ + ": not a serial port (" + std::strerror(err) + ")");
     close(fd);
     return false;
   }
@@ -281,7 +283,8 @@ void SerialLine::CheckControl(int lines) {
 bool SerialLine::ReadLines(uint8_t* status) {
   int lines = 0;
   if (ioctl(fd_, TIOCMGET, &lines) != 0) {
-    SetError(errno, path_ + " went away");
+    int err = errno;
+    SetError(err, path_ + " went away: " + std::strerror(err));
     status_.store(kGoneStatus, std::memory_order_release);
     lost_ = true;
     return false;

@@ -41,9 +41,9 @@ class SerialLine {
   bool isOpen() const { return fd_ >= 0; }
   const std::string& path() const { return path_; }
 
-  // Why the device could not be opened, or why it was lost while open (an
-  // adapter pulled out); empty while all is well. errorNumber() is the
-  // errno behind it.
+  // Why the device could not be opened ("PATH: reason"), or why it was
+  // lost while open (an adapter pulled out); empty while all is well.
+  // errorNumber() is the errno behind it.
   std::string error() const;
   int errorNumber() const;
   bool lost() const { return lost_.load(); }

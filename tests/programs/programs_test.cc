@@ -1,11 +1,12 @@
 // paxmere and keycheck as a user starts them, where no paddle is needed:
-// options, help, a serial device that cannot be used, a terminal that
+// options, help, a serial device that cannot be opened, a terminal that
 // cannot show the screen, a configuration that is no file, and the lamp
 // that shows the sidetone.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -70,34 +71,46 @@ TEST(ProgramsTest, AStartUpFailureSaysOnlyItsOwnLine) {
   }
 }
 
-// The trainer's own line comes first, on stdout; the system's reason and
-// what to do about it follow on stderr.
-TEST(ProgramsTest, ADeviceThatCannotBeOpenedIsExplained) {
+// A serial device that cannot be opened is refused at the start with one
+// line, the device and the system's reason, and exit status 1: by the
+// trainer before it reads its settings, by keycheck before it takes the
+// screen (here there is no terminal to take, so a screen first would have
+// been refused instead).
+TEST(ProgramsTest, ADeviceThatCannotBeOpenedIsRefusedAtTheStart) {
   ScratchDir dir;
+  const std::string file = dir.path() + "/ttyUSB0";
+  std::ofstream{file};
   struct Case {
-    std::vector<std::string> args;
-    const char* line;
-    const char* reason;
-    const char* hint;
+    std::vector<std::string> argv;
+    std::string err;
   };
   const Case cases[] = {
-      {{"--com1=/dev/no-such-tty", "TRAIN"},
-       "Keyer not connected (port 1)\n",
-       "cannot open /dev/no-such-tty: No such file or directory",
-       "--com1=/dev/ttyUSB0"},
-      {{"--com2=/dev/null", "TRAIN", "2"},
-       "Keyer not connected (port 2)\n",
-       "/dev/null is not a serial port",
-       "--com2=/dev/ttyUSB0"},
+      {{"paxmere", "--com1=/dev/no-such-tty", "TRAIN"},
+       "paxmere: /dev/no-such-tty: No such file or directory\n"},
+      {{"paxmere", "--com2=/dev/null", "TRAIN", "2"},
+       "paxmere: /dev/null: not a serial port (Inappropriate ioctl for "
+       "device)\n"},
+      {{"paxmere", "--com1=" + file, "TRAIN"},
+       "paxmere: " + file +
+           ": not a serial port (Inappropriate ioctl for device)\n"},
+      {{"keycheck", "--com1=/dev/no-such-tty"},
+       "keycheck: /dev/no-such-tty: No such file or directory\n"},
+      {{"keycheck", "--com1=/dev/null"},
+       "keycheck: /dev/null: not a serial port (Inappropriate ioctl for "
+       "device)\n"},
+      {{"keycheck", "--verbose", "--com1=" + file},
+       "keycheck: " + file +
+           ": not a serial port (Inappropriate ioctl for device)\n"},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> argv = {BuiltProgram("paxmere"), "--audio=none"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::vector<std::string> argv = c.argv;
+    argv[0] = BuiltProgram(argv[0]);
+    if (c.argv[0] == "paxmere") argv.insert(argv.begin() + 1, "--audio=none");
     ProgramResult result = RunProgram(argv, dir.path(), 5000);
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, c.line);
-    EXPECT_TRUE(Contains(result.err, c.reason)) << result.err;
-    EXPECT_TRUE(Contains(result.err, c.hint)) << result.err;
+    std::string what = c.argv[0] + " " + c.argv[1];
+    EXPECT_EQ(result.exitCode, 1) << what;
+    EXPECT_EQ(result.out, "") << what;
+    EXPECT_EQ(result.err, c.err) << what;
   }
   EXPECT_FALSE(dir.Has("TRAIN.CFG"));
 }
