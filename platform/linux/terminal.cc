@@ -266,7 +266,10 @@ class Terminal::Impl {
   // thread then keeps the key events in held_ (its own).
   std::atomic<bool> holdKeys_{false};
   std::vector<KeyEvent> held_;
-  // Written at the end where the terminal has no alternate screen.
+  // Whether the terminal has an alternate screen (smcup), and what clears
+  // the screen at the end: before the alternate screen is left, or after
+  // the end where there is none.
+  bool alternate_ = false;
   RestoreSequence clear_;
 };
 
@@ -325,18 +328,22 @@ bool Terminal::Impl::Start(std::string* error) {
   wclear(stdscr);
   wrefresh(stdscr);
 
+  // Without an alternate screen the screen is the shell's own, and nothing
+  // else takes the trainer's away; it is cleared in the default colours,
+  // as a terminal clears in the colours in force. With one, the alternate
+  // screen is emptied before it is left: when the size has changed since
+  // it was entered, tmux brings the shell's screen back through a resize
+  // of the alternate one, and what the trainer drew beyond the old size
+  // stays in the shell's screen, its rows shifted.
+  alternate_ = HasCapability("smcup");
+  clear_ = RestoreSequence();
+  clear_.AppendCapability("sgr0");
+  clear_.AppendCapability("clear");
   RestoreSequence& plain = g_state.restores[0];
   plain = RestoreSequence();
-  plain.AppendCapability("sgr0");
   plain.AppendCapability("cnorm");
+  plain.Append(std::string_view(clear_.bytes, clear_.length));
   plain.AppendCapability("rmcup");
-  clear_ = RestoreSequence();
-  if (!HasCapability("smcup")) {
-    // The screen is the shell's own: nothing brings back what it showed,
-    // so the trainer's is cleared away, as its own exit does.
-    clear_.AppendCapability("clear");
-    plain.Append(std::string_view(clear_.bytes, clear_.length));
-  }
   g_state.restore_in_use.store(0);
   g_state.restored.store(false);
   g_state.active.store(true);
@@ -478,8 +485,10 @@ void Terminal::Impl::Stop() {
       WriteAll(kKittyPop);
       WriteAll(kFocusOff);
     }
+    // endwin leaves the alternate screen; there is nothing to clear after.
+    if (alternate_) WriteAll(std::string_view(clear_.bytes, clear_.length));
     endwin();
-    WriteAll(std::string_view(clear_.bytes, clear_.length));
+    if (!alternate_) WriteAll(std::string_view(clear_.bytes, clear_.length));
   }
   delscreen(screen_);
   screen_ = nullptr;

@@ -40,8 +40,9 @@ class Terminal {
   // raw keyboard, keyboard protocol detected (this waits for the terminal's
   // answer, half a second at most). A terminal of the xterm family whose
   // entry this machine's terminfo lacks (kitty's, over SSH) is driven as
-  // xterm-256color; one without an alternate screen is cleared at every
-  // end, so that the trainer's screen does not stay under the prompt. Installs
+  // xterm-256color. The trainer's screen is cleared at every end: before
+  // the alternate screen is left, or where there is none after the end,
+  // so that none of it stays under the prompt. Installs
   // handlers for SIGINT (break), SIGTERM and SIGHUP (see TerminationSignal),
   // SIGWINCH, and the crash signals, which restore the terminal and then pass
   // the signal on to the handler installed before. False with a reason when

@@ -384,48 +384,80 @@ TEST(TerminalTest, AMissingXtermEntryFallsBackToXterm256color) {
   EXPECT_TRUE(BreakAndStop(own));
 }
 
-// Without an alternate screen the trainer's screen would stay under the
-// shell's prompt: it is cleared at every end, a crash's included. With
-// one, leaving it brings the shell's screen back, and nothing is cleared.
-TEST(TerminalTest, WithoutAnAlternateScreenTheScreenIsClearedAtTheEnd) {
-  constexpr const char* kClear = "\x1b[H\x1b[J";
+// What bytes written to a terminal print, without their escape sequences
+// and control characters.
+std::string Printed(const std::string& bytes) {
+  std::string printed;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c == 0x1b && i + 1 < bytes.size()) {
+      char kind = bytes[++i];
+      if (kind == '[') {
+        // Parameters and intermediates up to the final byte.
+        while (i + 1 < bytes.size() &&
+               (bytes[i + 1] < 0x40 || bytes[i + 1] > 0x7e)) {
+          ++i;
+        }
+        ++i;
+      } else if (kind == '(' || kind == ')') {
+        ++i;  // the character set's name
+      }
+      continue;
+    }
+    if (c >= 0x20 && c != 0x7f) printed += bytes[i];
+  }
+  return printed;
+}
+
+// The trainer's screen is cleared at every end, a crash's included, in
+// the default colours. Without an alternate screen it would stay under
+// the shell's prompt; with one, it is cleared before it is left (a
+// terminal that brings the shell's screen back through a resize would
+// otherwise keep some of it there), and nothing of the shell's screen is
+// cleared after.
+TEST(TerminalTest, TheTrainersScreenIsClearedAtTheEnd) {
+  constexpr const char* kLeave = "\x1b[?1049l";
   struct Case {
     const char* term;
     bool crash;
-    bool cleared;
+    const char* clear;  // the terminal's clear, after its sgr0
+    bool alternate;
   } cases[] = {
-      {"linux", false, true},
-      {"vt100", false, true},
-      {"linux", true, true},
-      {"xterm-256color", false, false},
+      {"linux", false, "\x1b[m\x0f\x1b[H\x1b[J", false},
+      {"vt100", false, "\x1b[m\x0f\x1b[H\x1b[J", false},
+      {"linux", true, "\x1b[m\x0f\x1b[H\x1b[J", false},
+      {"xterm-256color", false, "\x1b(B\x1b[m\x1b[H\x1b[2J", true},
+      {"xterm-256color", true, "\x1b(B\x1b[m\x1b[H\x1b[2J", true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + (c.crash ? ", crash" : ""));
     PtyProgram program([&c](int report) {
       setenv("TERM", c.term, 1);
       RunScreen(report, c.crash);
     });
-    ASSERT_TRUE(program.WaitForScreen(kQuery)) << c.term;
+    ASSERT_TRUE(program.WaitForScreen(kQuery));
     program.Type(kPlainAnswer);
-    ASSERT_TRUE(program.WaitForReport("mode 1")) << c.term;
+    ASSERT_TRUE(program.WaitForReport("mode 1"));
     if (!c.crash) {
       ASSERT_TRUE(program.WaitForScreen("P"));
       EXPECT_TRUE(BreakAndStop(program));
     }
     program.Wait();
     const std::string& screen = program.screen();
-    size_t clear = screen.rfind(kClear);
+    size_t clear = screen.rfind(c.clear);
     size_t drawn = screen.rfind("\x1b[?u");  // the start, if nothing since
     if (screen.rfind('P') != std::string::npos) drawn = screen.rfind('P');
-    bool cleared = clear != std::string::npos && clear > drawn;
-    EXPECT_EQ(cleared, c.cleared) << c.term << " crash " << c.crash;
-    if (cleared) {
-      // At most the modes put back after it, no text.
-      std::string after = screen.substr(clear + 6);
-      EXPECT_LT(after.size(), 16u) << c.term;
-      EXPECT_EQ(after.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
-                std::string::npos)
-          << c.term;
+    ASSERT_NE(clear, std::string::npos);
+    EXPECT_GT(clear, drawn);
+    size_t leave = screen.rfind(kLeave);
+    if (c.alternate) {
+      ASSERT_NE(leave, std::string::npos);
+      EXPECT_LT(clear, leave);
+    } else {
+      EXPECT_EQ(leave, std::string::npos);
     }
+    // At most the modes put back after it, no text.
+    EXPECT_EQ(Printed(screen.substr(clear + std::strlen(c.clear))), "");
     ExpectCooked(program);
   }
 }

@@ -155,14 +155,15 @@ std::string TmuxProgram::Tmux(const std::string& args) const {
 }
 
 bool TmuxProgram::Start(const std::vector<std::string>& argv,
-                        const std::string& dir) {
+                        const std::string& dir, int columns, int rows) {
   exitFile_ = dir + "/.exit-code";
   // The program's exit code goes to a file; the pane stays a moment so
   // that its last screen can still be read.
   std::string script = "cd " + Quote(dir) + " && " + Command(argv) +
                        "; echo $? > " + Quote(exitFile_) + "; sleep 5";
-  std::string args = "-u new-session -d -s test -x 80 -y 25 " +
-                     Quote("exec sh -c " + Quote(script));
+  std::string args = "-u new-session -d -s test -x " +
+                     std::to_string(columns) + " -y " + std::to_string(rows) +
+                     " " + Quote("exec sh -c " + Quote(script));
   Tmux(args);
   return Tmux("has-session -t test && echo yes").find("yes") !=
          std::string::npos;

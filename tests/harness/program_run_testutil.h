@@ -42,9 +42,10 @@ class TmuxProgram {
   TmuxProgram& operator=(const TmuxProgram&) = delete;
 
   static bool Available();
-  // Starts argv in dir, in a terminal whose TERM tmux sets; false if tmux
-  // would not start.
-  bool Start(const std::vector<std::string>& argv, const std::string& dir);
+  // Starts argv in dir, in a terminal of columns x rows whose TERM tmux
+  // sets; false if tmux would not start.
+  bool Start(const std::vector<std::string>& argv, const std::string& dir,
+             int columns = 80, int rows = 25);
   // Starts bash in dir, without its start-up files, in a terminal of
   // columns x rows wholly its own (no status line), to type command lines
   // into: what a program leaves of the terminal can be looked at once it

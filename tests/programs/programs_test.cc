@@ -162,6 +162,65 @@ TEST(ProgramsTest, TheLampShowsTheSidetone) {
   }
 }
 
+// At the end the shell's screen comes back as it was, whatever sizes the
+// terminal went through meanwhile (tmux brings it back through a resize of
+// the trainer's screen when the size has changed), and what the trainer
+// says at the end (here its report) follows the shell's own line.
+TEST(ProgramsTest, TheShellsScreenComesBackAfterAResize) {
+  if (!TmuxProgram::Available()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    int columns, rows;        // at the start
+    int newColumns, newRows;  // while the trainer runs
+    const char* leave;        // the keys that end it
+  };
+  const Case cases[] = {
+      {60, 20, 80, 25, "C-c"},   // too small, then enlarged to the screen
+      {60, 20, 80, 25, "7"},     // the same, left through the main menu
+      {80, 25, 100, 30, "C-c"},  // enlarged beyond the screen
+      {60, 20, 100, 30, "C-c"},
+      {100, 30, 80, 25, "C-c"},  // made smaller
+  };
+  const std::string shell = "the shell's own line";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows) +
+                 " to " + std::to_string(c.newColumns) + " x " +
+                 std::to_string(c.newRows) + ", left with " + c.leave);
+    ScratchDir dir;
+    TmuxProgram run;
+    ASSERT_TRUE(run.Start({"sh", "-c", "echo \"$0\"; exec \"$@\"", shell,
+                           BuiltProgram("paxmere"), "--audio=none",
+                           "--verbose", "TRAIN"},
+                          dir.path(), c.columns, c.rows));
+    bool small = c.columns < 80 || c.rows < 25;
+    ASSERT_TRUE(run.WaitFor(small ? "Please enlarge" : "Key anything", 10000));
+    run.Resize(c.newColumns, c.newRows);
+    ASSERT_TRUE(run.WaitFor("Key anything", 5000));
+    run.SendKeys("e");  // keyed for us: leaves the title box
+    ASSERT_TRUE(run.WaitFor("Main menu", 5000));
+    run.SendKeys(c.leave);
+    EXPECT_EQ(run.WaitForExit(5000), 0);
+    EXPECT_EQ(dir.Has("TRAIN.CFG"), std::string(c.leave) == "7");
+    std::vector<std::string> rows;
+    EXPECT_TRUE(PollUntil(
+        [&] {
+          rows = run.Screen();
+          return rows.size() >= 2 && rows[0] == shell &&
+                 rows[1].starts_with("paxmere: tick: ");
+        },
+        2000, 20))
+        << "first rows: " << (rows.empty() ? "" : rows[0]) << " | "
+        << (rows.size() < 2 ? "" : rows[1]);
+    std::string trainers;  // rows that show the trainer's screen
+    for (const std::string& row : rows) {
+      if (row.find("Main menu") != std::string::npos ||
+          row.find("\u2591") != std::string::npos) {  // the backdrop's shade
+        trainers += row + "\n";
+      }
+    }
+    EXPECT_EQ(trainers, "");
+  }
+}
+
 // A FIFO in place of the configuration would hold the start in its open
 // for ever; it is taken as a file that cannot be read, and the trainer
 // starts with its defaults.
