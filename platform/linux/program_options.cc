@@ -1,10 +1,18 @@
 #include "platform/linux/program_options.h"
 
+#include <jack/jack.h>
+
 #include <charconv>
 
 namespace paxmere {
 
 namespace {
+
+// The longest client name a JACK server takes, in bytes. The size that
+// jack_client_name_size() gives counts the final NUL, and yet JACK 2's
+// server refuses a name of that size less one (64 bytes of 65); PortAudio
+// refuses one longer than the size and opens as "PortAudio" instead.
+int LongestJackName() { return jack_client_name_size() - 2; }
 
 struct Parser {
   const OptionSet& set;
@@ -78,6 +86,18 @@ struct Parser {
     return true;
   }
 
+  bool JackName(const std::string& value) {
+    if (value.empty()) return Fail("option --jack-name needs a name");
+    int longest = LongestJackName();
+    if (value.size() > static_cast<size_t>(longest)) {
+      return Fail("--jack-name takes at most " + std::to_string(longest) +
+                  " bytes, JACK's limit for a client name, not " +
+                  std::to_string(value.size()));
+    }
+    options->jackName = value;
+    return true;
+  }
+
   // One option, without its leading "--".
   bool Option(const std::string& text) {
     size_t eq = text.find('=');
@@ -113,10 +133,7 @@ struct Parser {
     if (name == "audio") return Audio(value);
     if (name == "lines") return ParsePaddleLines(value, &options->lines, error);
     if (name == "seed") return Seed(value);
-    if (name == "jack-name") {
-      if (value.empty()) return Fail("option --jack-name needs a name");
-      options->jackName = value;
-    }
+    if (name == "jack-name") return JackName(value);
     return true;
   }
 };

@@ -61,6 +61,9 @@ TEST(ProgramOptionsTest, AudioNamesTheSoundSystem) {
   EXPECT_EQ(Parse({"TRAIN"}).soundApi, SoundApi::kAny);
   EXPECT_EQ(Parse({"TRAIN"}).jackName, "paxmere");
   EXPECT_EQ(Parse({"--jack-name=desk", "TRAIN"}).jackName, "desk");
+  // The longest JACK takes.
+  EXPECT_EQ(Parse({"--jack-name=" + std::string(63, 'j')}).jackName,
+            std::string(63, 'j'));
   EXPECT_FALSE(Parse({"TRAIN"}).lamp);
   EXPECT_TRUE(Parse({"--lamp", "TRAIN"}).lamp);
   for (const Case& c : cases) {
@@ -111,6 +114,10 @@ TEST(ProgramOptionsTest, BadOptionsAreRefusedWithAReason) {
       {{"--lines=RI"}, "--lines takes two of RI, DCD, DSR and CTS"},
       {{"--lines=DSR,DSR"}, "--lines needs two different lines"},
       {{"--jack-name="}, "--jack-name needs a name"},
+      {{"--jack-name=" + std::string(64, 'j')},
+       "--jack-name takes at most 63 bytes, JACK's limit for a client name, "
+       "not 64"},
+      {{"--jack-name=" + std::string(300, 'j')}, "at most 63 bytes"},
       {{"--lamp=on"}, "--lamp takes no value"},
       {{"--seed"}, "--seed needs a value"},
       {{"--seed="}, "--seed takes a whole number from 0 to 4294967295"},

@@ -9,6 +9,7 @@
 
 #include "files/scratch_dir_testutil.h"
 #include "platform/linux/jack_recorder_testutil.h"
+#include "platform/linux/program_options.h"
 #include "platform/linux/realtime.h"
 #include "platform/linux/sidetone.h"
 #include "platform/linux/sound_analysis_testutil.h"
@@ -182,6 +183,24 @@ TEST_F(SidetoneJackTest, TheBandReachesTheCallback) {
   ASSERT_FALSE(rec.empty());
   if (lost_) GTEST_SKIP() << "the recorder lost periods";
   EXPECT_EQ(Rms(rec, 0, rec.size()), 0);
+}
+
+// The longest name that --jack-name takes is the client's name on the
+// server, whole.
+TEST_F(SidetoneJackTest, TheLongestJackNameIsTheClientsName) {
+  std::string name = "paxmere-longest-name-";
+  ProgramOptions options;
+  std::string error;
+  while (ParseOptions({"--jack-name=" + name + "x"}, OptionSet(), &options,
+                      &error)) {
+    name += "x";
+  }
+  EXPECT_EQ(name.size(), 63u) << error;
+  sidetone_.Close();
+  sidetone_.SetJackClientName(name);
+  std::string why;
+  ASSERT_TRUE(sidetone_.Open(SoundApi::kJack, &why)) << why;
+  EXPECT_TRUE(recorder_.ConnectClient(name, 5000));
 }
 
 // The foreground never overwrites a signal the callback has not taken:
