@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "files/temp_names.h"
 
 namespace paxmere {
@@ -259,6 +260,22 @@ bool PosixWriteTarget(const std::string& name, std::string* path,
                       std::string* error) {
   int code = 0;
   return FollowLinks(name, path, &code) || Failed(code, error);
+}
+
+bool PosixWritesOver(const std::string& name, const std::string& other) {
+  std::string target;
+  int code = 0;
+  if (!FollowLinks(name, &target, &code)) return false;
+  auto same = [](const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  };
+  if (same(target, other)) return true;
+  Place written = Split(target);
+  Place read = Split(other);
+  return SameIgnoringCase(written.base, read.base) &&
+         same(written.dir, read.dir);
 }
 
 bool PosixWriteFile(const std::string& name, const std::string& contents,

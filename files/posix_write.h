@@ -70,6 +70,12 @@ class PosixReplacement {
 bool PosixWriteTarget(const std::string& name, std::string* path,
                       std::string* error);
 
+// Whether a write to name would land on the file other: the same file (by
+// device and inode, through the links of either), or a name beside it
+// that differs from other's only in the case of its letters, which the
+// trainer, finding names without regard to case, takes for the same.
+bool PosixWritesOver(const std::string& name, const std::string& other);
+
 // Removes the temporary files that writes ended by a crash or a kill left
 // in the current directory and in the directory that name (through its
 // links) lies in: regular files of the temporary pattern only.

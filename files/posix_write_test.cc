@@ -360,6 +360,35 @@ TEST_F(PosixWriteTest, TheTargetOfAWriteIsWhereItsLinksLead) {
   }
 }
 
+// What a write would land on, for the commands that must not write over
+// the very file they read.
+TEST_F(PosixWriteTest, AWriteLandsOnTheSameFileByInodeOrByName) {
+  InScratchDir::Put("T.TXT", "the text");
+  ASSERT_EQ(::mkdir("sub", 0755), 0);
+  ASSERT_EQ(::link("T.TXT", "HARD.WAV"), 0);
+  fs::create_symlink("T.TXT", "LINK.WAV");
+  fs::create_symlink("LOOP", "LOOP");
+  const struct {
+    const char* name;
+    bool over;
+  } cases[] = {
+      {"T.TXT", true},
+      {"t.txt", true},  // not there, but the trainer would find T.TXT
+      {"./t.Txt", true},
+      {"sub/../T.TXT", true},
+      {"HARD.WAV", true},
+      {"LINK.WAV", true},
+      {"OTHER.WAV", false},
+      {"sub/T.TXT", false},  // another directory's
+      {"T.TXT.WAV", false},
+      {"LOOP", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PosixWritesOver(c.name, "T.TXT"), c.over);
+  }
+}
+
 // The start after a crash removes the temporary files, in the directory
 // and where the configuration's link leads, and nothing else.
 TEST_F(PosixWriteTest, TheStartRemovesOnlyLeftoverTemporaryFiles) {
