@@ -130,6 +130,13 @@ int RenderCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "paxmere: %s\nTry 'paxmere --help'.\n", error.c_str());
     return 2;
   }
+  paxmere::DirectoryFiles files;
+  std::string name;
+  if (!paxmere::CheckRender(files, request.textFile, request.outFile, &name,
+                            &error)) {
+    std::fprintf(stderr, "paxmere: %s: %s\n", name.c_str(), error.c_str());
+    return 1;
+  }
   std::unique_ptr<paxmere::SoundFile> out = paxmere::SoundFile::Create(
       request.outFile, request.settings.sampleRate, &error);
   if (!out) {
@@ -144,13 +151,12 @@ int RenderCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "\r%d lines, %d:%02d:%02d of audio", lines, s / 3600,
                  s / 60 % 60, s % 60);
   };
-  paxmere::DirectoryFiles files;
   bool rendered = paxmere::RenderMorse(
       files, request.textFile, request.settings, *out, progress, &error);
   if (terminal) std::fputs("\r\033[K", stderr);
   if (!rendered) {
     // The audio file refused samples, or the text could not be read; the
-    // audio file goes either way.
+    // old audio file stays either way.
     bool audioFailed = !out->error().empty();
     std::fprintf(stderr, "paxmere: %s: %s\n",
                  (audioFailed ? request.outFile : request.textFile).c_str(),
