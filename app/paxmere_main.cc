@@ -101,8 +101,8 @@ bool IsHistorySvgCommand(const std::vector<std::string>& args) {
 }
 
 // paxmere --history-svg: exit status 0 when the picture is written, 1 when
-// the history cannot be read or the picture not written, 2 for a bad
-// command line.
+// the history cannot be read or the picture may not or could not be
+// written, 2 for a bad command line.
 int HistorySvgCommand(const std::vector<std::string>& args) {
   if (args.size() != 1 || args[0].size() == kHistorySvg.size()) {
     std::fprintf(stderr,
@@ -121,8 +121,8 @@ int HistorySvgCommand(const std::vector<std::string>& args) {
 }
 
 // paxmere --render: the text file as an audio file, with a progress line
-// on a terminal. Exit status 0 when written, 1 when it could not be, 2 for
-// a bad command line.
+// on a terminal. Exit status 0 when written, 1 when it may not or could
+// not be, 2 for a bad command line.
 int RenderCommand(const std::vector<std::string>& args) {
   paxmere::RenderRequest request;
   std::string error;
