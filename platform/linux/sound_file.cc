@@ -19,7 +19,7 @@ namespace paxmere {
 struct SoundFile::Channel {
   std::unique_ptr<SoundBytes> bytes;
   // The system's reason the first failed write gave; 0 while none failed.
-  // The library does not pass every failure on (the MP3 and Ogg encoders
+  // The library would not pass every failure on (the MP3 and Ogg encoders
   // buffer, and say nothing or only "internal error" when the disk fills),
   // so the file counts as written only while this stays 0.
   int code = 0;
@@ -125,12 +125,18 @@ sf_count_t ReadFrom(void* data, sf_count_t size, void* channel) {
 }
 sf_count_t WriteTo(const void* data, sf_count_t size, void* channel) {
   auto* c = static_cast<SoundFile::Channel*>(channel);
-  // After a failure nothing more is written: the file is given up.
-  if (c->code != 0) return 0;
-  int code = 0;
-  int64_t done = c->bytes->Write(data, size, &code);
-  if (done < size) c->code = code != 0 ? code : EIO;
-  return done < 0 ? 0 : done;
+  // Once a write has failed the file is given up, and what the library
+  // still writes goes nowhere. The library is told every write went
+  // through: its encoders' ways out of a failed one leak what they hold
+  // (Ogg's) or worse, while the failure is known here all the same and
+  // ends the file at the next Write or at Close.
+  if (c->code == 0) {
+    int code = 0;
+    if (c->bytes->Write(data, size, &code) < size) {
+      c->code = code != 0 ? code : EIO;
+    }
+  }
+  return size;
 }
 sf_count_t PositionIn(void* channel) {
   return static_cast<SoundFile::Channel*>(channel)->bytes->Seek(0, SEEK_CUR);
@@ -229,7 +235,7 @@ std::unique_ptr<SoundFile> SoundFile::Open(
   info.format = format->format;
   SF_VIRTUAL_IO calls = kChannelCalls;
   out->file_ = sf_open_virtual(&calls, SFM_WRITE, &info, out->channel_.get());
-  if (out->file_ == nullptr) {
+  if (out->file_ == nullptr || out->channel_->code != 0) {
     *error = out->channel_->code != 0 ? std::strerror(out->channel_->code)
                                       : sf_strerror(nullptr);
     return nullptr;
