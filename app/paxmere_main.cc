@@ -101,8 +101,8 @@ bool IsHistorySvgCommand(const std::vector<std::string>& args) {
 }
 
 // paxmere --history-svg: exit status 0 when the picture is written, 1 when
-// the history cannot be read or the picture not written, 2 for a bad
-// command line.
+// the history cannot be read or the picture may not or could not be
+// written, 2 for a bad command line.
 int HistorySvgCommand(const std::vector<std::string>& args) {
   if (args.size() != 1 || args[0].size() == kHistorySvg.size()) {
     std::fprintf(stderr,
@@ -121,14 +121,21 @@ int HistorySvgCommand(const std::vector<std::string>& args) {
 }
 
 // paxmere --render: the text file as an audio file, with a progress line
-// on a terminal. Exit status 0 when written, 1 when it could not be, 2 for
-// a bad command line.
+// on a terminal. Exit status 0 when written, 1 when it may not or could
+// not be, 2 for a bad command line.
 int RenderCommand(const std::vector<std::string>& args) {
   paxmere::RenderRequest request;
   std::string error;
   if (!paxmere::ParseRenderRequest(args, &request, &error)) {
     std::fprintf(stderr, "paxmere: %s\nTry 'paxmere --help'.\n", error.c_str());
     return 2;
+  }
+  paxmere::DirectoryFiles files;
+  std::string name;
+  if (!paxmere::CheckRender(files, request.textFile, request.outFile, &name,
+                            &error)) {
+    std::fprintf(stderr, "paxmere: %s: %s\n", name.c_str(), error.c_str());
+    return 1;
   }
   std::unique_ptr<paxmere::SoundFile> out = paxmere::SoundFile::Create(
       request.outFile, request.settings.sampleRate, &error);
@@ -144,13 +151,12 @@ int RenderCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "\r%d lines, %d:%02d:%02d of audio", lines, s / 3600,
                  s / 60 % 60, s % 60);
   };
-  paxmere::DirectoryFiles files;
   bool rendered = paxmere::RenderMorse(
       files, request.textFile, request.settings, *out, progress, &error);
   if (terminal) std::fputs("\r\033[K", stderr);
   if (!rendered) {
     // The audio file refused samples, or the text could not be read; the
-    // audio file goes either way.
+    // old audio file stays either way.
     bool audioFailed = !out->error().empty();
     std::fprintf(stderr, "paxmere: %s: %s\n",
                  (audioFailed ? request.outFile : request.textFile).c_str(),

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "files/temp_names.h"
 
 namespace paxmere {
@@ -133,60 +134,13 @@ int MakeTemp(int dir, const std::string& base, std::string* temp, int* code) {
     *temp = TempNameFor(base, RandomNumber());
     // O_EXCL refuses any name that exists, a planted link included, and
     // O_NOFOLLOW says so once more.
-    int fd =
-        ::openat(dir, temp->c_str(),
-                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    int fd = ::openat(dir, temp->c_str(),
+                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0) return fd;
     if (errno != EEXIST) break;
   }
   *code = errno;
   return -1;
-}
-
-bool Replace(int dir, const std::string& base, const std::string& contents,
-             bool durable, std::string* error) {
-  struct stat old;
-  bool exists = false;
-  int code = 0;
-  if (!Replaceable(dir, base, &old, &exists, &code)) {
-    return Failed(code, error);
-  }
-  std::string temp;
-  int fd = MakeTemp(dir, base, &temp, &code);
-  if (fd < 0) return Failed(code, error);
-  // Each failure keeps the reason of the call that failed first.
-  bool ok = true;
-  if (exists) {
-    // The new file is the old one's: its owner where that can be given
-    // (root can), and its permissions before a byte of it is written.
-    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
-        ::fchown(fd, old.st_uid, old.st_gid) != 0) {
-      // Not allowed: the new file stays the writer's, as editors leave it.
-    }
-    if (::fchmod(fd, old.st_mode & 0777) != 0) ok = Failed(errno, error);
-  }
-  Reached(WritePoint::kBeforeWrite);
-  if (ok && !WriteAll(fd, contents)) ok = Failed(errno, error);
-  Reached(WritePoint::kAfterWrite);
-  if (ok && durable && ::fsync(fd) != 0) ok = Failed(errno, error);
-  if (::close(fd) != 0 && ok) ok = Failed(errno, error);
-  if (ok) {
-    Reached(WritePoint::kBeforeRename);
-    if (::renameat(dir, temp.c_str(), dir, base.c_str()) != 0) {
-      ok = Failed(errno, error);
-    }
-  }
-  if (!ok) {
-    ::unlinkat(dir, temp.c_str(), 0);
-    return false;
-  }
-  Reached(WritePoint::kAfterRename);
-  // The rename itself lasts only once the directory is on the disk. A
-  // file system that cannot flush a directory says EINVAL: nothing to do.
-  if (durable && ::fsync(dir) != 0 && errno != EINVAL) {
-    return Failed(errno, error);
-  }
-  return true;
 }
 
 // The directory a file lies in, opened; -1 when it cannot be.
@@ -218,8 +172,15 @@ void RemoveLeftoversIn(int dir) {
 
 }  // namespace
 
-bool PosixWriteFile(const std::string& name, const std::string& contents,
-                    bool durable, std::string* error) {
+PosixReplacement::~PosixReplacement() {
+  Abandon();
+  if (dir_ >= 0) ::close(dir_);
+}
+
+bool PosixReplacement::Begin(const std::string& name, std::string* error) {
+  Abandon();
+  if (dir_ >= 0) ::close(dir_);
+  dir_ = -1;
   if (name.empty()) return Failed(ENOENT, error);
   std::string path;
   int code = 0;
@@ -228,11 +189,105 @@ bool PosixWriteFile(const std::string& name, const std::string& contents,
   if (place.base.empty() || place.base == "." || place.base == "..") {
     return Failed(EISDIR, error);
   }
-  int dir = OpenDirectoryOf(place);
-  if (dir < 0) return Failed(errno, error);
-  bool ok = Replace(dir, place.base, contents, durable, error);
-  ::close(dir);
-  return ok;
+  dir_ = OpenDirectoryOf(place);
+  if (dir_ < 0) return Failed(errno, error);
+  base_ = place.base;
+  struct stat old;
+  bool exists = false;
+  if (!Replaceable(dir_, base_, &old, &exists, &code)) {
+    return Failed(code, error);
+  }
+  fd_ = MakeTemp(dir_, base_, &temp_, &code);
+  if (fd_ < 0) return Failed(code, error);
+  pending_ = true;
+  if (exists) {
+    // The new file is the old one's: its owner where that can be given
+    // (root can), and its permissions before a byte of it is written.
+    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+        ::fchown(fd_, old.st_uid, old.st_gid) != 0) {
+      // Not allowed: the new file stays the writer's, as editors leave it.
+    }
+    if (::fchmod(fd_, old.st_mode & 0777) != 0) {
+      code = errno;
+      Abandon();
+      return Failed(code, error);
+    }
+  }
+  Reached(WritePoint::kBeforeWrite);
+  return true;
+}
+
+bool PosixReplacement::Commit(bool durable, std::string* error) {
+  if (fd_ < 0) return Failed(EBADF, error);
+  Reached(WritePoint::kAfterWrite);
+  // Each failure keeps the reason of the call that failed first.
+  bool ok = true;
+  if (durable && ::fsync(fd_) != 0) ok = Failed(errno, error);
+  if (::close(fd_) != 0 && ok) ok = Failed(errno, error);
+  fd_ = -1;
+  if (ok) {
+    Reached(WritePoint::kBeforeRename);
+    if (::renameat(dir_, temp_.c_str(), dir_, base_.c_str()) != 0) {
+      ok = Failed(errno, error);
+    }
+  }
+  if (!ok) {
+    Abandon();
+    return false;
+  }
+  pending_ = false;
+  Reached(WritePoint::kAfterRename);
+  // The rename itself lasts only once the directory is on the disk. A
+  // file system that cannot flush a directory says EINVAL: nothing to do.
+  if (durable && ::fsync(dir_) != 0 && errno != EINVAL) {
+    return Failed(errno, error);
+  }
+  return true;
+}
+
+void PosixReplacement::Abandon() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (pending_) ::unlinkat(dir_, temp_.c_str(), 0);
+  pending_ = false;
+}
+
+void PosixReplacement::RemoveTemporaryFromSignal() const {
+  if (pending_) ::unlinkat(dir_, temp_.c_str(), 0);
+}
+
+bool PosixWriteTarget(const std::string& name, std::string* path,
+                      std::string* error) {
+  int code = 0;
+  return FollowLinks(name, path, &code) || Failed(code, error);
+}
+
+bool PosixWritesOver(const std::string& name, const std::string& other) {
+  std::string target;
+  int code = 0;
+  if (!FollowLinks(name, &target, &code)) return false;
+  auto same = [](const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  };
+  if (same(target, other)) return true;
+  Place written = Split(target);
+  Place read = Split(other);
+  return SameIgnoringCase(written.base, read.base) &&
+         same(written.dir, read.dir);
+}
+
+bool PosixWriteFile(const std::string& name, const std::string& contents,
+                    bool durable, std::string* error) {
+  PosixReplacement replacement;
+  if (!replacement.Begin(name, error)) return false;
+  if (!WriteAll(replacement.descriptor(), contents)) {
+    int code = errno;
+    replacement.Abandon();
+    return Failed(code, error);
+  }
+  return replacement.Commit(durable, error);
 }
 
 void PosixRemoveLeftovers(const std::string& name) {

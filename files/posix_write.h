@@ -26,6 +26,56 @@ namespace paxmere {
 bool PosixWriteFile(const std::string& name, const std::string& contents,
                     bool durable, std::string* error);
 
+// The same write cut in its steps, for contents too large to hold at once
+// (a rendered sound file), written a piece at a time: Begin refuses what
+// PosixWriteFile refuses and makes the temporary file, the caller writes
+// to descriptor(), and Commit puts the whole in the target's place. Until
+// Commit has renamed it, the target stays as it was; a failed step, an
+// Abandon or the object's end without Commit removes the temporary file.
+class PosixReplacement {
+ public:
+  PosixReplacement() = default;
+  ~PosixReplacement();
+  PosixReplacement(const PosixReplacement&) = delete;
+  PosixReplacement& operator=(const PosixReplacement&) = delete;
+
+  // False with the system's reason when name may not be replaced or the
+  // temporary file cannot be made.
+  bool Begin(const std::string& name, std::string* error);
+  // The temporary file, open for reading and writing (a writer may read
+  // back what it wrote) at its start; -1 outside Begin and Commit.
+  int descriptor() const { return fd_; }
+  // Flushes (with durable) and closes the temporary file and renames it
+  // over the target, then flushes the directory. False with the system's
+  // reason when any of it fails; the target is then still the old file
+  // unless only the directory's flush failed.
+  bool Commit(bool durable, std::string* error);
+  void Abandon();
+  // Removes the temporary file through calls a signal handler may make,
+  // for the handler of a signal that ends the program in the middle of
+  // the write: the object is left for its owner, who no longer runs.
+  void RemoveTemporaryFromSignal() const;
+
+ private:
+  int dir_ = -1;
+  int fd_ = -1;
+  std::string base_;
+  std::string temp_;
+  bool pending_ = false;  // the temporary file is there and not renamed
+};
+
+// The file that a write to name replaces: name with its symbolic links
+// followed, as far as they lead (the file need not exist). False with the
+// system's reason when a link cannot be read or the links loop.
+bool PosixWriteTarget(const std::string& name, std::string* path,
+                      std::string* error);
+
+// Whether a write to name would land on the file other: the same file (by
+// device and inode, through the links of either), or a name beside it
+// that differs from other's only in the case of its letters, which the
+// trainer, finding names without regard to case, takes for the same.
+bool PosixWritesOver(const std::string& name, const std::string& other);
+
 // Removes the temporary files that writes ended by a crash or a kill left
 // in the current directory and in the directory that name (through its
 // links) lies in: regular files of the temporary pattern only.

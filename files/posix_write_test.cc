@@ -1,6 +1,8 @@
 #include "files/posix_write.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +52,16 @@ mode_t Mode(const std::string& path) {
 std::string Write(const std::string& name, const std::string& contents) {
   std::string error;
   return PosixWriteFile(name, contents, true, &error) ? "saved" : error;
+}
+
+// Whether body, run in a child process that takes what it changes (a
+// limit, the user's identity) with it, returned true.
+bool InChild(bool (*body)()) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(body() ? 0 : 1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The names the writes try, one after the other, from a list a test sets.
@@ -194,6 +206,12 @@ TEST_F(PosixWriteTest, WhatIsNotAWritableFileStaysAsItWas) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Write(c.name, "new"), c.reason);
+    // A write in pieces is refused alike, before anything is made.
+    PosixReplacement replacement;
+    std::string error;
+    EXPECT_FALSE(replacement.Begin(c.name, &error));
+    EXPECT_EQ(error, c.reason);
+    EXPECT_EQ(replacement.descriptor(), -1);
   }
   EXPECT_EQ(Entries(), before);
   EXPECT_EQ(Text("READONLY.CFG"), "kept");
@@ -210,14 +228,10 @@ TEST_F(PosixWriteTest, AUserCannotReplaceAFileOnlyAnotherMayWrite) {
   InScratchDir::Put("1.LOG", "root's");
   ASSERT_EQ(::chmod("1.LOG", 0644), 0);
   ASSERT_EQ(::chmod(".", 0777), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-    _exit(Write("1.LOG", "mine") == "Permission denied" ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(InChild([] {
+    return setgid(65534) == 0 && setuid(65534) == 0 &&
+           Write("1.LOG", "mine") == "Permission denied";
+  }));
   EXPECT_EQ(Text("1.LOG"), "root's");
   EXPECT_EQ(Entries(), std::vector<std::string>{"1.LOG"});
 }
@@ -228,6 +242,151 @@ TEST_F(PosixWriteTest, TheNewFileKeepsTheOldOnesPermissions) {
   ASSERT_EQ(::chmod("TRAIN.CFG", 0600), 0);
   ASSERT_EQ(Write("TRAIN.CFG", "new"), "saved");
   EXPECT_EQ(Mode("TRAIN.CFG"), 0600u);
+}
+
+// The names of the temporary files in the current directory.
+std::vector<std::string> Temps() {
+  std::vector<std::string> temps;
+  for (const std::string& name : Entries()) {
+    if (IsTempName(name)) temps.push_back(name);
+  }
+  return temps;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  return ::write(fd, text.data(), text.size()) ==
+         static_cast<ssize_t>(text.size());
+}
+
+// A file written a piece at a time: the old file stands, whole, until the
+// commit, and the new one takes its place whole, with its permissions.
+TEST_F(PosixWriteTest, AFileWrittenInPiecesReplacesTheOldOneAtTheCommit) {
+  InScratchDir::Put("SOUND.WAV", "old");
+  ASSERT_EQ(::chmod("SOUND.WAV", 0640), 0);
+  PosixReplacement replacement;
+  std::string error;
+  ASSERT_TRUE(replacement.Begin("SOUND.WAV", &error)) << error;
+  ASSERT_TRUE(WriteAll(replacement.descriptor(), "first,"));
+  ASSERT_TRUE(WriteAll(replacement.descriptor(), "second"));
+  // What was written can be read back, as a header is filled in at the
+  // end by a writer that first looks at it.
+  char back[5] = {};
+  ASSERT_EQ(::pread(replacement.descriptor(), back, 5, 0), 5);
+  EXPECT_EQ(std::string(back, 5), "first");
+  EXPECT_EQ(Text("SOUND.WAV"), "old");
+  ASSERT_EQ(Temps().size(), 1u);
+  EXPECT_EQ(Mode(Temps()[0]), 0640u);
+  ASSERT_TRUE(replacement.Commit(true, &error)) << error;
+  EXPECT_EQ(Text("SOUND.WAV"), "first,second");
+  EXPECT_EQ(Mode("SOUND.WAV"), 0640u);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"SOUND.WAV"});
+  EXPECT_EQ(replacement.descriptor(), -1);
+}
+
+// Every way a write in pieces can end short of its commit leaves the old
+// file as it was and nothing beside it.
+TEST_F(PosixWriteTest, AWriteInPiecesGivenUpLeavesTheOldFile) {
+  const struct {
+    const char* how;
+    void (*end)(PosixReplacement& replacement);
+  } cases[] = {
+      {"abandoned", [](PosixReplacement& r) { r.Abandon(); }},
+      {"dropped", [](PosixReplacement&) {}},
+      // A signal's handler removes the file; the object's end finds it
+      // gone.
+      {"signalled", [](PosixReplacement& r) { r.RemoveTemporaryFromSignal(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    InScratchDir::Put("SOUND.WAV", "old");
+    {
+      PosixReplacement replacement;
+      std::string error;
+      ASSERT_TRUE(replacement.Begin("SOUND.WAV", &error)) << error;
+      ASSERT_TRUE(WriteAll(replacement.descriptor(), "half"));
+      c.end(replacement);
+      if (std::string(c.how) != "dropped") {
+        EXPECT_EQ(Entries(), std::vector<std::string>{"SOUND.WAV"});
+      }
+    }
+    EXPECT_EQ(Text("SOUND.WAV"), "old");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"SOUND.WAV"});
+  }
+  // Nor is a file made where there was none.
+  {
+    PosixReplacement replacement;
+    std::string error;
+    ASSERT_TRUE(replacement.Begin("NEW.WAV", &error)) << error;
+  }
+  EXPECT_EQ(Entries(), std::vector<std::string>{"SOUND.WAV"});
+}
+
+// A write the disk will not take (a file size limit fails every write past
+// a few bytes as a full disk does): the old file stands, nothing is left,
+// and the reason is the system's. In a child, which takes the limit with
+// it.
+TEST_F(PosixWriteTest, AFullDiskLeavesTheOldFile) {
+  InScratchDir::Put("TRAIN.CFG", "old");
+  EXPECT_TRUE(InChild([] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{16, 16};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    return Write("TRAIN.CFG", std::string(100, 'x')) == "File too large";
+  }));
+  EXPECT_EQ(Text("TRAIN.CFG"), "old");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"TRAIN.CFG"});
+}
+
+// The file a write replaces, as the checks before a write look at it.
+TEST_F(PosixWriteTest, TheTargetOfAWriteIsWhereItsLinksLead) {
+  ASSERT_EQ(::mkdir("conf", 0755), 0);
+  // Relative to the link's own directory.
+  fs::create_symlink("TRAIN.CFG", "conf/LINK.CFG");
+  fs::create_symlink("conf/LINK.CFG", "chart.svg");
+  fs::create_symlink("LOOP", "LOOP");
+  const struct {
+    const char* name;
+    const char* target;  // or the reason it has none
+  } cases[] = {
+      {"plain.svg", "plain.svg"},
+      {"conf/LINK.CFG", "conf/TRAIN.CFG"},
+      {"chart.svg", "conf/TRAIN.CFG"},  // a chain, to a file not yet made
+      {"LOOP", "Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path, error;
+    EXPECT_EQ(PosixWriteTarget(c.name, &path, &error) ? path : error, c.target);
+  }
+}
+
+// What a write would land on, for the commands that must not write over
+// the very file they read.
+TEST_F(PosixWriteTest, AWriteLandsOnTheSameFileByInodeOrByName) {
+  InScratchDir::Put("T.TXT", "the text");
+  ASSERT_EQ(::mkdir("sub", 0755), 0);
+  ASSERT_EQ(::link("T.TXT", "HARD.WAV"), 0);
+  fs::create_symlink("T.TXT", "LINK.WAV");
+  fs::create_symlink("LOOP", "LOOP");
+  const struct {
+    const char* name;
+    bool over;
+  } cases[] = {
+      {"T.TXT", true},
+      {"t.txt", true},  // not there, but the trainer would find T.TXT
+      {"./t.Txt", true},
+      {"sub/../T.TXT", true},
+      {"HARD.WAV", true},
+      {"LINK.WAV", true},
+      {"OTHER.WAV", false},
+      {"sub/T.TXT", false},  // another directory's
+      {"T.TXT.WAV", false},
+      {"LOOP", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PosixWritesOver(c.name, "T.TXT"), c.over);
+  }
 }
 
 // The start after a crash removes the temporary files, in the directory

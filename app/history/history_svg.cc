@@ -5,8 +5,10 @@
 #include <string_view>
 
 #include "app/history/history_chart.h"
+#include "app/settings/trainer_files.h"
 #include "base/cp437.h"
 #include "runtime/messages.h"
+#include "runtime/text_file.h"
 
 namespace paxmere {
 
@@ -141,7 +143,12 @@ bool WriteHistorySvg(FileStore& files, const std::string& svgName,
     *error = std::string(kHistoryFileName) + ": " + reason;
     return false;
   }
-  if (!files.WriteFile(svgName, HistorySvg(entries), true, &reason)) {
+  std::string history =
+      ResolveFileName(kHistoryFileName, files.ListDirectory());
+  reason =
+      RefusedOutput(svgName, history, "the history the chart is drawn from");
+  if (!reason.empty() ||
+      !files.WriteFile(svgName, HistorySvg(entries), true, &reason)) {
     *error = svgName + ": " + reason;
     return false;
   }

@@ -19,8 +19,10 @@ namespace paxmere {
 std::string HistorySvg(const std::vector<HistoryEntry>& entries);
 
 // Reads the history file among files and saves its picture as svgName,
-// replacing a file of that name only once the new one is whole. False with
-// the name that failed and the system's reason in *error.
+// replacing a file of that name only once the new one is whole. The
+// picture never goes over the history itself nor over any other of the
+// trainer's files (app/settings/trainer_files.h), by name or through a
+// link. False with the name that failed and the reason in *error.
 bool WriteHistorySvg(FileStore& files, const std::string& svgName,
                      std::string* error);
 

@@ -1,13 +1,19 @@
 #include "app/history/history_svg.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/records/history_file.h"
+#include "app/settings/trainer_files.h"
+#include "files/directory_files.h"
 #include "files/memory_files.h"
+#include "files/scratch_dir_testutil.h"
 #include "runtime/messages.h"
 
 namespace paxmere {
@@ -152,6 +158,68 @@ TEST(HistorySvgTest, FailuresNameTheFileAndWriteNothing) {
   files.MakeDirectory("chart.svg");
   EXPECT_FALSE(WriteHistorySvg(files, "chart.svg", &error));
   EXPECT_EQ(error, "chart.svg: Is a directory");
+}
+
+// A slip of the name (a completion one letter short) must not cost the
+// history or the files beside it: the picture goes over none of the
+// trainer's files, in whatever case the name is typed.
+TEST(HistorySvgTest, ThePictureGoesOverNoneOfTheTrainersFiles) {
+  MemoryFiles files;
+  const char* const kept[] = {"PAXMERE.HST", "TRAIN.CFG", "1.LOG", "ONE.QSO",
+                              "STORY.TXT"};
+  for (const char* name : kept) files.Put(name, kHistory);
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"PAXMERE.HST", "is the history the chart is drawn from"},
+      {"paxmere.hst", "is the history the chart is drawn from"},
+      {"TRAIN.CFG", "is a configuration of the trainer (*.CFG)"},
+      {"train.cfg", "is a configuration of the trainer (*.CFG)"},
+      {"1.LOG", "is a drill log of the trainer (*.LOG)"},
+      {"new.log", "is a drill log of the trainer (*.LOG)"},
+      {"ONE.QSO", "is a QSO file of the trainer (*.QSO)"},
+      {"STORY.TXT", "is a text of reading practice (*.TXT)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_FALSE(WriteHistorySvg(files, c.name, &error));
+    EXPECT_EQ(error, std::string(c.name) + ": " + c.reason);
+  }
+  for (const char* name : kept) EXPECT_EQ(files.Get(name), kHistory) << name;
+  EXPECT_EQ(TrainerFileKind(kHistoryFileName),
+            std::string("the trainer's history"));
+}
+
+// Nor through a link, which a save follows to the file it leads to.
+TEST(HistorySvgTest, ThePictureGoesOverNoneOfTheTrainersFilesThroughALink) {
+  InScratchDir here;
+  namespace fs = std::filesystem;
+  InScratchDir::Put("PAXMERE.HST", kHistory);
+  ASSERT_EQ(::mkdir("conf", 0755), 0);
+  InScratchDir::Put("conf/TRAIN.CFG", "settings");
+  fs::create_symlink("PAXMERE.HST", "history.svg");
+  fs::create_symlink("conf/TRAIN.CFG", "settings.svg");
+  DirectoryFiles files;
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"history.svg", "is the history the chart is drawn from"},
+      {"settings.svg",
+       "leads to conf/TRAIN.CFG, a configuration of the trainer (*.CFG)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_FALSE(WriteHistorySvg(files, c.name, &error));
+    EXPECT_EQ(error, std::string(c.name) + ": " + c.reason);
+  }
+  EXPECT_EQ(FileText("PAXMERE.HST"), kHistory);
+  EXPECT_EQ(FileText("conf/TRAIN.CFG"), "settings");
+  std::string error;
+  EXPECT_TRUE(WriteHistorySvg(files, "chart.svg", &error)) << error;
 }
 
 }  // namespace

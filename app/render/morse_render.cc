@@ -6,6 +6,7 @@
 
 #include "app/settings/file_bounds.h"
 #include "app/settings/settings.h"
+#include "app/settings/trainer_files.h"
 #include "app/shared/band_signals.h"
 #include "base/short_string.h"
 #include "base/tick.h"
@@ -119,15 +120,30 @@ bool Refuse(std::string* error, const std::string& reason) {
   return false;
 }
 
+// A name that TextFile can take, as the trainer's names are kept.
+bool UsableTextName(const std::string& name) {
+  return !name.empty() && name.size() <= ShortString::kCapacity &&
+         name.find('\0') == std::string::npos;
+}
+
 }  // namespace
+
+bool CheckRender(FileStore& files, const std::string& textName,
+                 const std::string& outName, std::string* name,
+                 std::string* error) {
+  *name = textName;
+  if (!UsableTextName(textName)) return Refuse(error, "not a usable file name");
+  std::string found = ResolveFileName(textName, files.ListDirectory());
+  if (files.OpenFile(found, kMaxTextBytes, error) == nullptr) return false;
+  *name = outName;
+  *error = RefusedOutput(outName, found, "the text being rendered");
+  return error->empty();
+}
 
 bool RenderMorse(FileStore& files, const std::string& textName,
                  const RenderSettings& settings, SampleSink& sink,
                  const RenderProgress& progress, std::string* error) {
-  if (textName.empty() || textName.size() > ShortString::kCapacity ||
-      textName.find('\0') != std::string::npos) {
-    return Refuse(error, "not a usable file name");
-  }
+  if (!UsableTextName(textName)) return Refuse(error, "not a usable file name");
   SimPlatform sim;
   sim.UseFiles(&files);
   sim.SetSeed(settings.seed);

@@ -37,6 +37,17 @@ struct RenderSettings {
 // After each line: the lines rendered so far and the seconds of audio.
 using RenderProgress = std::function<void(int lines, double seconds)>;
 
+// What a render checks before anything is made, so that a render that
+// cannot be done leaves every file as it was: textName must be a file
+// that RenderMorse can read (found among files as it finds it, a regular
+// file that opens, within the bound of a reading text), and outName none
+// that the audio may replace: neither the text itself nor one of the
+// trainer's files (app/settings/trainer_files.h). False with the name at
+// fault in *name and the reason in *error.
+bool CheckRender(FileStore& files, const std::string& textName,
+                 const std::string& outName, std::string* name,
+                 std::string* error);
+
 // Plays the text file textName (read from files, as the reading practice
 // reads its texts: line by line, each ended by a blank) into sink. False
 // with the reason when the file cannot be read or the sink refuses samples.

@@ -3,25 +3,32 @@
 // termination signal to the running trainer. Whatever the moment, the
 // configuration is either the old file or the whole new one, the next
 // start leaves nothing of the cut save beside it, and the terminal is
-// given back.
+// given back. The same for paxmere --render ended by a signal in the
+// middle of its audio file.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/settings/settings.h"
 #include "files/posix_write.h"
 #include "files/scratch_dir_testutil.h"
+#include "files/temp_names.h"
 #include "platform/linux/linux_platform.h"
+#include "tests/harness/program_run_testutil.h"
 #include "tests/harness/trainer_session_testutil.h"
 
 namespace paxmere {
@@ -204,6 +211,84 @@ TEST(SignalFaultTest, ATerminationSignalAsTheTrainerLeavesKeepsItWhole) {
     ASSERT_NE(entered, std::string::npos);
     EXPECT_NE(out.find("\x1b[?1049l", entered), std::string::npos)
         << "the terminal was not given back";
+  }
+}
+
+// The size of the temporary file in dir, once there is one; -1 before.
+int64_t TempSize(const fs::path& dir) {
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (IsTempName(entry.path().filename().string())) {
+      std::error_code gone;
+      uintmax_t size = fs::file_size(entry.path(), gone);
+      return gone ? -1 : static_cast<int64_t>(size);
+    }
+  }
+  return -1;
+}
+
+// paxmere --render into good.wav in dir, started as from a shell: the
+// signals at their defaults, nothing to read, nothing shown.
+pid_t StartRender(const fs::path& dir) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) signal(sig, SIG_DFL);
+    int null = open("/dev/null", O_RDWR);
+    for (int fd = 0; fd < 3; ++fd) dup2(null, fd);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    std::string paxmere = BuiltProgram("paxmere");
+    execl(paxmere.c_str(), paxmere.c_str(), "--render=TEXT.TXT",
+          "--out=good.wav", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+// A render of some hundred megabytes, ended by a signal once its audio
+// file is well under way: INT, TERM and HUP take the temporary file with
+// them, KILL leaves it to the trainer's next start. The audio file of the
+// render before stands, byte for byte, whatever the signal.
+TEST(SignalFaultTest, ASignalInTheMiddleOfARenderLeavesTheOldAudioFile) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(strsignal(signal));
+    ScratchDir scratch;
+    const fs::path dir = scratch.path();
+    std::ofstream(dir / "TEXT.TXT", std::ios::binary) << "PARIS\r\n";
+    ProgramResult before = RunProgram(
+        {BuiltProgram("paxmere"), "--render=TEXT.TXT", "--out=good.wav"}, dir,
+        30000);
+    ASSERT_EQ(before.exitCode, 0) << before.err;
+    const std::string old = FileText(dir / "good.wav");
+    ASSERT_FALSE(old.empty());
+    std::ofstream text(dir / "TEXT.TXT", std::ios::binary);
+    for (int i = 0; i < 100; ++i) {
+      text << "CQ CQ DE W1AW W1AW K THE QUICK BROWN FOX JUMPS OVER THE LAZY "
+              "DOG 0123456789\r\n";
+    }
+    text.close();
+
+    pid_t pid = StartRender(dir);
+    ASSERT_GT(pid, 0);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (TempSize(dir) < (1 << 20) &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GE(TempSize(dir), 1 << 20) << "the render never got under way";
+    kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+
+    EXPECT_EQ(FileText(dir / "good.wav"), old);
+    std::vector<std::string> names = Entries(dir);
+    std::sort(names.begin(), names.end());
+    if (signal == SIGKILL) {
+      EXPECT_GE(TempSize(dir), 1 << 20);
+      ASSERT_TRUE(Saved(CleanUpInChild(dir)));
+      names = Entries(dir);
+      std::sort(names.begin(), names.end());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"TEXT.TXT", "good.wav"}));
   }
 }
 
