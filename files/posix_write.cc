@@ -32,9 +32,15 @@ void Reached(WritePoint point) {
   if (writePointHook != nullptr) writePointHook(point);
 }
 
+// The code of a FIFO, a device or a socket in a file's place, which the
+// system would call EINVAL ("Invalid argument"), saying nothing of why.
+constexpr int kNotRegular = -1;
+
 // False, with code as the reason.
 bool Failed(int code, std::string* error) {
-  if (error) *error = std::strerror(code);
+  if (error) {
+    *error = code == kNotRegular ? "Not a regular file" : std::strerror(code);
+  }
   return false;
 }
 
@@ -111,7 +117,7 @@ bool Replaceable(int dir, const std::string& base, struct stat* old,
     return errno == ENOENT;
   }
   if (!S_ISREG(old->st_mode)) {
-    *code = S_ISDIR(old->st_mode) ? EISDIR : EINVAL;
+    *code = S_ISDIR(old->st_mode) ? EISDIR : kNotRegular;
     return false;
   }
   // Root may write any file, but a file with no write bit at all is one

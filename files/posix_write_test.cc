@@ -197,8 +197,8 @@ TEST_F(PosixWriteTest, WhatIsNotAWritableFileStaysAsItWas) {
   } cases[] = {
       // Even for root, who may write it: nobody is meant to.
       {"READONLY.CFG", "Permission denied"},
-      {"FIFO.CFG", "Invalid argument"},
-      {"LINKED.CFG", "Invalid argument"},
+      {"FIFO.CFG", "Not a regular file"},
+      {"LINKED.CFG", "Not a regular file"},
       {"DIR.CFG", "Is a directory"},
       {"NONE/X.CFG", "No such file or directory"},
   };

@@ -349,7 +349,7 @@ TEST(SoundFileTest, RefusesWhatNoSaveReplaces) {
   } cases[] = {
       // Even for root, who may write it: nobody is meant to.
       {"kept.wav", "Permission denied"},
-      {"fifo.wav", "Invalid argument"},
+      {"fifo.wav", "Not a regular file"},
       {"dir.wav", "Is a directory"},
       {"none/x.wav", "No such file or directory"},
   };
