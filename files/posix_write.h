@@ -43,7 +43,8 @@ class PosixReplacement {
   // temporary file cannot be made.
   bool Begin(const std::string& name, std::string* error);
   // The temporary file, open for reading and writing (a writer may read
-  // back what it wrote) at its start; -1 outside Begin and Commit.
+  // back what it wrote) at its start; -1 until a Begin has succeeded and
+  // again after Commit or Abandon.
   int descriptor() const { return fd_; }
   // Flushes (with durable) and closes the temporary file and renames it
   // over the target, then flushes the directory. False with the system's
@@ -53,7 +54,8 @@ class PosixReplacement {
   void Abandon();
   // Removes the temporary file through calls a signal handler may make,
   // for the handler of a signal that ends the program in the middle of
-  // the write: the object is left for its owner, who no longer runs.
+  // the write; nothing of the object itself changes, as the program it
+  // interrupts may be in the middle of a call to it.
   void RemoveTemporaryFromSignal() const;
 
  private:

@@ -22,7 +22,7 @@ constexpr Kind kKinds[] = {
     {".TXT", false, "a text of reading practice (*.TXT)"},
 };
 
-std::string_view LastPart(std::string_view path) {
+std::string_view BaseName(std::string_view path) {
   size_t slash = path.rfind('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
@@ -30,7 +30,7 @@ std::string_view LastPart(std::string_view path) {
 }  // namespace
 
 const char* TrainerFileKind(std::string_view name) {
-  std::string_view base = LastPart(name);
+  std::string_view base = BaseName(name);
   for (const Kind& kind : kKinds) {
     if (kind.whole
             ? SameIgnoringCase(base, kind.name)

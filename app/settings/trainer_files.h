@@ -13,7 +13,7 @@
 
 namespace paxmere {
 
-// Which of the trainer's files name (its last part) is, such as "a
+// Which of the trainer's files name (what follows its last /) is, such as "a
 // configuration of the trainer (*.CFG)"; nullptr for any other name.
 const char* TrainerFileKind(std::string_view name);
 

@@ -193,7 +193,7 @@ void Guard(const PosixReplacement* save) {
 }
 
 void Unguard(const PosixReplacement* save) {
-  if (guarded.load() != save) return;
+  if (save == nullptr || guarded.load() != save) return;
   for (size_t i = 0; i < kEndSignalCount; ++i) {
     if (handled[i]) sigaction(kEndSignals[i], &previousActions[i], nullptr);
   }

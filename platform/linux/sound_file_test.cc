@@ -364,6 +364,39 @@ TEST(SoundFileTest, RefusesWhatNoSaveReplaces) {
   EXPECT_EQ(FileText(d + "kept.wav"), "kept");
 }
 
+// A file of the tests' own bytes is no save of the machine's: it leaves
+// the signals as it finds them, and so does a save once it is closed,
+// whatever a file before it found.
+void FirstHandler(int) {}
+void SecondHandler(int) {}
+
+TEST(SoundFileTest, TheSignalsAreAsTheyWereOnceAFileIsClosed) {
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
+  ScratchDir dir;
+  std::vector<float> tone = Tone(0.1);
+  for (void (*handler)(int) : {FirstHandler, SecondHandler}) {
+    struct sigaction mine;
+    std::memset(&mine, 0, sizeof mine);
+    mine.sa_handler = handler;
+    for (int sig : signals) sigaction(sig, &mine, nullptr);
+    std::string error;
+    std::unique_ptr<SoundFile> tests = SoundFile::CreateOn(
+        std::make_unique<MemoryBytes>(), "b.wav", 48000, &error);
+    ASSERT_TRUE(tests) << error;
+    EXPECT_EQ(WriteWhole(*tests, tone), "written");
+    std::unique_ptr<SoundFile> saved =
+        SoundFile::Create(dir.path() + "/a.wav", 48000, &error);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_EQ(WriteWhole(*saved, tone), "written");
+    for (int sig : signals) {
+      struct sigaction now;
+      sigaction(sig, nullptr, &now);
+      EXPECT_EQ(now.sa_handler, handler) << strsignal(sig);
+      signal(sig, SIG_DFL);
+    }
+  }
+}
+
 // A signal that ends the program in the middle of a file: INT, TERM and
 // HUP take the temporary file with them, KILL leaves it to the trainer's
 // next start, and a hang-up that was ignored (nohup) stays ignored. The
