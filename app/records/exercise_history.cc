@@ -71,8 +71,10 @@ HistoryEntry ReadingHistoryEntry(int seconds, int characters,
 }
 
 void AddToHistory(const HistoryEntry& entry) {
-  if (!AppendHistory(entry)) {
-    MessageBox(Message(msgNotSavedIn) + kHistoryFileName);
+  std::string reason;
+  if (!AppendHistory(entry, &reason)) {
+    MessageBox(Message(msgNotSavedIn) + kHistoryFileName + ": " +
+               reason);
   }
 }
 

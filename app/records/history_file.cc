@@ -163,30 +163,24 @@ bool ParseHistoryLine(std::string_view line, HistoryEntry* entry) {
 }
 
 bool AppendHistory(const HistoryEntry& entry, std::string* reason) {
-  std::string name = ResolveFileName(kHistoryFileName);
-  std::string contents, error;
-  // A file that is there but cannot be read must not be replaced by one
-  // that has lost every line before this one.
-  if (!ReadHistoryFile(name, &contents, &error)) {
-    if (FileExists(name)) {
-      if (reason) *reason = error;
-      return false;
-    }
-    contents.clear();
+  std::string error;
+  if (Host().Files().AppendLine(ResolveFileName(kHistoryFileName),
+                                HistoryLine(entry), kMaxHistoryBytes,
+                                &error)) {
+    return true;
   }
-  if (!contents.empty() && contents.back() != '\n') contents += "\r\n";
-  contents += HistoryLine(entry);
-  contents += "\r\n";
-  if (Host().Files().WriteFile(name, contents, true, &error)) return true;
   if (reason) *reason = error;
   return false;
 }
 
-std::vector<HistoryEntry> ReadHistory() {
+std::vector<HistoryEntry> ReadHistory(std::string* reason) {
+  std::string name = ResolveFileName(kHistoryFileName);
   std::string contents, error;
-  if (!ReadHistoryFile(ResolveFileName(kHistoryFileName), &contents, &error)) {
+  if (!ReadHistoryFile(name, &contents, &error)) {
+    if (reason) *reason = FileExists(name) ? error : "";
     return {};
   }
+  if (reason) reason->clear();
   return ParseHistory(contents);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/records/records_machine_testutil.h"
+#include "app/settings/file_bounds.h"
 #include "platform/sim/failing_files_testutil.h"
 
 namespace paxmere {
@@ -104,6 +105,52 @@ TEST_F(HistoryFileTest, FailureChangesNothing) {
   EXPECT_FALSE(AppendHistory(Entry(HistoryKind::Keying, 1, {}), &reason));
   EXPECT_FALSE(reason.empty());
   EXPECT_FALSE(files.Has(kHistoryFileName));
+}
+
+// What a crash can leave at the end of the file: part of a line, without
+// its end. The next run's line starts a line of its own, and the part
+// that is left does not read as an entry.
+TEST_F(HistoryFileTest, ALineCutShortIsEndedAndSkipped) {
+  HistoryEntry whole = Entry(HistoryKind::Keying, 5, {{"cpm", "96"}});
+  const std::string cuts[] = {
+      "2026-03-07 09:0",
+      "2026-03-07 09:06\tKEY",
+      // What a lost write's blocks hold after a power cut.
+      std::string(3, '\0'),
+  };
+  for (const std::string& cut : cuts) {
+    SCOPED_TRACE(cut);
+    std::string old = HistoryLine(whole) + "\r\n" + cut;
+    machine_.files().Put(kHistoryFileName, old);
+    HistoryEntry next = Entry(HistoryKind::Drill, 7, {{"calls", "3"}});
+    ASSERT_TRUE(AppendHistory(next));
+    EXPECT_EQ(File(), old + "\r\n" + HistoryLine(next) + "\r\n");
+    std::vector<HistoryEntry> entries = ReadHistory();
+    EXPECT_EQ(entries, (std::vector<HistoryEntry>{whole, next}));
+  }
+}
+
+// A history beyond what is read of it is neither read nor added to, and
+// both say why; no history at all is no reason.
+TEST_F(HistoryFileTest, AHistoryTooLargeToReadSaysSo) {
+  std::string reason = "stale";
+  EXPECT_TRUE(ReadHistory(&reason).empty());
+  EXPECT_EQ(reason, "");
+
+  std::string line = "2026-01-02 03:04\tKEYING\r\n";
+  std::string full;
+  while (full.size() + line.size() <= kMaxHistoryBytes) full += line;
+  full.append(kMaxHistoryBytes - full.size(), '\n');
+  machine_.files().Put(kHistoryFileName, full);
+  EXPECT_EQ(ReadHistory(&reason).size(), full.size() / line.size());
+  EXPECT_EQ(reason, "");
+  EXPECT_FALSE(AppendHistory(Entry(HistoryKind::Keying, 1, {}), &reason));
+  EXPECT_EQ(reason, "File too large");
+  EXPECT_EQ(File(), full);
+
+  machine_.files().Put(kHistoryFileName, full + "\n");
+  EXPECT_TRUE(ReadHistory(&reason).empty());
+  EXPECT_EQ(reason, "File too large");
 }
 
 }  // namespace
