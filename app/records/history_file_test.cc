@@ -81,6 +81,45 @@ TEST_F(HistoryFileTest, ReaderSkipsWhatItDoesNotKnow) {
   EXPECT_TRUE(entries[2].fields.empty());
 }
 
+// The history holds its figures in plain decimals, and only those read as
+// numbers: whatever else strtod would take is no figure.
+TEST_F(HistoryFileTest, NumbersArePlainDecimals) {
+  const struct {
+    const char* text;
+    std::optional<double> number;
+  } cases[] = {
+      {"16", 16},      {"3.00", 3},     {"-2.5", -2.5},  {"+7", 7},
+      {".5", 0.5},     {"5.", 5},       {"0x1p4", {}},   {"0x10", {}},
+      {"1e3", {}},     {"1E3", {}},     {"inf", {}},     {"nan", {}},
+      {"infinity", {}}, {" 5", {}},     {"5 ", {}},      {"", {}},
+      {"-", {}},       {".", {}},       {"1.2.3", {}},   {"--1", {}},
+      {"12a", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    HistoryEntry entry = Entry(HistoryKind::Drill, 1, {{"rate", c.text}});
+    EXPECT_EQ(entry.Number("rate"), c.number);
+  }
+}
+
+// Lines end at CR LF, LF or CR alike, as in the other text files, and in
+// one file they may be mixed.
+TEST_F(HistoryFileTest, AnyLineEndEndsALine) {
+  const char* one = "2026-03-07 09:05\tKEYING\tcpm=96";
+  const char* two = "2026-03-07 09:06\tDRILL\tcalls=3";
+  const char* ends[] = {"\r\n", "\n", "\r"};
+  for (const char* first : ends) {
+    for (const char* second : ends) {
+      SCOPED_TRACE(testing::PrintToString(std::string(first) + second));
+      std::vector<HistoryEntry> entries = ParseHistory(
+          std::string(one) + first + "\r\n" + first + two + second);
+      ASSERT_EQ(entries.size(), 2u);
+      EXPECT_EQ(entries[0].Number("cpm"), 96);
+      EXPECT_EQ(entries[1].Number("calls"), 3);
+    }
+  }
+}
+
 TEST_F(HistoryFileTest, NoFileNoEntries) { EXPECT_TRUE(ReadHistory().empty()); }
 
 // A failed write leaves the history as it was, and so does a history
