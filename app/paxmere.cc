@@ -51,6 +51,11 @@ void StartModules() {
 void ReadCommandLine() {
   ShortString name = CommandArg(1);
   if (name.empty()) Refuse(Message(msgConfigNameMissing));
+  // The file's name must hold its ".CFG" within the 255 bytes a name may
+  // have, or the trainer would read and write some other file.
+  if (name.size() > ShortString::kCapacity - 4) {
+    Refuse(Message(msgConfigNameTooLong));
+  }
   configFileName = name + ".CFG";
 
   portArgument = CommandArg(2);
