@@ -47,6 +47,11 @@ void StartModules() {
 ShortString ReadCommandLine(Trainer& trainer) {
   ShortString name = CommandArg(1);
   if (name.empty()) Refuse(Message(msgConfigNameMissing));
+  // The file's name must hold its ".CFG" within the 255 bytes a name may
+  // have, or the trainer would read and write some other file.
+  if (name.size() > ShortString::kCapacity - 4) {
+    Refuse(Message(msgConfigNameTooLong));
+  }
   trainer.configFileName = name + ".CFG";
 
   ShortString port = CommandArg(2);

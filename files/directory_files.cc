@@ -20,6 +20,12 @@ bool DirectoryFiles::WriteFile(const std::string& name,
   return PosixWriteFile(name, contents, atomic, error);
 }
 
+bool DirectoryFiles::AppendLine(const std::string& name,
+                                const std::string& line, size_t maxBytes,
+                                std::string* error) {
+  return PosixAppendLine(name, line, maxBytes, error);
+}
+
 std::vector<DirEntry> DirectoryFiles::ListDirectory() {
   std::vector<DirEntry> entries;
   DIR* dir = ::opendir(".");

@@ -20,6 +20,8 @@ class DirectoryFiles : public FileStore {
                                        std::string* error) override;
   bool WriteFile(const std::string& name, const std::string& contents,
                  bool atomic, std::string* error) override;
+  bool AppendLine(const std::string& name, const std::string& line,
+                  size_t maxBytes, std::string* error) override;
   std::vector<DirEntry> ListDirectory() override;
   void RemoveLeftovers(const std::string& name) override;
 };

@@ -56,6 +56,17 @@ class FileStore {
   // old one's place. False with a system reason when anything fails.
   virtual bool WriteFile(const std::string& name, const std::string& contents,
                          bool atomic, std::string* error) = 0;
+  // Adds line and a CR LF to the end of the file name (made if missing),
+  // with the file locked meanwhile and never replaced, so that programs
+  // appending to one file at once never lose each other's lines. A last
+  // line left without its end (by an editor, or by a write that a crash
+  // cut short) is ended first, so that the new line is never joined to
+  // it. A file that would grow beyond maxBytes is refused, as are those
+  // WriteFile refuses; a failure leaves the file as it was, and the line
+  // is on the disk before it returns true. False with a system reason
+  // when anything fails.
+  virtual bool AppendLine(const std::string& name, const std::string& line,
+                          size_t maxBytes, std::string* error) = 0;
   // The entries of the current directory, in no particular order.
   virtual std::vector<DirEntry> ListDirectory() = 0;
   // Removes what writes ended by a crash or a kill left behind, in the

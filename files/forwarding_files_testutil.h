@@ -26,6 +26,10 @@ class ForwardingFiles : public FileStore {
                  bool atomic, std::string* error) override {
     return files_->WriteFile(name, contents, atomic, error);
   }
+  bool AppendLine(const std::string& name, const std::string& line,
+                  size_t maxBytes, std::string* error) override {
+    return files_->AppendLine(name, line, maxBytes, error);
+  }
   std::vector<DirEntry> ListDirectory() override {
     return files_->ListDirectory();
   }

@@ -93,6 +93,21 @@ bool MemoryFiles::WriteFile(const std::string& name,
   return true;
 }
 
+bool MemoryFiles::AppendLine(const std::string& name, const std::string& line,
+                             size_t maxBytes, std::string* error) {
+  // Written at once, so no other append comes between the read and the
+  // write.
+  std::string contents = Get(name);
+  if (!contents.empty() && contents.back() != '\n') contents += "\r\n";
+  contents += line;
+  contents += "\r\n";
+  if (contents.size() > maxBytes) {
+    if (error) *error = std::strerror(EFBIG);
+    return false;
+  }
+  return WriteFile(name, contents, true, error);
+}
+
 void MemoryFiles::RemoveLeftovers(const std::string&) {
   // One directory, without links: the leftovers are all here.
   std::erase_if(entries_, [](const auto& entry) {

@@ -34,6 +34,8 @@ class MemoryFiles : public FileStore {
                                        std::string* error) override;
   bool WriteFile(const std::string& name, const std::string& contents,
                  bool atomic, std::string* error) override;
+  bool AppendLine(const std::string& name, const std::string& line,
+                  size_t maxBytes, std::string* error) override;
   std::vector<DirEntry> ListDirectory() override;
   void RemoveLeftovers(const std::string& name) override;
 

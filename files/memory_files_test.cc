@@ -17,10 +17,17 @@ namespace {
 
 // One call on a file store (or a directory made beside its files).
 struct Step {
-  enum Kind { Read, Write, WriteAtomic, MakeDirectory, RemoveLeftovers } kind;
+  enum Kind {
+    Read,
+    Write,
+    WriteAtomic,
+    Append,
+    MakeDirectory,
+    RemoveLeftovers
+  } kind;
   const char* name;
-  const char* contents = "";
-  size_t maxBytes = SIZE_MAX;  // the bound of a read
+  const char* contents = "";   // the line of an append
+  size_t maxBytes = SIZE_MAX;  // the bound of a read or an append
 };
 
 // The entries of a listing in name order, directories marked.
@@ -59,6 +66,12 @@ std::string Transcript(FileStore& files,
                     ? " written"
                     : " refused (" + error + ")";
         break;
+      case Step::Append:
+        text += files.AppendLine(step.name, step.contents, step.maxBytes,
+                                 &error)
+                    ? " appended"
+                    : " refused (" + error + ")";
+        break;
       case Step::MakeDirectory:
         makeDirectory(step.name);
         text += " made";
@@ -71,6 +84,24 @@ std::string Transcript(FileStore& files,
     text += "; " + Listing(files) + "\n";
   }
   return text;
+}
+
+// The transcript of steps in a real directory, expected to be the one
+// in memory too.
+std::string SameInMemory(const std::vector<Step>& steps) {
+  std::string real;
+  {
+    InScratchDir here;
+    DirectoryFiles directory;
+    real = Transcript(
+        directory, [](const char* name) { ASSERT_EQ(mkdir(name, 0755), 0); },
+        steps);
+  }
+  MemoryFiles memory;
+  std::string simulated = Transcript(
+      memory, [&](const char* name) { memory.MakeDirectory(name); }, steps);
+  EXPECT_EQ(simulated, real);
+  return real;
 }
 
 // Whatever the program does to its files, memory answers as the real
@@ -109,18 +140,54 @@ TEST(MemoryFilesTest, AnswersAsTheRealDirectoryDoes) {
       {Step::MakeDirectory, ".D.Ab3dEf7h.paxtmp"},
       {Step::RemoveLeftovers, "TRAIN.CFG"},
   };
-  std::string real;
-  {
-    InScratchDir here;
-    DirectoryFiles directory;
-    real = Transcript(
-        directory, [](const char* name) { ASSERT_EQ(mkdir(name, 0755), 0); },
-        steps);
+  std::string real = SameInMemory(steps);
+}
+
+// Appends as well: the line ended, a last line left unended ended first,
+// the bound and the refusals the same.
+TEST(MemoryFilesTest, AppendsAsTheRealDirectoryDoes) {
+  const std::string tooLong = std::string(252, 'L') + ".HST";
+  const std::vector<Step> steps = {
+      {Step::Append, "A.HST", "one"},
+      {Step::Append, "A.HST", "two"},
+      {Step::Read, "A.HST"},
+      {Step::Write, "EDITED.HST", "by hand"},
+      {Step::Append, "EDITED.HST", "next"},
+      {Step::Read, "EDITED.HST"},
+      {Step::Write, "LF.HST", "unix\n"},
+      {Step::Append, "LF.HST", "next"},
+      {Step::Read, "LF.HST"},
+      {Step::Write, "CR.HST", "old mac\r"},
+      {Step::Append, "CR.HST", "next"},
+      {Step::Read, "CR.HST"},
+      {Step::Write, "EMPTY.HST", ""},
+      {Step::Append, "EMPTY.HST", ""},
+      {Step::Read, "EMPTY.HST"},
+      // "one\r\ntwo\r\n" is 10 bytes: a line of 3 fits 15, not 14.
+      {Step::Append, "A.HST", "3rd", 14},
+      {Step::Append, "A.HST", "3rd", 15},
+      {Step::Read, "A.HST"},
+      {Step::Append, "NEW.HST", "too long", 9},
+      {Step::MakeDirectory, "SUB.HST"},
+      {Step::Append, "SUB.HST", "x"},
+      {Step::Append, ".", "x"},
+      {Step::Append, "", "x"},
+      {Step::Append, "NONE/X.HST", "x"},
+      {Step::Append, tooLong.c_str(), "x"},
+  };
+  std::string real = SameInMemory(steps);
+  for (const char* read : {
+           "A.HST read \"one\r\ntwo\r\n3rd\r\n\"",
+           "EDITED.HST read \"by hand\r\nnext\r\n\"",
+           "LF.HST read \"unix\nnext\r\n\"",
+           "CR.HST read \"old mac\r\r\nnext\r\n\"",
+           "EMPTY.HST read \"\r\n\"",
+           "A.HST refused (File too large)",
+           "NEW.HST refused (File too large)",
+           "SUB.HST refused (Is a directory)",
+       }) {
+    EXPECT_NE(real.find(read), std::string::npos) << read << "\n" << real;
   }
-  MemoryFiles memory;
-  std::string simulated = Transcript(
-      memory, [&](const char* name) { memory.MakeDirectory(name); }, steps);
-  EXPECT_EQ(simulated, real);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -176,7 +177,95 @@ void RemoveLeftoversIn(int dir) {
   }
 }
 
+// Why a file of the kind of st is neither replaced nor appended to; 0
+// when it may be.
+int RefusalOf(const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : kNotRegular;
+  return (st.st_mode & 0222) == 0 ? EACCES : 0;
+}
+
+// Appends to fd, which is locked, holding the file's size when it locked it.
+bool AppendLocked(int fd, off_t size, const std::string& line,
+                  size_t maxBytes, std::string* error) {
+  std::string text;
+  char last = '\n';
+  if (size > 0 && ::pread(fd, &last, 1, size - 1) != 1) {
+    return Failed(errno, error);
+  }
+  if (last != '\n') text = "\r\n";
+  text += line;
+  text += "\r\n";
+  if (static_cast<uintmax_t>(size) + text.size() > maxBytes) {
+    return Failed(EFBIG, error);
+  }
+  if (WriteAll(fd, text) && ::fsync(fd) == 0) return true;
+  // A line cut short by a full disk is taken back, so that no reader ever
+  // meets it and the file is as it was.
+  int code = errno;
+  if (::ftruncate(fd, size) == 0) ::fsync(fd);
+  return Failed(code, error);
+}
+
+// Opens and locks the file name for appending: its descriptor, with its
+// size in *size, or -1 with the reason in code.
+int OpenLocked(const std::string& name, off_t* size, int* code) {
+  for (int tries = 0; tries < kNameTries; ++tries) {
+    // Looked at before it is opened, as opening a device may act by
+    // itself; O_NONBLOCK keeps a FIFO put there in between from waiting.
+    struct stat st;
+    if (::stat(name.c_str(), &st) == 0 && (*code = RefusalOf(st)) != 0) {
+      return -1;
+    }
+    int fd = ::open(name.c_str(),
+                    O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY |
+                        O_CLOEXEC,
+                    0644);
+    if (fd < 0) {
+      *code = errno;
+      return -1;
+    }
+    int locked;
+    do {
+      locked = ::flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    struct stat now;
+    if (locked != 0 || ::fstat(fd, &st) != 0) {
+      *code = errno;
+      ::close(fd);
+      return -1;
+    }
+    if ((*code = RefusalOf(st)) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    // A file renamed over the name while this one waited for the lock is
+    // the one readers see: a line added to the old one would be lost.
+    if (::stat(name.c_str(), &now) == 0 && now.st_dev == st.st_dev &&
+        now.st_ino == st.st_ino) {
+      *size = st.st_size;
+      return fd;
+    }
+    ::close(fd);
+  }
+  *code = EAGAIN;
+  return -1;
+}
+
 }  // namespace
+
+bool PosixAppendLine(const std::string& name, const std::string& line,
+                     size_t maxBytes, std::string* error) {
+  if (name.empty()) return Failed(ENOENT, error);
+  // Refused before the open could make an empty file for it.
+  if (line.size() + 2 > maxBytes) return Failed(EFBIG, error);
+  off_t size = 0;
+  int code = 0;
+  int fd = OpenLocked(name, &size, &code);
+  if (fd < 0) return Failed(code, error);
+  bool ok = AppendLocked(fd, size, line, maxBytes, error);
+  if (::close(fd) != 0 && ok) ok = Failed(errno, error);
+  return ok;
+}
 
 PosixReplacement::~PosixReplacement() {
   Abandon();

@@ -2,7 +2,9 @@
 // (DirectoryFiles): the write goes to a fresh temporary file beside the
 // target, which then takes the target's place in one rename, so that the
 // target is at every moment either the old file or the whole new one;
-// and, at start-up, the removal of what a write cut short left behind.
+// the append of a line under a lock, for files that several programs add
+// to at once; and, at start-up, the removal of what a write cut short
+// left behind.
 
 #ifndef PAXMERE_FILES_POSIX_WRITE_H_
 #define PAXMERE_FILES_POSIX_WRITE_H_
@@ -77,6 +79,13 @@ bool PosixWriteTarget(const std::string& name, std::string* path,
 // that differs from other's only in the case of its letters, which the
 // trainer, finding names without regard to case, takes for the same.
 bool PosixWritesOver(const std::string& name, const std::string& other);
+
+// FileStore::AppendLine on the file name as the system finds it, links
+// followed. The lock is an advisory one (flock) on the file itself, which
+// every append takes; a file renamed over name while an append waits for
+// it is appended to in its turn, not the one it replaced.
+bool PosixAppendLine(const std::string& name, const std::string& line,
+                     size_t maxBytes, std::string* error);
 
 // Removes the temporary files that writes ended by a crash or a kill left
 // in the current directory and in the directory that name (through its

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <sstream>
 
 #include <algorithm>
 #include <filesystem>
@@ -62,6 +67,19 @@ bool InChild(bool (*body)()) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string Append(const std::string& name, const std::string& line,
+                   size_t maxBytes = SIZE_MAX) {
+  std::string error;
+  return PosixAppendLine(name, line, maxBytes, &error) ? "appended" : error;
+}
+
+// Waits for the child pid: whether it exited with 0.
+bool Succeeded(pid_t pid) {
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
 }
 
 // The names the writes try, one after the other, from a list a test sets.
@@ -212,6 +230,7 @@ TEST_F(PosixWriteTest, WhatIsNotAWritableFileStaysAsItWas) {
     EXPECT_FALSE(replacement.Begin(c.name, &error));
     EXPECT_EQ(error, c.reason);
     EXPECT_EQ(replacement.descriptor(), -1);
+    EXPECT_EQ(Append(c.name, "new"), c.reason);
   }
   EXPECT_EQ(Entries(), before);
   EXPECT_EQ(Text("READONLY.CFG"), "kept");
@@ -219,6 +238,87 @@ TEST_F(PosixWriteTest, WhatIsNotAWritableFileStaysAsItWas) {
   struct stat fifo;
   ASSERT_EQ(::lstat("FIFO.CFG", &fifo), 0);
   EXPECT_TRUE(S_ISFIFO(fifo.st_mode));
+}
+
+// Programs appending to one file at once, as two trainers in one
+// directory do: every line of each is there, whole, in its own order.
+TEST_F(PosixWriteTest, ProgramsAppendingAtOnceKeepEveryLine) {
+  constexpr int kPrograms = 2;
+  constexpr int kLines = 3000;
+  pid_t pids[kPrograms];
+  for (int p = 0; p < kPrograms; ++p) {
+    pids[p] = fork();
+    ASSERT_GE(pids[p], 0);
+    if (pids[p] == 0) {
+      for (int i = 0; i < kLines; ++i) {
+        std::string line = std::to_string(p) + " " + std::to_string(i);
+        if (Append("PAXMERE.HST", line) != "appended") _exit(1);
+      }
+      _exit(0);
+    }
+  }
+  for (pid_t pid : pids) EXPECT_TRUE(Succeeded(pid));
+  std::istringstream in(Text("PAXMERE.HST"));
+  std::string line;
+  int next[kPrograms] = {};
+  int lines = 0;
+  while (std::getline(in, line)) {
+    ++lines;
+    int p = -1, i = -1;
+    char end = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%d %d%c", &p, &i, &end), 3) << line;
+    ASSERT_EQ(end, '\r') << line;
+    ASSERT_TRUE(p >= 0 && p < kPrograms) << line;
+    EXPECT_EQ(i, next[p]++) << line;
+  }
+  EXPECT_EQ(lines, kPrograms * kLines);
+}
+
+// A file put in place by a rename (an editor's save, say) while an append
+// waits for the lock on the one it replaced: the line goes to the file
+// readers see, not the one that is gone.
+TEST_F(PosixWriteTest, AnAppendGoesToTheFileRenamedOverTheOneItWaitedFor) {
+  InScratchDir::Put("PAXMERE.HST", "old\r\n");
+  int held = ::open("PAXMERE.HST", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // The lock is the open file's, which the child would share.
+    ::close(held);
+    _exit(Append("PAXMERE.HST", "line") == "appended" ? 0 : 1);
+  }
+  ::usleep(100000);
+  InScratchDir::Put("NEW.HST", "edited\r\n");
+  ASSERT_EQ(::rename("NEW.HST", "PAXMERE.HST"), 0);
+  ::close(held);
+  EXPECT_TRUE(Succeeded(pid));
+  EXPECT_EQ(Text("PAXMERE.HST"), "edited\r\nline\r\n");
+}
+
+// A line the disk has no room for (here a file size limit) is taken back
+// whole: no reader ever meets half of it. One that fits goes to where a
+// link leads, and the link stays.
+TEST_F(PosixWriteTest, AnAppendIsWholeOrNothing) {
+  InScratchDir::Put("PAXMERE.HST", "first\r\n");
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {10, 10};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+    _exit(Append("PAXMERE.HST", "second") == "File too large" ? 0 : 1);
+  }
+  EXPECT_TRUE(Succeeded(pid));
+  EXPECT_EQ(Text("PAXMERE.HST"), "first\r\n");
+
+  ASSERT_EQ(::mkdir("conf", 0755), 0);
+  fs::rename("PAXMERE.HST", "conf/PAXMERE.HST");
+  fs::create_symlink("conf/PAXMERE.HST", "PAXMERE.HST");
+  EXPECT_EQ(Append("PAXMERE.HST", "second"), "appended");
+  EXPECT_EQ(Text("conf/PAXMERE.HST"), "first\r\nsecond\r\n");
+  EXPECT_TRUE(fs::is_symlink("PAXMERE.HST"));
 }
 
 // An ordinary user's save of a file others may read but only its owner

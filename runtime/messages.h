@@ -80,6 +80,7 @@ enum MessageId : uint8_t {
   msgKeyerNotConnected,
   msgSelectItem,
   msgConfigNameMissing,
+  msgConfigNameTooLong,
   msgIllegalPortNumber,
   msgMemory,
   msgEnabled,

@@ -209,6 +209,10 @@ class MadeUpFile : public FileStore {
                  std::string*) override {
     return false;
   }
+  bool AppendLine(const std::string&, const std::string&, size_t,
+                  std::string*) override {
+    return false;
+  }
   std::vector<DirEntry> ListDirectory() override { return {{"BIG.TXT"}}; }
   void RemoveLeftovers(const std::string&) override {}
 

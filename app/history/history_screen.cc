@@ -89,12 +89,18 @@ void AddSeries(const ChartSeries& series, std::vector<std::string>* rows) {
   rows->push_back(axis);
 }
 
-// The interior of the window, row by row, in code page 437.
-std::vector<std::string> ChartRows(const HistoryChart& chart) {
+// The interior of the window, row by row, in code page 437; a history
+// that could not be read shows why rather than a history of no runs.
+std::vector<std::string> ChartRows(const HistoryChart& chart,
+                                   const std::string& unreadable) {
   std::vector<std::string> rows;
   if (chart.when.empty()) {
+    ShortString said =
+        unreadable.empty()
+            ? ShortString(Message(msgNoRuns))
+            : ShortString(std::string(kHistoryFileName) + ": " + unreadable);
     rows.assign(kRows, Blank());
-    rows[kRows / 2 - 1] = Centre(Message(msgNoRuns), kColumns).str();
+    rows[kRows / 2 - 1] = Centre(said, kColumns).str();
     return rows;
   }
   AddSeries(chart.series[0], &rows);
@@ -108,12 +114,13 @@ std::vector<std::string> ChartRows(const HistoryChart& chart) {
   return rows;
 }
 
-void Show(const HistoryChart& chart, Window* window) {
+void Show(const HistoryChart& chart, const std::string& unreadable,
+          Window* window) {
   *window = FramedWindow(kLeft, kTop, kWidth, kHeight, chart.title,
                          Message(msgHistoryKeysHelp));
   OpenWindow(window);
   int row = kTop + 1;
-  for (const std::string& text : ChartRows(chart)) {
+  for (const std::string& text : ChartRows(chart, unreadable)) {
     WriteAt(kLeft + 1, row++, ShortString(text), window->interiorAttribute);
   }
 }
@@ -121,12 +128,13 @@ void Show(const HistoryChart& chart, Window* window) {
 }  // namespace
 
 void HistoryChartScreen() {
-  std::vector<HistoryEntry> entries = ReadHistory();
+  std::string unreadable;
+  std::vector<HistoryEntry> entries = ReadHistory(&unreadable);
   const HistoryChart charts[] = {ChartOf(entries, HistoryKind::Drill),
                                  ChartOf(entries, HistoryKind::Reading)};
   int shown = 0;
   Window window;
-  Show(charts[shown], &window);
+  Show(charts[shown], unreadable, &window);
   for (;;) {
     ShortString keyed = ReadKeyedChar();
     char key = keyed.empty() ? '\0' : keyed[0];
@@ -139,7 +147,7 @@ void HistoryChartScreen() {
       // Two charts: either key goes to the other one.
       shown = 1 - shown;
       CloseWindow(&window);
-      Show(charts[shown], &window);
+      Show(charts[shown], unreadable, &window);
     }
   }
   CloseWindow(&window);

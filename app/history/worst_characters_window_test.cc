@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,39 @@ TEST(WorstCharactersWindowTest, ShowsTheFirstTenUntilAnythingIsKeyed) {
   EXPECT_EQ(rows[11], std::string(22, ' ')) << "no more than ten";
   EXPECT_NE(rows[12].find("Key anything"), std::string::npos) << rows[12];
   EXPECT_EQ(screen.Screen(), under);
+}
+
+// Counts too large for their columns (a history made up by hand) keep
+// within them: a blank between the columns, the frame untouched.
+TEST(WorstCharactersWindowTest, HugeCountsStayInTheirColumns) {
+  KeyedScreen screen;
+  const std::vector<MissedCharacter> worst = {
+      {'A', {9999999999, 9999999}},
+      {'B', {10000000000, 10000000}},
+      {'C', {INT64_MAX, INT64_MAX}},
+      {'D', {5, 123456789}},
+  };
+  const char* shown[] = {
+      "  A 9999999999 9999999",
+      "  B 999999999+ 999999+",
+      "  C 999999999+ 999999+",
+      "  D          5 999999+",
+  };
+  std::vector<std::string> rows;
+  screen.Look([&] {
+    for (int row = kRow + 1; row <= kRow + 4; ++row) {
+      rows.push_back(screen.Text(27, row, 28));
+    }
+  });
+  screen.Type("E");
+  ShowWorstCharacters(worst);
+  ASSERT_EQ(rows.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(shown[i]);
+    EXPECT_EQ(rows[i].substr(3, 22), shown[i]);
+    EXPECT_EQ(rows[i].substr(25), "  \xBA");
+    EXPECT_EQ(rows[i][0], '\xBA');
+  }
 }
 
 TEST(WorstCharactersWindowTest, NoneToShowLeavesTheHeadingAlone) {

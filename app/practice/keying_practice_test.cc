@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/records/history_file.h"
+#include "app/settings/file_bounds.h"
 #include "app/settings/paddle_settings.h"
 #include "app/settings/settings.h"
 #include "console/text_format.h"
@@ -57,6 +58,19 @@ class KeyingPracticeTest : public testing::Test {
     screen.Pause(100);
     screen.Type("E");
     screen.Pause(100);
+  }
+
+  // The row of the message after the report of a practice of PARIS
+  // twice, once the practice is over.
+  std::string SaidAfterTheReport() {
+    KeyParisTwiceAndSk();
+    std::string said;
+    Acknowledge();  // the report
+    screen.Look([&] { said = screen.Text(1, 16, 80); });
+    Acknowledge();
+    screen.Type("8");
+    KeyingPractice(settings);
+    return said;
   }
 
   // Once the report shows: its rows inside the frame (rows 6 to 15), and
@@ -238,14 +252,24 @@ TEST_F(KeyingPracticeTest, HistoryThatCannotBeWrittenIsSaid) {
   settings.fistReport = true;
   FailingFiles failing(&screen.sim);
   failing.FailWrites(true);
-  KeyParisTwiceAndSk();
-  std::string said;
-  Acknowledge();  // the report
-  screen.Look([&] { said = screen.Text(29, 16, 40); });
-  Acknowledge();
-  screen.Type("8");
-  KeyingPractice(settings);
-  EXPECT_NE(said.find("Not saved in PAXMERE.HST"), std::string::npos) << said;
+  std::string said = SaidAfterTheReport();
+  EXPECT_NE(said.find("Not saved in PAXMERE.HST: No space left on device"),
+            std::string::npos)
+      << said;
+}
+
+// A history the trainer can no longer read whole is not added to, and
+// the message says why.
+TEST_F(KeyingPracticeTest, HistoryTooLargeIsSaidWithItsReason) {
+  settings.fistReport = true;
+  screen.sim.memoryFiles().Put(kHistoryFileName,
+                               std::string(kMaxHistoryBytes, '\n'));
+  std::string said = SaidAfterTheReport();
+  EXPECT_NE(said.find("Not saved in PAXMERE.HST: File too large"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(screen.sim.memoryFiles().Get(kHistoryFileName).size(),
+            kMaxHistoryBytes);
 }
 
 }  // namespace

@@ -72,8 +72,10 @@ HistoryEntry ReadingHistoryEntry(const Settings& settings, int seconds,
 }
 
 void AddToHistory(const HistoryEntry& entry) {
-  if (!AppendHistory(entry)) {
-    MessageBox(Message(msgNotSavedIn) + kHistoryFileName);
+  std::string reason;
+  if (!AppendHistory(entry, &reason)) {
+    MessageBox(Message(msgNotSavedIn) + kHistoryFileName + ": " +
+               reason);
   }
 }
 

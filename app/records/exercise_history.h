@@ -38,7 +38,8 @@ HistoryEntry ReadingHistoryEntry(const Settings& settings, int seconds,
                                  int characters, const LocalTime& when);
 
 // Appends entry to the history file; when that fails, a message box says
-// "Not saved in PAXMERE.HST" and waits for anything keyed.
+// "Not saved in PAXMERE.HST: " and the reason, and waits for anything
+// keyed.
 void AddToHistory(const HistoryEntry& entry);
 
 }  // namespace paxmere

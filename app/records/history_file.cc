@@ -1,6 +1,5 @@
 #include "app/records/history_file.h"
 
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -42,12 +41,16 @@ std::string_view NextPiece(std::string_view* line) {
   return piece;
 }
 
-// Exactly digits decimal digits.
-bool ReadDigits(std::string_view text, int* value) {
-  if (text.empty()) return false;
+bool AllDigits(std::string_view text) {
   for (char c : text) {
     if (c < '0' || c > '9') return false;
   }
+  return true;
+}
+
+// Exactly digits decimal digits.
+bool ReadDigits(std::string_view text, int* value) {
+  if (text.empty() || !AllDigits(text)) return false;
   auto [end, error] =
       std::from_chars(text.data(), text.data() + text.size(), *value);
   return error == std::errc() && end == text.data() + text.size();
@@ -110,9 +113,19 @@ std::optional<double> HistoryEntry::Number(std::string_view name) const {
   if (value == nullptr || value->empty()) return std::nullopt;
   // strtod, not from_chars: the browser build's library has no floating
   // from_chars. The whole field must be the number, finite, in plain
-  // decimal.
+  // decimal: strtod alone would take hexadecimal, exponents and "inf" as
+  // well, which the history never holds.
   const char* begin = value->c_str();
-  if (std::isspace(static_cast<unsigned char>(*begin))) return std::nullopt;
+  std::string_view digits = *value;
+  if (digits[0] == '-' || digits[0] == '+') digits.remove_prefix(1);
+  size_t point = digits.find('.');
+  std::string_view whole = digits.substr(0, point);
+  std::string_view fraction =
+      point == std::string_view::npos ? "" : digits.substr(point + 1);
+  if (whole.size() + fraction.size() == 0 || !AllDigits(whole) ||
+      !AllDigits(fraction)) {
+    return std::nullopt;
+  }
   char* end = nullptr;
   errno = 0;
   double number = std::strtod(begin, &end);
@@ -163,30 +176,24 @@ bool ParseHistoryLine(std::string_view line, HistoryEntry* entry) {
 }
 
 bool AppendHistory(const HistoryEntry& entry, std::string* reason) {
-  std::string name = ResolveFileName(kHistoryFileName);
-  std::string contents, error;
-  // A file that is there but cannot be read must not be replaced by one
-  // that has lost every line before this one.
-  if (!ReadHistoryFile(name, &contents, &error)) {
-    if (FileExists(name)) {
-      if (reason) *reason = error;
-      return false;
-    }
-    contents.clear();
+  std::string error;
+  if (Host().Files().AppendLine(ResolveFileName(kHistoryFileName),
+                                HistoryLine(entry), kMaxHistoryBytes,
+                                &error)) {
+    return true;
   }
-  if (!contents.empty() && contents.back() != '\n') contents += "\r\n";
-  contents += HistoryLine(entry);
-  contents += "\r\n";
-  if (Host().Files().WriteFile(name, contents, true, &error)) return true;
   if (reason) *reason = error;
   return false;
 }
 
-std::vector<HistoryEntry> ReadHistory() {
+std::vector<HistoryEntry> ReadHistory(std::string* reason) {
+  std::string name = ResolveFileName(kHistoryFileName);
   std::string contents, error;
-  if (!ReadHistoryFile(ResolveFileName(kHistoryFileName), &contents, &error)) {
+  if (!ReadHistoryFile(name, &contents, &error)) {
+    if (reason) *reason = FileExists(name) ? error : "";
     return {};
   }
+  if (reason) reason->clear();
   return ParseHistory(contents);
 }
 
@@ -207,8 +214,13 @@ std::vector<HistoryEntry> ParseHistory(std::string_view contents) {
   std::vector<HistoryEntry> entries;
   std::string_view rest = contents;
   while (!rest.empty()) {
-    size_t end = rest.find('\n');
+    // CR LF, LF alone or CR alone ends a line, as in the other text files.
+    size_t end = rest.find_first_of("\r\n");
     std::string_view line = rest.substr(0, end);
+    if (end != std::string_view::npos && rest[end] == '\r' &&
+        end + 1 < rest.size() && rest[end + 1] == '\n') {
+      ++end;
+    }
     rest = end == std::string_view::npos ? std::string_view()
                                          : rest.substr(end + 1);
     HistoryEntry entry;

@@ -52,14 +52,17 @@ std::string HistoryLine(const HistoryEntry& entry);
 // Fields without "=" are left out.
 bool ParseHistoryLine(std::string_view line, HistoryEntry* entry);
 
-// Appends entry to the history file, which is made if there is none. The
-// file is written whole in one step, so a failure leaves it as it was;
-// false then, with the system's reason in *reason when given. A file that
-// is there but cannot be read (beyond 4 MiB, say) is left as it is too.
+// Appends entry to the history file, which is made if there is none,
+// without reading it: programs appending at once all keep their lines
+// (FileStore::AppendLine). A failure leaves the file as it was; false
+// then, with the system's reason in *reason when given. A file that could
+// no longer be read whole (beyond 4 MiB) is not added to either.
 bool AppendHistory(const HistoryEntry& entry, std::string* reason = nullptr);
 // The entries of the history file, oldest first, lines it cannot read
-// skipped; none when there is no file.
-std::vector<HistoryEntry> ReadHistory();
+// skipped; none when there is no file. Also none for a file that is there
+// but cannot be read (beyond 4 MiB, say), with the system's reason in
+// *reason when given; *reason is empty otherwise.
+std::vector<HistoryEntry> ReadHistory(std::string* reason = nullptr);
 // The same from the history file among files, for the programs that read
 // it without running the trainer. False with the system's reason when
 // there is no such file or it cannot be read.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "app/settings/file_bounds.h"
@@ -103,15 +104,34 @@ class SettingsReader {
  private:
   void Fail() { good_ = false; }
 
-  // A number anywhere after blanks and line ends, then the rest of its
-  // line is dropped. Outside low..high counts as unreadable.
+  // A line of its own, so that a blank line keeps its default without
+  // moving any later value up into its place. The number is the first run
+  // of characters after blanks, a sign and digits; the rest of the line is
+  // dropped. Digits beyond what 16 bits hold give the nearest number that
+  // fits, for HoldToEditorRanges to bring into the setting's range as it
+  // does any other. Anything else, or a number outside low..high, counts
+  // as unreadable.
   void Number(int16_t& value, int low, int high) {
     if (!good_ || file_->AtEnd()) return Fail();
-    std::optional<int16_t> number = file_->ReadInteger();
-    if (!number || *number < low || *number > high) return Fail();
-    // The number stands even when reading the rest of its line fails.
-    file_->ReadLine(ShortString::kCapacity);
-    value = *number;
+    bool read = false;
+    ShortString line = file_->ReadLine(ShortString::kCapacity, &read);
+    if (!read) return Fail();
+    std::string_view text = line.view();
+    text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+    text = text.substr(0, text.find_first_of(" \t"));
+    if (text.empty()) return;
+    bool negative = text[0] == '-';
+    if (text[0] == '-' || text[0] == '+') text.remove_prefix(1);
+    if (text.empty()) return Fail();
+    long number = 0;
+    for (char c : text) {
+      if (c < '0' || c > '9') return Fail();
+      number = std::min(number * 10 + (c - '0'), long{INT16_MAX} + 1);
+    }
+    number = std::clamp(negative ? -number : number, long{INT16_MIN},
+                        long{INT16_MAX});
+    if (number < low || number > high) return Fail();
+    value = static_cast<int16_t>(number);
   }
 
   TextFile* file_;

@@ -204,7 +204,6 @@ TEST_F(SettingsTest, FirstUnreadableValueAndAllLaterOnesTakeDefaults) {
   const Case cases[] = {
       {"letters", kKeyerPitchLine, "abc"},
       {"a sign alone", kDrillMinutesLine, "-"},
-      {"beyond 16 bits", kFistMix1Line, "40000"},
       {"half a number", kFistMix1Line, "3x"},
   };
   for (const Case& c : cases) {
@@ -286,6 +285,11 @@ TEST_F(SettingsTest, ValuesOutsideTheEditorsRangesAreBroughtIntoThem) {
       {{{19, "0"}}, {{19, "1"}}},  // drill minutes
       {{{19, "61"}}, {{19, "60"}}},
       {{{20, "-1"}, {27, "101"}}, {{20, "0"}, {27, "100"}}},  // fist mix
+      // Beyond 16 bits: as far beyond the range as any other.
+      {{{4, "100000"}}, {{4, "350"}}},
+      {{{5, "-40000"}}, {{5, "200"}}},
+      {{{20, "40000"}}, {{20, "100"}}},
+      {{{18, "+123456789012345678901234567890"}}, {{18, "1500"}}},
       // The highest speed and pitch are at least the lowest ones.
       {{{14, "200"}, {16, "100"}}, {{14, "200"}, {16, "200"}}},
       {{{17, "900"}, {18, "300"}}, {{17, "900"}, {18, "900"}}},
@@ -386,6 +390,57 @@ TEST_F(SettingsTest, LinesAfterThirtyTwo) {
   settings.fistReport = true;
   Load(true);
   EXPECT_FALSE(settings.fistReport) << "Set default values turns it off";
+}
+
+// Each value is a line of its own: a blank line takes its default and
+// the values after it stay on their lines, and a number too large for 16
+// bits is brought within its setting's range like any other, whatever
+// the line ends of the file.
+TEST_F(SettingsTest, EveryLineIsOneValueBlankOrBeyond16Bits) {
+  struct Case {
+    const char* name;
+    const char* line40;  // QRM, between lines that are not at defaults
+    const char* written;
+  };
+  const Case cases[] = {
+      {"a number", "50", "50"},
+      {"beyond 16 bits", "100000", "100"},
+      {"far beyond", "99999999999999999999999999", "100"},
+      {"below", "-100000", "0"},
+      {"blank", "", "0"},
+      {"blanks alone", " \t ", "0"},
+      {"blanks around", "  70\t", "70"},
+      {"and a word after it", "60 percent", "60"},
+  };
+  const std::vector<std::string> before = {"0", "0", "0", "0", "0", "0", "0"};
+  const std::vector<std::string> after = {"100", "1", "1", "1"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> later = before;
+    later.push_back(c.line40);
+    later.insert(later.end(), after.begin(), after.end());
+    std::vector<std::string> written = before;
+    written.push_back(c.written);
+    written.insert(written.end(), after.begin(), after.end());
+    EXPECT_EQ(LoadAndSaveLater(later), written);
+  }
+
+  // Among lines 4 to 32, in files of each kind of line end.
+  std::vector<std::string> given = DefaultsWith(kKeyerPitchLine, "");
+  given[kKeyerPitchLine + 1 - 4] = "3500";
+  given[kLanguageLine - 4] = "1";
+  std::vector<std::string> taken = DefaultsWith(kKeyerPitchLine + 1, "3500");
+  taken[kLanguageLine - 4] = "1";
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(end));
+    std::string text = "head 1\r\nhead 2\r\nhead 3\r\n";
+    for (const std::string& v : given) text += v + end;
+    WriteConfig(text);
+    Load(false);
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(ReadValues(), taken);
+  }
+  SelectLanguage(0);
 }
 
 // The band on lines 37 to 41: written only up to the last one that is

@@ -22,4 +22,13 @@ bool FailingFiles::WriteFile(const std::string& name,
   return ForwardingFiles::WriteFile(name, contents, atomic, error);
 }
 
+bool FailingFiles::AppendLine(const std::string& name, const std::string& line,
+                              size_t maxBytes, std::string* error) {
+  if (failWrites_) {
+    if (error) *error = std::strerror(ENOSPC);
+    return false;
+  }
+  return ForwardingFiles::AppendLine(name, line, maxBytes, error);
+}
+
 }  // namespace paxmere

@@ -1,5 +1,5 @@
 // A file store put in front of the files a simulated machine works on,
-// which can make every write fail as a full disk or a read-only directory
+// which can make every write (and append) fail as a full disk or a read-only directory
 // does: the write reports its failure and changes nothing. Reads and
 // listings go through. For the tests of what the program does when a save
 // fails.
@@ -27,6 +27,8 @@ class FailingFiles : public ForwardingFiles {
 
   bool WriteFile(const std::string& name, const std::string& contents,
                  bool atomic, std::string* error) override;
+  bool AppendLine(const std::string& name, const std::string& line,
+                  size_t maxBytes, std::string* error) override;
 
  private:
   SimPlatform* sim_;

@@ -291,6 +291,14 @@ bool WebPlatform::StoredFiles::WriteFile(const std::string& name,
   return ok;
 }
 
+bool WebPlatform::StoredFiles::AppendLine(const std::string& name,
+                                          const std::string& line,
+                                          size_t maxBytes, std::string* error) {
+  bool ok = DirectoryFiles::AppendLine(name, line, maxBytes, error);
+  if (ok) EM_ASM({ Module.paxmerePersist(); });
+  return ok;
+}
+
 // --- Program. ---
 
 void WebPlatform::EndProgram(int code) {

@@ -159,12 +159,14 @@ class WebPlatform : public Platform {
   std::vector<std::string> heldErrors_;
   ProgramServices program_;
   // The working directory: Emscripten's file system, which web_page.js
-  // mounts on the browser's storage; each write that succeeds is saved
-  // there.
+  // mounts on the browser's storage; each write and append that succeeds
+  // is saved there.
   class StoredFiles : public DirectoryFiles {
    public:
     bool WriteFile(const std::string& name, const std::string& contents,
                    bool atomic, std::string* error) override;
+    bool AppendLine(const std::string& name, const std::string& line,
+                    size_t maxBytes, std::string* error) override;
   };
   StoredFiles files_;
   RandomNumbers random_;

@@ -38,6 +38,8 @@ TEST(ProgramsTest, OptionsHelpAndVersion) {
       // The keyboard paddle is always connected; then the screen is set
       // up, which needs a terminal.
       {{"paxmere", "--audio=none", "TRAIN"}, 1, "", "no screen"},
+      // The longest configuration name still gets as far.
+      {{"paxmere", "--audio=none", std::string(251, 'N')}, 1, "", "no screen"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> argv = c.argv;
@@ -60,6 +62,11 @@ TEST(ProgramsTest, AStartUpFailureSaysOnlyItsOwnLine) {
   } cases[] = {
       {{}, "Configuration file name missing\n"},
       {{"TRAIN", "3"}, "Illegal port number\n"},
+      // With ".CFG" it would pass the 255 bytes of a file's name.
+      {{std::string(252, 'N')},
+       "Configuration file name too long (251 characters at most)\n"},
+      {{std::string(300, 'N')},
+       "Configuration file name too long (251 characters at most)\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> argv = {BuiltProgram("paxmere")};
