@@ -1,0 +1,137 @@
+#include "platform/linux/lateness_testutil.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+#include "platform/linux/realtime.h"
+
+namespace paxmere {
+
+namespace {
+
+// The second figure of a thread's schedstat: its time waiting on a run
+// queue.
+int64_t WaitNs(const std::string& task) {
+  std::ifstream in(task + "/schedstat");
+  int64_t run = -1, wait = -1;
+  in >> run >> wait;
+  return in ? wait : -1;
+}
+
+}  // namespace
+
+void Lateness::Note(const std::string& why) {
+  if (!why_.empty()) why_ += ", ";
+  why_ += why;
+}
+
+int64_t ThreadCpuWaitNs() { return WaitNs("/proc/thread-self"); }
+
+CpuWaitWatch::CpuWaitWatch(std::vector<pid_t> pids, int64_t everyNs)
+    : thread_([this, pids = std::move(pids), everyNs] { Run(pids, everyNs); }) {}
+
+CpuWaitWatch::~CpuWaitWatch() {
+  stop_ = true;
+  thread_.join();
+}
+
+void CpuWaitWatch::Run(const std::vector<pid_t>& pids, int64_t everyNs) {
+  const std::string mine = std::to_string(gettid());
+  std::map<std::string, int64_t> seen;  // each thread's wait, as last read
+  int64_t waited = 0;
+  bool first = true;
+  while (!stop_.load()) {
+    int64_t now = MonotonicNs();
+    bool any = false;
+    for (pid_t pid : pids) {
+      const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+      DIR* dir = opendir(tasks.c_str());
+      if (dir == nullptr) continue;  // the process has gone
+      any = true;
+      while (dirent* entry = readdir(dir)) {
+        std::string tid = entry->d_name;
+        if (tid[0] == '.' || tid == mine) continue;
+        int64_t ns = WaitNs(tasks + "/" + tid);
+        if (ns < 0) continue;
+        auto [at, fresh] = seen.try_emplace(tid, ns);
+        // A thread begun since the last look waited all its time since.
+        if (fresh) {
+          if (!first) waited += ns;
+        } else {
+          waited += std::max<int64_t>(ns - at->second, 0);
+          at->second = ns;
+        }
+      }
+      closedir(dir);
+    }
+    if (!any) return;
+    first = false;
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      looks_.push_back({now, waited});
+    }
+    SleepUntilNs(now + everyNs);
+  }
+}
+
+int64_t CpuWaitWatch::WaitedNs(int64_t fromNs, int64_t toNs) const {
+  std::lock_guard<std::mutex> lock(mu_);
+  auto after = std::lower_bound(
+      looks_.begin(), looks_.end(), toNs,
+      [](const Look& look, int64_t ns) { return look.ns < ns; });
+  auto before = std::upper_bound(
+      looks_.begin(), looks_.end(), fromNs,
+      [](int64_t ns, const Look& look) { return ns < look.ns; });
+  if (after == looks_.end() || before == looks_.begin()) return -1;
+  return after->waitedNs - std::prev(before)->waitedNs;
+}
+
+void NoteReportedLateness(const std::string& output, Lateness* lateness) {
+  size_t tick = output.find("tick: ");
+  if (tick != std::string::npos) {
+    unsigned long long ticks = 0, late = 0, dropped = 0;
+    double worstMs = 0;
+    if (std::sscanf(output.c_str() + tick,
+                    "tick: %llu ticks, %llu late, %llu dropped, worst %lf",
+                    &ticks, &late, &dropped, &worstMs) == 4) {
+      size_t priority = output.find("ms late, ", tick);
+      bool realtime = priority != std::string::npos &&
+                      output.compare(priority + 9, 10, "SCHED_FIFO") == 0;
+      if (late + dropped > 0) {
+        lateness->Note("the trainer's tick ran " + std::to_string(late) +
+                       " ticks late and dropped " + std::to_string(dropped));
+      } else if (!realtime && worstMs * 1e6 >= kLateWaitNs) {
+        char text[100];
+        std::snprintf(text, sizeof text,
+                      "the trainer's tick, at normal priority, began %.2f ms "
+                      "late",
+                      worstMs);
+        lateness->Note(text);
+      }
+    }
+  }
+}
+
+void RunOnTime(const std::function<void(Lateness*)>& attempt) {
+  std::string why;
+  for (int round = 1; round <= 2; ++round) {
+    Lateness lateness;
+    attempt(&lateness);
+    if (testing::Test::HasFailure() || !lateness.late()) return;
+    why += (round == 1 ? "" : "; then ") + lateness.why();
+    if (round == 1) {
+      std::printf("The machine came late (%s): once more\n",
+                  lateness.why().c_str());
+    }
+  }
+  GTEST_SKIP() << "the machine came late twice: " << why;
+}
+
+}  // namespace paxmere
