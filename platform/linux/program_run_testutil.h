@@ -8,6 +8,8 @@
 #ifndef PAXMERE_PLATFORM_LINUX_PROGRAM_RUN_TESTUTIL_H_
 #define PAXMERE_PLATFORM_LINUX_PROGRAM_RUN_TESTUTIL_H_
 
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,6 +58,9 @@ class TmuxProgram {
   // Waits for the program's end and returns its exit code; -1 when it
   // is still running after timeoutMs.
   int WaitForExit(int timeoutMs) const;
+  // The processes that bring the program to the screen: the tmux server,
+  // the pane's shell and what it runs (the program).
+  std::vector<pid_t> Processes() const;
 
  private:
   std::string Tmux(const std::string& args) const;
