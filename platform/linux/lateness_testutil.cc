@@ -25,6 +25,22 @@ int64_t WaitNs(const std::string& task) {
   return in ? wait : -1;
 }
 
+// Calls visit with the /proc path and the id of each thread of process
+// pid; false if the process has gone.
+bool ForEachThread(
+    pid_t pid,
+    const std::function<void(const std::string&, const std::string&)>& visit) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* dir = opendir(tasks.c_str());
+  if (dir == nullptr) return false;
+  while (dirent* entry = readdir(dir)) {
+    std::string tid = entry->d_name;
+    if (tid[0] != '.') visit(tasks + "/" + tid, tid);
+  }
+  closedir(dir);
+  return true;
+}
+
 }  // namespace
 
 void Lateness::Note(const std::string& why) {
@@ -33,6 +49,16 @@ void Lateness::Note(const std::string& why) {
 }
 
 int64_t ThreadCpuWaitNs() { return WaitNs("/proc/thread-self"); }
+
+int64_t ProcessCpuWaitNs(const std::vector<pid_t>& pids) {
+  int64_t total = 0;
+  for (pid_t pid : pids) {
+    ForEachThread(pid, [&](const std::string& task, const std::string&) {
+      total += std::max<int64_t>(WaitNs(task), 0);
+    });
+  }
+  return total;
+}
 
 CpuWaitWatch::CpuWaitWatch(std::vector<pid_t> pids, int64_t everyNs)
     : thread_([this, pids = std::move(pids), everyNs] { Run(pids, everyNs); }) {}
@@ -47,30 +73,23 @@ void CpuWaitWatch::Run(const std::vector<pid_t>& pids, int64_t everyNs) {
   std::map<std::string, int64_t> seen;  // each thread's wait, as last read
   int64_t waited = 0;
   bool first = true;
+  auto look = [&](const std::string& task, const std::string& tid) {
+    if (tid == mine) return;
+    int64_t ns = WaitNs(task);
+    if (ns < 0) return;
+    auto [at, fresh] = seen.try_emplace(tid, ns);
+    // A thread begun since the last look waited all its time since.
+    if (fresh) {
+      if (!first) waited += ns;
+    } else {
+      waited += std::max<int64_t>(ns - at->second, 0);
+      at->second = ns;
+    }
+  };
   while (!stop_.load()) {
     int64_t now = MonotonicNs();
     bool any = false;
-    for (pid_t pid : pids) {
-      const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-      DIR* dir = opendir(tasks.c_str());
-      if (dir == nullptr) continue;  // the process has gone
-      any = true;
-      while (dirent* entry = readdir(dir)) {
-        std::string tid = entry->d_name;
-        if (tid[0] == '.' || tid == mine) continue;
-        int64_t ns = WaitNs(tasks + "/" + tid);
-        if (ns < 0) continue;
-        auto [at, fresh] = seen.try_emplace(tid, ns);
-        // A thread begun since the last look waited all its time since.
-        if (fresh) {
-          if (!first) waited += ns;
-        } else {
-          waited += std::max<int64_t>(ns - at->second, 0);
-          at->second = ns;
-        }
-      }
-      closedir(dir);
-    }
+    for (pid_t pid : pids) any = ForEachThread(pid, look) || any;
     if (!any) return;
     first = false;
     {
@@ -93,29 +112,37 @@ int64_t CpuWaitWatch::WaitedNs(int64_t fromNs, int64_t toNs) const {
   return after->waitedNs - std::prev(before)->waitedNs;
 }
 
-void NoteReportedLateness(const std::string& output, Lateness* lateness) {
-  size_t tick = output.find("tick: ");
-  if (tick != std::string::npos) {
-    unsigned long long ticks = 0, late = 0, dropped = 0;
-    double worstMs = 0;
-    if (std::sscanf(output.c_str() + tick,
-                    "tick: %llu ticks, %llu late, %llu dropped, worst %lf",
-                    &ticks, &late, &dropped, &worstMs) == 4) {
-      size_t priority = output.find("ms late, ", tick);
-      bool realtime = priority != std::string::npos &&
-                      output.compare(priority + 9, 10, "SCHED_FIFO") == 0;
-      if (late + dropped > 0) {
-        lateness->Note("the trainer's tick ran " + std::to_string(late) +
-                       " ticks late and dropped " + std::to_string(dropped));
-      } else if (!realtime && worstMs * 1e6 >= kLateWaitNs) {
-        char text[100];
-        std::snprintf(text, sizeof text,
-                      "the trainer's tick, at normal priority, began %.2f ms "
-                      "late",
-                      worstMs);
-        lateness->Note(text);
-      }
-    }
+TickFigures ReportedTick(const std::string& report) {
+  TickFigures figures;
+  size_t tick = report.find("tick: ");
+  unsigned long long ticks = 0, late = 0, dropped = 0;
+  if (tick == std::string::npos ||
+      std::sscanf(report.c_str() + tick,
+                  "tick: %llu ticks, %llu late, %llu dropped, worst %lf",
+                  &ticks, &late, &dropped, &figures.worstMs) != 4) {
+    return figures;
+  }
+  figures.late = late;
+  figures.dropped = dropped;
+  size_t priority = report.find("ms late, ", tick);
+  figures.realtime = priority != std::string::npos &&
+                     report.compare(priority + 9, 10, "SCHED_FIFO") == 0;
+  return figures;
+}
+
+void NoteTickLateness(const TickFigures& now, Lateness* lateness,
+                      const TickFigures& before) {
+  uint64_t late = now.late - before.late;
+  uint64_t dropped = now.dropped - before.dropped;
+  if (late + dropped > 0) {
+    lateness->Note("the tick ran " + std::to_string(late) +
+                   " ticks late and dropped " + std::to_string(dropped));
+  } else if (!now.realtime && now.worstMs * 1e6 >= kLateWaitNs) {
+    char text[100];
+    std::snprintf(text, sizeof text,
+                  "the tick, at normal priority, began %.2f ms late",
+                  now.worstMs);
+    lateness->Note(text);
   }
 }
 

@@ -41,6 +41,8 @@ class Lateness {
 // How long the calling thread has waited for a CPU so far, in ns; -1 where
 // the kernel does not say.
 int64_t ThreadCpuWaitNs();
+// How long every thread of the processes has waited so far, together.
+int64_t ProcessCpuWaitNs(const std::vector<pid_t>& pids);
 
 // Looks at every thread of some processes every everyNs, from a thread of
 // its own (which it leaves out where it watches its own process), and
@@ -77,15 +79,24 @@ class CpuWaitWatch {
 // bounds.
 constexpr int64_t kLateWaitNs = int64_t{kTickMicroseconds} * 1000 / 4;
 
-// Notes what the trainer's report (--verbose, at its end) says of its
-// tick: ticks run a period late or more, or dropped; or, without
-// real-time priority, one begun kLateWaitNs or more late (an ordinary
-// thread on a busy machine, which moves a keyed edge by as much; at
-// real-time priority the tick keeps within the tests' bounds short of a
-// late period). A report that is not there says nothing. (Its sound
-// plays through the tests' JACK server, whose recorder tells what came
-// late of that.)
-void NoteReportedLateness(const std::string& output, Lateness* lateness);
+// What the report of the Linux platform's tick says (the trainer's with
+// --verbose, at its end; LinuxPlatform::Report), all zero without one.
+struct TickFigures {
+  uint64_t late = 0;     // ticks begun a period late or more
+  uint64_t dropped = 0;  // ticks dropped
+  double worstMs = 0;
+  bool realtime = true;  // at real-time priority
+};
+TickFigures ReportedTick(const std::string& report);
+// Notes what came late of the tick between before and now: ticks run a
+// period late or more, or dropped; or, without real-time priority, one
+// begun kLateWaitNs or more late (an ordinary thread on a busy machine,
+// which moves a keyed edge by as much; at real-time priority the tick
+// keeps within the tests' bounds short of a late period). (The trainer's
+// sound plays through the tests' JACK server, whose recorder tells what
+// came late of that.)
+void NoteTickLateness(const TickFigures& now, Lateness* lateness,
+                      const TickFigures& before = {});
 
 // Runs attempt, which notes in its Lateness whatever made it late; if it
 // came late, once more; late again, the case is skipped with the reasons

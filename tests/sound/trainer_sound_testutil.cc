@@ -207,7 +207,7 @@ void TrainerSoundTest::StartAtTheMainMenu() {
 
 void TrainerSoundTest::EndTrainer(Lateness* lateness) {
   trainer_->Terminate();
-  NoteReportedLateness(trainer_->output(), lateness);
+  NoteTickLateness(ReportedTick(trainer_->output()), lateness);
 }
 void TrainerSoundTest::AwaitSoundThenSilence(int64_t from, int ms,
                                              int limitMs) {
