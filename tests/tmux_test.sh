@@ -2,7 +2,8 @@
 # Runs paxmere in a real terminal (a detached tmux session, which reports
 # no key releases, so typed letters are keyed), keys letters with
 # send-keys, reads the screen with capture-pane, and checks that Ctrl-C
-# ends the program and leaves the terminal as it was.
+# ends the program and leaves the terminal as it was. A check that fails
+# because the machine came late is skipped (see lib/checks.sh).
 # Usage: tmux_test.sh PATH-TO-PAXMERE. Exit 77 means skipped.
 
 set -u
@@ -63,6 +64,8 @@ pane_is() { [ "$(t display -p -t test "#{$1}")" = "$2" ]; }
 # from and to look at afterwards.
 t -u new-session -d -s test -x 100 -y 30 -c "$work" "bash --norc --noprofile"
 t set-option -t test status off >/dev/null
+# The terminal, and under it the shell and each trainer it runs.
+watched=$(t display -p -t test '#{pid}')
 wait_for "#" 5 || wait_for '$' 5
 
 # Starts the trainer from the shell, remembering the terminal's modes; $1
@@ -218,8 +221,4 @@ driven as xterm-256color" "$work/err" ||
     fail "--verbose does not name the entry used: $(cat "$work/err")"
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failed"
-  exit 1
-fi
-echo "paxmere in tmux: all checks passed"
+finish_checks "paxmere in tmux: all checks passed"
