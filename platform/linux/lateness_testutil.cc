@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 #include "platform/linux/realtime.h"
 
@@ -25,17 +26,37 @@ int64_t WaitNs(const std::string& task) {
   return in ? wait : -1;
 }
 
+// True for a thread under a real-time policy: the 41st field of its stat,
+// after the name in parentheses (which may hold anything). Read through
+// the stream, which takes a thread that has just ended for an empty file.
+bool RealTime(const std::string& task) {
+  std::ifstream in(task + "/stat");
+  std::string stat;
+  std::getline(in, stat);
+  size_t name = stat.rfind(')');
+  if (name == std::string::npos) return false;
+  std::istringstream fields(stat.substr(name + 2));
+  std::string field;
+  for (int i = 3; i <= 41 && fields >> field; ++i) {
+  }
+  return fields && field != "0";
+}
+
 // Calls visit with the /proc path and the id of each thread of process
-// pid; false if the process has gone.
+// pid that keeps its time (see CpuWaitWatch); false if the process has
+// gone.
 bool ForEachThread(
     pid_t pid,
     const std::function<void(const std::string&, const std::string&)>& visit) {
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  const std::string main = std::to_string(pid);
+  const std::string tasks = "/proc/" + main + "/task";
   DIR* dir = opendir(tasks.c_str());
   if (dir == nullptr) return false;
   while (dirent* entry = readdir(dir)) {
     std::string tid = entry->d_name;
-    if (tid[0] != '.') visit(tasks + "/" + tid, tid);
+    if (tid[0] == '.') continue;
+    std::string task = tasks + "/" + tid;
+    if (tid == main || RealTime(task)) visit(task, tid);
   }
   closedir(dir);
   return true;

@@ -41,12 +41,18 @@ class Lateness {
 // How long the calling thread has waited for a CPU so far, in ns; -1 where
 // the kernel does not say.
 int64_t ThreadCpuWaitNs();
-// How long every thread of the processes has waited so far, together.
+// How long the threads of the processes that keep their time have waited
+// so far, together: each one's main thread (the trainer's foreground, a
+// terminal's only one) and every real-time one (the tick, the sound's
+// callback, the serial line's), which make what is timed. The others
+// (a reader of the terminal, a sound server's messages) make nothing of
+// the kind, and a busy machine keeps them waiting all the time.
 int64_t ProcessCpuWaitNs(const std::vector<pid_t>& pids);
 
-// Looks at every thread of some processes every everyNs, from a thread of
-// its own (which it leaves out where it watches its own process), and
-// keeps how long they have waited for a CPU together.
+// Looks at the threads of some processes that keep their time (as above)
+// every everyNs, from a thread of its own (which it leaves out where it
+// watches its own process), and keeps how long they have waited for a
+// CPU together.
 class CpuWaitWatch {
  public:
   explicit CpuWaitWatch(std::vector<pid_t> pids, int64_t everyNs = 500000);
