@@ -4,7 +4,9 @@
 # ']' as the levers of an iambic paddle, pressed and released at the
 # keyer's pace. It goes through the title box and the menus into keying
 # practice, keys letters with held levers and squeezes, reads the screen
-# through kitty's remote control, and leaves through the menus.
+# through kitty's remote control, and leaves through the menus. A check
+# that fails because the machine came late is skipped (see
+# lib/checks.sh).
 # Usage: kitty_test.sh PATH-TO-PAXMERE. Exit 77 means skipped.
 
 set -u
@@ -76,6 +78,8 @@ kitty_pid=$!
 kitty_answers() { kitty @ --to "$socket" ls >/dev/null 2>&1; }
 wait_until 30 started "$kitty_pid" "$work/kitty.log" kitty_answers ||
   skip "kitty does not answer: $(tail -3 "$work/kitty.log")"
+# The X server, the terminal and, under it, the trainer.
+watched="$xvfb_pid $kitty_pid"
 
 # The screen as text; with --ansi, with its attributes as escape sequences.
 screen() { kitty @ --to "$socket" get-text "$@" 2>/dev/null; }
@@ -97,9 +101,12 @@ keyed_is() { [ "$(keyed_row)" = "$1" ]; }
 # Works the paddle: "+L" presses and "-L" releases a key, a number waits
 # that many milliseconds. L and R are Left and Right Ctrl (the dot and the
 # dash lever), [ and ] the other pair. All of it goes to one xte, so that
-# the times between the events hold.
+# the times between the events hold. Events that went out 100 ms late or
+# more (xte took that much longer than its waits), or an X server,
+# terminal and trainer that waited half as long for a CPU meanwhile, make
+# the gesture late.
 paddle() {
-  local token tokens commands=()
+  local token tokens commands=() planned=0 began waited overrun
   declare -A keysym=([L]=Control_L [R]=Control_R ['[']=bracketleft
     [']']=bracketright)
   read -ra tokens <<<"$1"
@@ -107,10 +114,21 @@ paddle() {
     case "$token" in
       +*) commands+=("keydown ${keysym[${token#+}]}") ;;
       -*) commands+=("keyup ${keysym[${token#-}]}") ;;
-      *) commands+=("usleep $((token * 1000))") ;;
+      *)
+        commands+=("usleep $((token * 1000))")
+        planned=$((planned + token))
+        ;;
     esac
   done
+  waited=$(cpu_wait_ms)
+  began=$(date +%s%3N)
   xte "${commands[@]}"
+  overrun=$(($(date +%s%3N) - began - planned))
+  gesture_late=$(waited_since "$waited" 50)
+  if [ "$overrun" -ge 100 ]; then
+    gesture_late="${gesture_late:+$gesture_late, }the key events went \
+out $overrun ms late"
+  fi
 }
 
 diagnose() {
@@ -152,13 +170,23 @@ run_checks() {
   # the element that sounds (the count shows it), and both levers held
   # alternate from the one pressed first until both are let go. '[' and
   # ']' held past a second stay closed only on the terminal's repeats.
-  local letter timeline what expected=""
+  # A letter the machine came late for is keyed once more.
+  local letter timeline what attempt expected=""
   while IFS='|' read -r letter timeline what; do
     letter="${letter// /}"
-    paddle "$timeline"
-    expected+=" $letter"
-    wait_until 10 keyed_is "$expected" ||
-      fail "${what# }: keyed '$(keyed_row)', expected '$expected'"
+    for attempt in 1 2; do
+      paddle "$timeline"
+      wait_until 10 keyed_is "$expected $letter" && break
+      if [ "$attempt" = 1 ] && [ -n "$came_late$gesture_late" ]; then
+        echo "late: ${what# }, keyed '$(keyed_row)'" \
+          "($came_late$gesture_late): once more"
+        expected=$(keyed_row)
+        sleep 0.8
+        continue
+      fi
+      fail "${what# }: keyed '$(keyed_row)', expected '$expected $letter'"
+      break
+    done
     expected=$(keyed_row)
     sleep 0.8  # the word gap
   done <<'EOF'
@@ -194,9 +222,5 @@ EOF
 }
 
 run_checks
-if [ "$failures" -ne 0 ]; then
-  diagnose
-  echo "$failures failed"
-  exit 1
-fi
-echo "paxmere in kitty: all checks passed"
+[ "$failures" -eq 0 ] || diagnose
+finish_checks "paxmere in kitty: all checks passed"

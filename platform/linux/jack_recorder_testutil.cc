@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/linux/lateness_testutil.h"
 #include "platform/linux/realtime.h"
 
 namespace paxmere {
@@ -45,6 +46,7 @@ bool JackRecorder::Open(std::string* whyNot) {
                              JackPortIsInput, 0);
   if (port_ == nullptr ||
       jack_set_process_callback(client, &JackRecorder::Process, this) != 0 ||
+      jack_set_xrun_callback(client, &JackRecorder::Xrun, this) != 0 ||
       jack_activate(client) != 0) {
     *whyNot = "the JACK server refused the recording client";
     Close();
@@ -74,6 +76,11 @@ void JackRecorder::Close() {
 
 int JackRecorder::Process(uint32_t frames, void* self) {
   static_cast<JackRecorder*>(self)->Record(frames);
+  return 0;
+}
+
+int JackRecorder::Xrun(void* self) {
+  static_cast<JackRecorder*>(self)->xruns_.fetch_add(1);
   return 0;
 }
 
@@ -127,6 +134,21 @@ bool JackRecorder::ConnectClient(const std::string& owner, int limitMs) {
     if (MonotonicNs() >= giveUp) return false;
     SleepUntilNs(MonotonicNs() + 10000000);
   }
+}
+
+bool JackRecorder::NoteLateness(const Counts& before,
+                                Lateness* lateness) const {
+  Counts now = counts();
+  if (now.gaps > before.gaps) {
+    lateness->Note("the recorder lost " +
+                   std::to_string(now.gaps - before.gaps) + " periods");
+  }
+  if (now.xruns > before.xruns) {
+    lateness->Note("the JACK server ran " +
+                   std::to_string(now.xruns - before.xruns) +
+                   " periods over");
+  }
+  return now.gaps > before.gaps || now.xruns > before.xruns;
 }
 
 std::vector<float> JackRecorder::Samples(int64_t from, int64_t to) const {

@@ -16,6 +16,8 @@
 
 namespace paxmere {
 
+class Lateness;
+
 class JackRecorder {
  public:
   // Room for this much sound; what comes after is dropped.
@@ -57,9 +59,26 @@ class JackRecorder {
   // never taken for silence.
   uint64_t gaps() const { return gaps_.load(); }
   static constexpr float kLost = std::numeric_limits<float>::quiet_NaN();
+  // The server's xruns so far: periods some client did not finish in
+  // time, whose sound may be missing or stale for every client.
+  uint64_t xruns() const { return xruns_.load(); }
+
+  // The counts above, taken before a recording, so that what came late
+  // for it can be told afterwards.
+  struct Counts {
+    uint64_t gaps = 0;
+    uint64_t xruns = 0;
+  };
+  Counts counts() const { return {gaps(), xruns()}; }
+  // Notes in lateness the periods lost and the xruns since before; true
+  // if there were any. (The recorder runs after the client it records, so
+  // a period that client did not finish in time is one the recorder lost
+  // too: what it did record is the client's, whatever the server says.)
+  bool NoteLateness(const Counts& before, Lateness* lateness) const;
 
  private:
   static int Process(uint32_t frames, void* self);
+  static int Xrun(void* self);
   void Record(uint32_t frames);
 
   int maxSeconds_;
@@ -72,6 +91,7 @@ class JackRecorder {
   // The server's frame count at sample 0; written by the first period.
   std::atomic<int64_t> firstFrame_{-1};
   std::atomic<uint64_t> gaps_{0};
+  std::atomic<uint64_t> xruns_{0};
   // The monotonic clock minus JACK's clock, in microseconds.
   int64_t clockOffsetUs_ = 0;
 };

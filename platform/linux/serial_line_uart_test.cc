@@ -7,8 +7,10 @@
 #include <functional>
 #include <thread>
 
+#include "platform/linux/lateness_testutil.h"
 #include "platform/linux/realtime.h"
 #include "platform/linux/serial_line.h"
+#include "platform/linux/tick_clock.h"
 #include "platform/linux/uart_loopback_testutil.h"
 
 namespace paxmere {
@@ -121,16 +123,18 @@ TEST_F(SerialLineUartTest, AnUnpluggedAdapterReadsAsContactsOpen) {
 }
 
 // A stand-in for the tick thread: ReadForTick every tick period until
-// stopped.
+// stopped. It runs at normal priority, so a busy machine may hold it up.
 class TickReader {
  public:
   explicit TickReader(SerialLine* line)
       : thread_([this, line] {
           int64_t next = MonotonicNs();
           while (!stop_.load()) {
-            next += 3414000;
+            next += TickClock::kPeriodNs;
             SleepUntilNs(next);
+            int64_t began = MonotonicNs();
             line->ReadForTick();
+            lastRead_ = began;
           }
         }) {}
   ~TickReader() { Stop(); }
@@ -138,41 +142,55 @@ class TickReader {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
   }
+  // When the latest read that has ended began, on the monotonic clock.
+  int64_t lastRead() const { return lastRead_.load(); }
 
  private:
   std::atomic<bool> stop_{false};
+  std::atomic<int64_t> lastRead_{0};
   std::thread thread_;
 };
 
 TEST_F(SerialLineUartTest, TheTickTakesOverTheReadingAndGivesItBack) {
-  SerialLine line(UartLoopback::kDevice);
-  line.OfferTickReads();
-  ASSERT_TRUE(line.Open()) << line.error();
-  auto follows = [&](bool dot, bool dash) {
-    uart_.SetContacts(dot, dash);
-    uint8_t status = (dot ? 0 : kLineRi) | (dash ? 0 : kLineDcd);
-    return Eventually([&] { return (line.status() & kContacts) == status; });
-  };
-  EXPECT_FALSE(line.tickReads()) << "nothing reads before each tick yet";
-  EXPECT_TRUE(follows(true, false)) << "the poller reads";
-  {
+  RunOnTime([&](Lateness* lateness) {
+    SerialLine line(UartLoopback::kDevice);
+    line.OfferTickReads();
+    ASSERT_TRUE(line.Open()) << line.error();
+    auto follows = [&](bool dot, bool dash) {
+      uart_.SetContacts(dot, dash);
+      uint8_t status = (dot ? 0 : kLineRi) | (dash ? 0 : kLineDcd);
+      return Eventually([&] { return (line.status() & kContacts) == status; });
+    };
+    EXPECT_FALSE(line.tickReads()) << "nothing reads before each tick yet";
+    EXPECT_TRUE(follows(true, false)) << "the poller reads";
+    {
+      TickReader tick(&line);
+      EXPECT_TRUE(Eventually([&] { return line.tickReads(); }, 2000));
+      // Read before each tick, a change is seen within one period: by a
+      // read begun after it, which a reader held up has not made.
+      for (bool dot : {false, true, false}) {
+        uart_.SetContacts(dot, !dot);
+        int64_t changed = MonotonicNs();
+        SleepUntilNs(changed + 5000000);
+        uint8_t status = line.status() & kContacts;
+        if (tick.lastRead() < changed) {
+          lateness->Note("the tick's stand-in read nothing for " +
+                         std::to_string((MonotonicNs() - changed) / 1000000) +
+                         " ms");
+          continue;
+        }
+        EXPECT_EQ(status, dot ? kLineDcd : kLineRi);
+      }
+    }
+    // The tick has stopped: the poller reads again.
+    EXPECT_TRUE(Eventually([&] { return !line.tickReads(); }, 500));
+    EXPECT_TRUE(follows(false, false));
+    // And closing while the tick reads leaves no read behind.
     TickReader tick(&line);
     EXPECT_TRUE(Eventually([&] { return line.tickReads(); }, 2000));
-    // Read before each tick, a change is seen within one period.
-    for (bool dot : {false, true, false}) {
-      uart_.SetContacts(dot, !dot);
-      SleepUntilNs(MonotonicNs() + 5000000);
-      EXPECT_EQ(line.status() & kContacts, dot ? kLineDcd : kLineRi);
-    }
-  }
-  // The tick has stopped: the poller reads again.
-  EXPECT_TRUE(Eventually([&] { return !line.tickReads(); }, 500));
-  EXPECT_TRUE(follows(false, false));
-  // And closing while the tick reads leaves no read behind.
-  TickReader tick(&line);
-  EXPECT_TRUE(Eventually([&] { return line.tickReads(); }, 2000));
-  line.Close();
-  EXPECT_FALSE(line.tickReads());
+    line.Close();
+    EXPECT_FALSE(line.tickReads());
+  });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "files/scratch_dir_testutil.h"
 #include "platform/linux/jack_recorder_testutil.h"
+#include "platform/linux/lateness_testutil.h"
 #include "platform/linux/program_options.h"
 #include "platform/linux/realtime.h"
 #include "platform/linux/sidetone.h"
@@ -56,20 +57,28 @@ class SidetoneJackTest : public testing::Test {
     ASSERT_TRUE(recorder_.ConnectClient(client, 5000));
   }
 
-  // Sounds hz for ms, returns the monotonic times of the request and of
-  // the release.
-  std::pair<int64_t, int64_t> Sound(uint16_t hz, int ms) {
-    int64_t on = MonotonicNs();
+  // A tone as this thread asked for it: the monotonic times of the
+  // request and of the release, and how long the thread waited for a CPU
+  // meanwhile (-1: not known).
+  struct Asked {
+    int64_t on = 0, off = 0;
+    int64_t waitedNs = -1;
+  };
+  // Sounds hz for ms.
+  Asked Sound(uint16_t hz, int ms) {
+    int64_t waited = ThreadCpuWaitNs();
+    Asked asked;
+    asked.on = MonotonicNs();
     sidetone_.ToneOn(hz);
     SleepMs(ms);
-    int64_t off = MonotonicNs();
+    asked.off = MonotonicNs();
     sidetone_.ToneOff();
-    return {on, off};
+    if (waited >= 0) asked.waitedNs = ThreadCpuWaitNs() - waited;
+    return asked;
   }
 
   JackRecorder recorder_;
   Sidetone sidetone_;
-  bool lost_ = false;
 };
 
 TEST_F(SidetoneJackTest, TheDefaultChoiceIsARunningJackServer) {
@@ -91,43 +100,63 @@ TEST_F(SidetoneJackTest, TonesHaveTheirPitchShapeAndTime) {
     uint16_t hz;
     int ms;
   } const elements[] = {{700, 60}, {1200, 40}, {200, 120}, {1500, 30}};
-  int64_t from = recorder_.frames();
-  std::vector<std::pair<int64_t, int64_t>> times;
-  for (const Element& e : elements) {
-    times.push_back(Sound(e.hz, e.ms));
+  RunOnTime([&](Lateness* lateness) {
+    JackRecorder::Counts counts = recorder_.counts();
+    int64_t from = recorder_.frames();
+    std::vector<Asked> asked;
+    for (const Element& e : elements) {
+      asked.push_back(Sound(e.hz, e.ms));
+      SleepMs(50);
+    }
     SleepMs(50);
-  }
-  SleepMs(50);
-  std::vector<float> rec = recorder_.Samples(from, recorder_.frames());
-  // Silence between the elements is exact: a gap of even half a
-  // millisecond of zeros ends a tone.
-  std::vector<RecordedTone> tones = FindTones(rec, rate / 2000);
-  ASSERT_EQ(tones.size(), std::size(elements))
-      << "lost periods: " << recorder_.gaps();
-  for (size_t k = 0; k < tones.size(); ++k) {
-    const Element& e = elements[k];
-    const RecordedTone& t = tones[k];
-    SCOPED_TRACE(testing::Message() << e.hz << " Hz for " << e.ms << " ms");
-    // What the recorder missed on a busy machine is not the sidetone's.
-    if (HasLostSamples(rec, t)) continue;
-    double hz = MeasurePitch(rec, t.start + ramp, t.end - ramp, rate);
-    EXPECT_NEAR(hz, e.hz, 0.5);
-    EXPECT_LT(EnvelopeError(rec, t, e.hz, rate, ramp), 0.02);
-    // A click would spread its energy far from the tone; the rounded
-    // edges keep everything 500 Hz away 50 dB down (hard keying: 30 dB).
-    EXPECT_LT(SidebandDb(rec, std::max<int64_t>(t.start - 2 * ramp, 0),
-                         std::min<int64_t>(t.end + 2 * ramp, rec.size()), e.hz,
-                         rate, 500),
-              -50);
-    // Sound begins with the first period after the request and lasts as
-    // long as the request did, to a period or two either way; the fall
-    // comes after the release.
-    int64_t asked = recorder_.SampleAt(times[k].first) - from;
-    int64_t released = recorder_.SampleAt(times[k].second) - from;
-    EXPECT_GE(t.start, asked - period);
-    EXPECT_LE(t.start, asked + 3 * period);
-    EXPECT_NEAR(t.length() - ramp, released - asked, 3 * period);
-  }
+    std::vector<float> rec = recorder_.Samples(from, recorder_.frames());
+    // Silence between the elements is exact: a gap of even half a
+    // millisecond of zeros ends a tone. A long loss of the recorder's may
+    // hide one.
+    std::vector<RecordedTone> tones = FindTones(rec, rate / 2000);
+    if (tones.size() != std::size(elements) &&
+        recorder_.NoteLateness(counts, lateness)) {
+      return;
+    }
+    ASSERT_EQ(tones.size(), std::size(elements));
+    for (size_t k = 0; k < tones.size(); ++k) {
+      const Element& e = elements[k];
+      const RecordedTone& t = tones[k];
+      SCOPED_TRACE(testing::Message() << e.hz << " Hz for " << e.ms << " ms");
+      // What the recorder missed on a busy machine is not the sidetone's.
+      if (HasLostSamples(rec, t)) {
+        lateness->Note("the recorder lost samples of " +
+                       std::to_string(e.hz) + " Hz");
+        continue;
+      }
+      double hz = MeasurePitch(rec, t.start + ramp, t.end - ramp, rate);
+      EXPECT_NEAR(hz, e.hz, 0.5);
+      EXPECT_LT(EnvelopeError(rec, t, e.hz, rate, ramp), 0.02);
+      // A click would spread its energy far from the tone; the rounded
+      // edges keep everything 500 Hz away 50 dB down (hard keying: 30 dB).
+      EXPECT_LT(SidebandDb(rec, std::max<int64_t>(t.start - 2 * ramp, 0),
+                           std::min<int64_t>(t.end + 2 * ramp, rec.size()),
+                           e.hz, rate, 500),
+                -50);
+      // The request and the release are this thread's: held up between
+      // reading the clock and asking, it moves the edge from its time.
+      if (asked[k].waitedNs >= kLateWaitNs) {
+        lateness->Note("this thread waited " +
+                       std::to_string(asked[k].waitedNs / 1000) +
+                       " us for a CPU while it keyed " + std::to_string(e.hz) +
+                       " Hz");
+        continue;
+      }
+      // Sound begins with the first period after the request and lasts as
+      // long as the request did, to a period or two either way; the fall
+      // comes after the release.
+      int64_t on = recorder_.SampleAt(asked[k].on) - from;
+      int64_t off = recorder_.SampleAt(asked[k].off) - from;
+      EXPECT_GE(t.start, on - period);
+      EXPECT_LE(t.start, on + 3 * period);
+      EXPECT_NEAR(t.length() - ramp, off - on, 3 * period);
+    }
+  });
 }
 
 // The band through the real callback: the conditions and the interfering
@@ -136,10 +165,12 @@ TEST_F(SidetoneJackTest, TonesHaveTheirPitchShapeAndTime) {
 TEST_F(SidetoneJackTest, TheBandReachesTheCallback) {
   const int rate = recorder_.sampleRate();
   // What the recorder missed on a busy machine is not the sidetone's.
-  auto since = [this](int64_t from) {
+  // What the recorder missed on a busy machine is not the sidetone's.
+  bool lost = false;
+  auto since = [&](int64_t from) {
     std::vector<float> rec = recorder_.Samples(from, recorder_.frames());
-    lost_ = lost_ || std::any_of(rec.begin(), rec.end(),
-                                 [](float v) { return std::isnan(v); });
+    lost = lost || std::any_of(rec.begin(), rec.end(),
+                               [](float v) { return std::isnan(v); });
     return rec;
   };
   // On a clean band the station is the one tone.
@@ -163,7 +194,7 @@ TEST_F(SidetoneJackTest, TheBandReachesTheCallback) {
   SleepMs(500);
   std::vector<float> rec = since(from);
   ASSERT_GT(rec.size(), static_cast<size_t>(rate / 4));
-  if (lost_) GTEST_SKIP() << "the recorder lost periods";
+  if (lost) GTEST_SKIP() << "the recorder lost periods";
   // A stretch of 250 ms holds whole cycles of every pitch here.
   size_t n = static_cast<size_t>(rate / 4);
   double station = BandMixer::kToneAmplitude * BandMixer::kBandStationGain;
@@ -181,7 +212,7 @@ TEST_F(SidetoneJackTest, TheBandReachesTheCallback) {
   SleepMs(200);
   rec = since(from);
   ASSERT_FALSE(rec.empty());
-  if (lost_) GTEST_SKIP() << "the recorder lost periods";
+  if (lost) GTEST_SKIP() << "the recorder lost periods";
   EXPECT_EQ(Rms(rec, 0, rec.size()), 0);
 }
 

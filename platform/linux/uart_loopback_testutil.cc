@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -129,16 +130,19 @@ void UartLoopback::Unplug() {
 void UartLoopback::Sample() {
   RequestRealtime(kSerialPriority);
   bool last = false;
+  int64_t read = MonotonicNs();
   while (!stop_.load()) {
     int lines = 0;
     if (ioctl(fd_, TIOCMGET, &lines) == 0) {
+      int64_t now = MonotonicNs();
       bool on = (lines & TIOCM_DSR) != 0;
       if (on != last) {
         std::lock_guard<std::mutex> lock(edgesMu_);
-        edges_.push_back({MonotonicNs(), on});
+        edges_.push_back({now, on, now - read});
         last = on;
         keying_ = on;
       }
+      read = now;
     }
     SleepMs(0.25);
   }
@@ -184,6 +188,10 @@ bool UartLoopback::Key(const std::string& pattern, int letterGapMs) {
       SetContacts(element == '.', element == '-');
       bool started = AwaitKeying(true, 1000);
       SetContacts(false, false);
+      if (started) {
+        int64_t held = MonotonicNs() - Edges().back().ns;
+        slowestLetGo_ = std::max(slowestLetGo_.load(), held);
+      }
       if (!started || !AwaitKeying(false, 1000)) {
         keyed = false;
         return;

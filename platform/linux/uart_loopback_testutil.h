@@ -26,10 +26,12 @@ class UartLoopback {
  public:
   static constexpr const char* kDevice = "/dev/ttyS0";
 
-  // A change of the keying line (DSR), at a monotonic time.
+  // A change of the keying line (DSR), at a monotonic time, and how long
+  // before it the line was read last: the change came in that time.
   struct Edge {
     int64_t ns;
     bool on;
+    int64_t sinceReadNs = 0;
   };
 
   UartLoopback() = default;
@@ -64,6 +66,12 @@ class UartLoopback {
   // False if the keyer did not answer within a second.
   bool Key(const std::string& pattern, int letterGapMs);
 
+  // The longest an operator of Key has taken, since the loopback was
+  // opened, to let go of a contact once its element had begun: on a busy
+  // machine it may still hold one as the element ends, which keys it
+  // again.
+  int64_t slowestLetGoNs() const { return slowestLetGo_.load(); }
+
  private:
   void Sample();
   void Restore();
@@ -75,6 +83,7 @@ class UartLoopback {
   termios originalTermios_{};
   std::atomic<bool> keying_{false};
   std::atomic<bool> stop_{false};
+  std::atomic<int64_t> slowestLetGo_{0};
   mutable std::mutex edgesMu_;
   std::vector<Edge> edges_;
   std::thread sampler_;

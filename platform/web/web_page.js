@@ -332,7 +332,14 @@ class PaxmereSound extends AudioWorkletProcessor {
   }
   take(at, samples) {
     const mask = this.ring.length - 1;
-    if (at !== this.until) this.from = at;
+    if (at !== this.until) {
+      // Samples the program never sent (it fell too far behind, or its
+      // clock began anew) are as lost as those that came late.
+      if (this.tap !== null && this.until > 0 && at > this.until) {
+        this.late.push([this.until, at]);
+      }
+      this.from = at;
+    }
     for (let i = 0; i < samples.length; ++i) {
       this.ring[(at + i) & mask] = samples[i];
     }
@@ -367,6 +374,9 @@ registerProcessor('paxmere-sound', PaxmereSound);
   const kStalledMs = 250;
   let audio = null, soundNode = null, burstFrames = 128;
   let seenFrame = -1, seenAt = 0, lastFrame = -1, recordedWaiter = null;
+  // The times the audio clock stalled since paxmereRecord: the ticks ran
+  // on the page's clock meanwhile, off the sound's samples.
+  let stalled = false, stalls = 0;
   function startSound() {
     if (!running) return;
     if (audio !== null) {
@@ -420,7 +430,10 @@ registerProcessor('paxmere-sound', PaxmereSound);
     if (frame !== seenFrame) {
       seenFrame = frame;
       seenAt = now;
+      stalled = false;
     } else if (now - seenAt > kStalledMs) {
+      if (!stalled) ++stalls;
+      stalled = true;
       return -1;
     }
     const ahead = Math.min(
@@ -434,10 +447,12 @@ registerProcessor('paxmere-sound', PaxmereSound);
     soundNode.port.postMessage({at: frame, samples}, [samples.buffer]);
   };
   // Records what the worklet plays from now on, at most seconds of it;
-  // paxmereRecorded() then gives {rate, at, samples, late}: the first
-  // sample's position, and the spans [from, to) of the samples that came
-  // too late to be played meanwhile, as positions in the audio context.
+  // paxmereRecorded() then gives {rate, at, samples, late, stalls}: the
+  // first sample's position, the spans [from, to) of the samples that
+  // came too late to be played meanwhile or never came, as positions in
+  // the audio context, and how often the audio clock stalled.
   Module.paxmereRecord = function(seconds) {
+    stalls = 0;
     soundNode.port.postMessage({tap: Math.round(seconds * audio.sampleRate)});
   };
   // The audio context's output timestamp, which puts its samples on the
@@ -452,7 +467,7 @@ registerProcessor('paxmere-sound', PaxmereSound);
     return new Promise(function(resolve) {
       recordedWaiter = function(data) {
         resolve({rate: audio.sampleRate, at: data.at, late: data.late,
-                 samples: Array.from(data.recorded)});
+                 stalls, samples: Array.from(data.recorded)});
       };
       soundNode.port.postMessage({tap: 0});
     });

@@ -257,4 +257,16 @@ std::vector<pid_t> TmuxProgram::PaneChildren() const {
   return children;
 }
 
+std::vector<pid_t> TmuxProgram::Processes() const {
+  std::vector<pid_t> pids;
+  std::istringstream ids(Tmux("display -p -t test '#{pid} #{pane_pid}'"));
+  for (pid_t pid; ids >> pid;) pids.push_back(pid);
+  if (pids.size() == 2) {
+    std::string shell = std::to_string(pids[1]);
+    std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+    for (pid_t pid; children >> pid;) pids.push_back(pid);
+  }
+  return pids;
+}
+
 }  // namespace paxmere

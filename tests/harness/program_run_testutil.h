@@ -72,6 +72,9 @@ class TmuxProgram {
   // The processes whose parent is the pane's first one: what the shell
   // runs at the moment.
   std::vector<pid_t> PaneChildren() const;
+  // The processes that bring the program to the screen: the tmux server,
+  // the pane's shell and what it runs (the program).
+  std::vector<pid_t> Processes() const;
 
  private:
   std::string Tmux(const std::string& args) const;

@@ -43,6 +43,9 @@ class TrainerSession {
   // Waits until it does, at most limitMs.
   bool AwaitShown(const std::string& text, int limitMs) const;
 
+  // The trainer's process; -1 before the start and after the end.
+  pid_t pid() const { return pid_; }
+
   // Bytes written to the terminal since the start.
   uint64_t bytes() const { return bytes_.load(); }
   // CPU time of every thread of the trainer so far, in nanoseconds; -1

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -19,10 +20,12 @@
 #include "keyer/keyer.h"
 #include "keyer/keyer_port.h"
 #include "platform/linux/jack_midi_player_testutil.h"
+#include "platform/linux/lateness_testutil.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/midi_paddle.h"
 #include "platform/linux/poll_testutil.h"
 #include "platform/linux/realtime.h"
+#include "platform/linux/tick_clock.h"
 #include "tests/harness/program_run_testutil.h"
 
 namespace paxmere {
@@ -47,9 +50,12 @@ class ProgramsMidiTest : public ::testing::Test {
 // request of the platform change.
 class Recorder {
  public:
+  // A change, and how long before it the recorder looked last: the
+  // change came in that time.
   struct Edge {
     int64_t ns;
     bool on;
+    int64_t sinceLookNs;
   };
 
   explicit Recorder(LinuxPlatform* platform) : platform_(platform) {
@@ -72,6 +78,16 @@ class Recorder {
   // Once stopped: the stretches between the changes, in ms.
   std::vector<double> KeyingMs() const { return Stretches(keyingEdges_); }
   std::vector<double> ToneMs() const { return Stretches(toneEdges_); }
+  // Once stopped: the changes of the one and then of the other.
+  std::vector<Edge> Edges() const {
+    std::vector<Edge> all = keyingEdges_;
+    all.insert(all.end(), toneEdges_.begin(), toneEdges_.end());
+    return all;
+  }
+  // Once stopped: the longest a lever was still closed, as the platform
+  // saw it, after the keying line had come on; one held past its element
+  // keys it again.
+  int64_t slowestLetGoNs() const { return slowestLetGo_; }
 
  private:
   static std::vector<double> Stretches(const std::vector<Edge>& edges) {
@@ -85,13 +101,19 @@ class Recorder {
   void Run() {
     RequestRealtime(kSerialPriority);
     bool keying = false, tone = false;
+    int64_t looked = MonotonicNs();
     while (!stop_) {
       int64_t now = MonotonicNs();
       bool k = (platform_->ReadModemControl(kPort) & 1) != 0;
       bool t = platform_->sidetone().request() != 0;
-      if (k != keying) keyingEdges_.push_back({now, keying = k});
-      if (t != tone) toneEdges_.push_back({now, tone = t});
+      bool lever = platform_->midi().DotClosed() || platform_->midi().DashClosed();
+      if (k != keying) keyingEdges_.push_back({now, keying = k, now - looked});
+      if (t != tone) toneEdges_.push_back({now, tone = t, now - looked});
+      if (lever && keying) {
+        slowestLetGo_ = std::max(slowestLetGo_, now - keyingEdges_.back().ns);
+      }
       keying_ = k;
+      looked = now;
       SleepUntilNs(now + 100000);
     }
   }
@@ -100,8 +122,15 @@ class Recorder {
   std::atomic<bool> stop_{false};
   std::atomic<bool> keying_{false};
   std::vector<Edge> keyingEdges_, toneEdges_;  // the recorder's own
+  int64_t slowestLetGo_ = 0;                    // likewise
   std::thread thread_;
 };
+
+TickFigures TickNow(const LinuxPlatform& platform) {
+  std::string report;
+  for (const std::string& line : platform.Report()) report += line + "\n";
+  return ReportedTick(report);
+}
 
 void ExpectStretches(const std::vector<double>& ms,
                      const std::vector<int>& ticks, const char* what) {
@@ -113,61 +142,84 @@ void ExpectStretches(const std::vector<double>& ms,
 }
 
 TEST_F(ProgramsMidiTest, TheKeyerTimesMidiLeversAsItTimesASerialPaddle) {
-  LinuxConfig config;
-  config.programName = "programs-midi-test";
-  config.midiPaddle = true;
-  config.midiPort = name_;
-  config.audio = false;
-  LinuxPlatform platform(config);
-  ScopedHost host(&platform);
-  platform.Start();
-  SetKeyerDefaults();
-  ASSERT_TRUE(KeyerConnected()) << platform.midi().error();
-  ASSERT_TRUE(player_.AwaitListener(2000));
-  InstallKeyer();
-  Settings defaults;
-  ApplyKeyerSettings(defaults.keyerSpeed, defaults.keyerPitch,
-                     defaults.dashDotRatio, defaults.gapDotRatio);
-  // K, keyed as carefully as the simulated operator keys it: each lever
-  // held until its element starts, the next one closed once it has
-  // ended. The dot comes from the straight key's note 0, and a note on of
-  // velocity 0 lets go of the second dash.
-  Recorder recorder(&platform);
-  struct Element {
-    int note;
-    bool offByVelocity;
-  };
-  const Element elements[] = {{MidiPaddle::kDashNote, false},
-                              {MidiPaddle::kStraightKeyNote, false},
-                              {MidiPaddle::kDashNote, true}};
-  bool keyed = true;
-  std::thread hand([&] {
-    RequestRealtime(kSerialPriority);
-    for (const Element& e : elements) {
-      player_.NoteOn(e.note);
-      bool started = recorder.Await(true, 1000);
-      if (e.offByVelocity) {
-        player_.NoteOn(e.note, 0);
-      } else {
-        player_.NoteOff(e.note);
+  RunOnTime([&](Lateness* lateness) {
+    LinuxConfig config;
+    config.programName = "programs-midi-test";
+    config.midiPaddle = true;
+    config.midiPort = name_;
+    config.audio = false;
+    LinuxPlatform platform(config);
+    ScopedHost host(&platform);
+    platform.Start();
+    SetKeyerDefaults();
+    ASSERT_TRUE(KeyerConnected()) << platform.midi().error();
+    ASSERT_TRUE(player_.AwaitListener(2000));
+    InstallKeyer();
+    Settings defaults;
+    ApplyKeyerSettings(defaults.keyerSpeed, defaults.keyerPitch,
+                       defaults.dashDotRatio, defaults.gapDotRatio);
+    // K, keyed as carefully as the simulated operator keys it: each lever
+    // held until its element starts, the next one closed once it has
+    // ended. The dot comes from the straight key's note 0, and a note on
+    // of velocity 0 lets go of the second dash.
+    CpuWaitWatch watch({getpid()});
+    // Setting the keyer up keeps the tick out a while.
+    TickFigures keyingFrom = TickNow(platform);
+    Recorder recorder(&platform);
+    struct Element {
+      int note;
+      bool offByVelocity;
+    };
+    const Element elements[] = {{MidiPaddle::kDashNote, false},
+                                {MidiPaddle::kStraightKeyNote, false},
+                                {MidiPaddle::kDashNote, true}};
+    bool keyed = true;
+    std::thread hand([&] {
+      RequestRealtime(kSerialPriority);
+      for (const Element& e : elements) {
+        player_.NoteOn(e.note);
+        bool started = recorder.Await(true, 1000);
+        if (e.offByVelocity) {
+          player_.NoteOn(e.note, 0);
+        } else {
+          player_.NoteOff(e.note);
+        }
+        if (!started || !recorder.Await(false, 1000)) {
+          keyed = false;
+          return;
+        }
       }
-      if (!started || !recorder.Await(false, 1000)) {
-        keyed = false;
-        return;
+    });
+    hand.join();
+    ASSERT_TRUE(keyed) << "the keyer did not follow the levers";
+    EXPECT_TRUE(PollUntil([] { return PendingEvents() >= 4; }, 1000));
+    RemoveKeyer();
+    recorder.Stop();
+    std::vector<uint8_t> events;
+    while (PendingEvents() > 0) events.push_back(NextEvent());
+    NoteTickLateness(TickNow(platform), lateness, keyingFrom);
+    // A lever held past its element (50 ms for a dot) keys more; an edge
+    // seen late, or made by threads kept from a CPU, moves.
+    if (recorder.slowestLetGoNs() >= 50000000) {
+      lateness->Note("a lever was let go " +
+                     std::to_string(recorder.slowestLetGoNs() / 1000000) +
+                     " ms into its element");
+    }
+    for (const Recorder::Edge& e : recorder.Edges()) {
+      int64_t waited = watch.WaitedNs(e.ns - 2 * TickClock::kPeriodNs, e.ns);
+      if (e.sinceLookNs >= kLateWaitNs || waited >= kLateWaitNs) {
+        lateness->Note("an edge came " +
+                       std::to_string(std::max(e.sinceLookNs, waited) / 1000) +
+                       " us after a look or a wait for a CPU");
+        break;
       }
     }
+    if (lateness->late()) return;
+    EXPECT_EQ(events, (std::vector<uint8_t>{Dash, Dot, Dash, LetterEnd}));
+    std::vector<int> ticks = SimulatedStretches("-.-");
+    ExpectStretches(recorder.KeyingMs(), ticks, "keying line");
+    ExpectStretches(recorder.ToneMs(), ticks, "tone");
   });
-  hand.join();
-  ASSERT_TRUE(keyed) << "the keyer did not follow the levers";
-  EXPECT_TRUE(PollUntil([] { return PendingEvents() >= 4; }, 1000));
-  RemoveKeyer();
-  recorder.Stop();
-  std::vector<uint8_t> events;
-  while (PendingEvents() > 0) events.push_back(NextEvent());
-  EXPECT_EQ(events, (std::vector<uint8_t>{Dash, Dot, Dash, LetterEnd}));
-  std::vector<int> ticks = SimulatedStretches("-.-");
-  ExpectStretches(recorder.KeyingMs(), ticks, "keying line");
-  ExpectStretches(recorder.ToneMs(), ticks, "tone");
 }
 
 TEST_F(ProgramsMidiTest, TheProgramsListTheMidiInputs) {

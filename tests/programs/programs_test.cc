@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "files/scratch_dir_testutil.h"
+#include "platform/linux/lateness_testutil.h"
 #include "platform/linux/poll_testutil.h"
+#include "platform/linux/realtime.h"
 #include "tests/harness/program_run_testutil.h"
 
 namespace paxmere {
@@ -143,29 +146,59 @@ TEST(ProgramsTest, ADumbTerminalIsRefused) {
 TEST(ProgramsTest, TheLampShowsTheSidetone) {
   if (!TmuxProgram::Available()) GTEST_SKIP() << "tmux is not installed";
   const std::string lamp = "\u25a0";  // code page 437's 0xFE
+  // The dash of T at the keyer's 120 characters a minute: all the time
+  // the lamp is lit.
+  constexpr int64_t kDashNs = 150000000;
   for (bool wanted : {true, false}) {
     SCOPED_TRACE(wanted ? "--lamp" : "no --lamp");
-    ScratchDir dir;
-    TmuxProgram run;
-    std::vector<std::string> argv = {BuiltProgram("paxmere"), "--audio=none",
-                                     "TRAIN"};
-    if (wanted) argv.insert(argv.begin() + 1, "--lamp");
-    ASSERT_TRUE(run.Start(argv, dir.path()));
-    ASSERT_TRUE(run.WaitFor("Key anything", 10000));
-    auto corner = [&] {
-      std::vector<std::string> rows = run.Screen();
-      if (rows.size() < 25) return false;
-      const std::string& last = rows[24];
-      return last.size() >= lamp.size() &&
-             last.compare(last.size() - lamp.size(), lamp.size(), lamp) == 0;
-    };
-    EXPECT_FALSE(corner()) << "dark before the first tone";
-    run.SendKeys("T");
-    EXPECT_EQ(PollUntil(corner, 2000, 5), wanted);
-    ASSERT_TRUE(run.WaitFor("Main menu", 5000));
-    EXPECT_FALSE(corner()) << "dark again";
-    run.SendKeys("C-c");
-    EXPECT_GE(run.WaitForExit(5000), 0);
+    RunOnTime([&](Lateness* lateness) {
+      ScratchDir dir;
+      TmuxProgram run;
+      std::vector<std::string> argv = {BuiltProgram("paxmere"),
+                                       "--audio=none", "TRAIN"};
+      if (wanted) argv.insert(argv.begin() + 1, "--lamp");
+      ASSERT_TRUE(run.Start(argv, dir.path()));
+      ASSERT_TRUE(run.WaitFor("Key anything", 10000));
+      // The longest time between two reads of the screen, each of which
+      // sees it at some moment while it runs.
+      int64_t lastRead = 0, widest = 0;
+      auto corner = [&] {
+        int64_t start = MonotonicNs();
+        std::vector<std::string> rows = run.Screen();
+        if (lastRead != 0) widest = std::max(widest, MonotonicNs() - lastRead);
+        lastRead = start;
+        if (rows.size() < 25) return false;
+        const std::string& last = rows[24];
+        return last.size() >= lamp.size() &&
+               last.compare(last.size() - lamp.size(), lamp.size(), lamp) ==
+                   0;
+      };
+      EXPECT_FALSE(corner()) << "dark before the first tone";
+      CpuWaitWatch watch(run.Processes());
+      int64_t sent = MonotonicNs();
+      run.SendKeys("T");
+      lastRead = 0;
+      bool lit = PollUntil(corner, 2000, 5);
+      if (wanted && !lit) {
+        // Reads further apart than the dash, or a trainer or terminal
+        // kept from a CPU for a good part of it, may miss the lamp.
+        if (widest >= kDashNs) {
+          lateness->Note("the screen was read only every " +
+                         std::to_string(widest / 1000000) + " ms");
+        }
+        int64_t waited = watch.WaitedNs(sent, MonotonicNs());
+        if (waited >= kDashNs / 3) {
+          lateness->Note("the trainer and its terminal waited " +
+                         std::to_string(waited / 1000000) + " ms for a CPU");
+        }
+        if (lateness->late()) return;
+      }
+      EXPECT_EQ(lit, wanted);
+      ASSERT_TRUE(run.WaitFor("Main menu", 5000));
+      EXPECT_FALSE(corner()) << "dark again";
+      run.SendKeys("C-c");
+      EXPECT_GE(run.WaitForExit(5000), 0);
+    });
   }
 }
 

@@ -9,13 +9,16 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "files/scratch_dir_testutil.h"
+#include "platform/linux/lateness_testutil.h"
 #include "platform/linux/poll_testutil.h"
 #include "tests/harness/program_run_testutil.h"
 
@@ -31,6 +34,34 @@ class ProgramsTmuxTest : public ::testing::Test {
     ASSERT_TRUE(shell_.StartShell(dir_.path(), 100, 30)) << "no shell";
   }
 
+  // A case whose checks only came late says why, where nothing failed.
+  void TearDown() override {
+    if (late_.late() && !HasFailure()) {
+      GTEST_SKIP() << "the machine came late: " << late_.why();
+    }
+  }
+
+  // Waits up to limitMs until ready holds. One that runs out fails with
+  // failure, unless the terminal, its shell and the trainer meanwhile
+  // waited a tenth of it or more for a CPU: a busy machine, not the
+  // trainer, held the screen back, so the check came late.
+  bool Await(const std::function<bool()>& ready, int limitMs, int stepMs,
+             const std::function<std::string()>& failure) {
+    int64_t before = ProcessCpuWaitNs(shell_.Processes());
+    if (PollUntil(ready, limitMs, stepMs)) return true;
+    int64_t after = ProcessCpuWaitNs(shell_.Processes());
+    if (before >= 0 && after - before >= int64_t{limitMs} * 100000) {
+      std::string what = failure();
+      late_.Note(what.substr(0, what.find('\n')) +
+                 " while the terminal and the trainer waited " +
+                 std::to_string((after - before) / 1000000) +
+                 " ms for a CPU");
+      return false;
+    }
+    ADD_FAILURE() << failure();
+    return false;
+  }
+
   // Starts the trainer from the shell with env before it (variables of its
   // environment), options among its options and redirect after it, writing
   // the terminal's modes before and after it to compare. False, with a
@@ -43,26 +74,21 @@ class ProgramsTmuxTest : public ::testing::Test {
                 BuiltProgram("paxmere") + "' --audio=none " + options +
                 " test " + redirect + "; echo \"ended $?\"; stty -g > after");
     shell_.SendKeys("Enter");
-    if (shell_.WaitFor("Key anything", 10000)) return true;
-    ADD_FAILURE() << "no title box:\n" << Rows(0, 12);
-    return false;
+    return Await([&] { return shell_.Shows("Key anything"); }, 10000, 50,
+                 [&] { return "no title box:\n" + Rows(0, 12); });
   }
 
   // Waits up to limitMs until the screen shows text; fails with failure and
   // the screen if it does not.
   bool AwaitShown(const std::string& text, int limitMs, const char* failure) {
-    if (shell_.WaitFor(text, limitMs)) return true;
-    ADD_FAILURE() << failure << ":\n" << Rows(0, 30);
-    return false;
+    return Await([&] { return shell_.Shows(text); }, limitMs, 50,
+                 [&] { return failure + (":\n" + Rows(0, 30)); });
   }
 
   // Likewise until the screen no longer shows it.
   bool AwaitHidden(const std::string& text, int limitMs, const char* failure) {
-    if (PollUntil([&] { return !shell_.Shows(text); }, limitMs, 50)) {
-      return true;
-    }
-    ADD_FAILURE() << failure << ":\n" << Rows(0, 30);
-    return false;
+    return Await([&] { return !shell_.Shows(text); }, limitMs, 50,
+                 [&] { return failure + (":\n" + Rows(0, 30)); });
   }
 
   // Presses key, then waits as AwaitShown does.
@@ -88,31 +114,33 @@ class ProgramsTmuxTest : public ::testing::Test {
 
   // After the program: the shell's screen back, its modes, cursor and echo.
   void CheckGivenBack(int code = 0) {
-    EXPECT_TRUE(shell_.WaitFor("ended " + std::to_string(code), 5000))
-        << "no exit code " << code << ":\n"
-        << Rows(25, 30);
-    EXPECT_TRUE(PaneBecomes("alternate_on", "0"))
-        << "still on the alternate screen";
-    EXPECT_TRUE(PaneBecomes("cursor_flag", "1")) << "the cursor is left hidden";
+    const std::string ended = "ended " + std::to_string(code);
+    Await([&] { return shell_.Shows(ended); }, 5000, 50, [&] {
+      return "no exit code " + std::to_string(code) + ":\n" + Rows(25, 30);
+    });
+    PaneBecomes("alternate_on", "0", "still on the alternate screen");
+    PaneBecomes("cursor_flag", "1", "the cursor is left hidden");
     std::string before = FileText(dir_.path() + "/before");
     std::string after;
-    PollUntil(
-        [&] {
-          after = FileText(dir_.path() + "/after");
-          return !after.empty();
-        },
-        2000, 100);
-    EXPECT_TRUE(!after.empty() && after == before)
-        << "terminal modes changed: " << before << " -> " << after;
+    if (Await(
+            [&] {
+              after = FileText(dir_.path() + "/after");
+              return !after.empty();
+            },
+            2000, 100, [] { return std::string("no terminal modes after"); })) {
+      EXPECT_EQ(after, before) << "terminal modes changed";
+    }
     // The quotes keep the typed command itself from showing the answer.
     shell_.Type("echo us''able");
     shell_.SendKeys("Enter");
-    EXPECT_TRUE(shell_.WaitFor("usable", 5000)) << "the shell does not answer";
+    Await([&] { return shell_.Shows("usable"); }, 5000, 50,
+          [] { return std::string("the shell does not answer"); });
   }
 
-  bool PaneBecomes(const std::string& variable, const std::string& value) {
-    return PollUntil([&] { return shell_.PaneVariable(variable) == value; },
-                     2000, 100);
+  bool PaneBecomes(const std::string& variable, const std::string& value,
+                   const char* failure) {
+    return Await([&] { return shell_.PaneVariable(variable) == value; },
+                 2000, 100, [&] { return std::string(failure); });
   }
 
   // Up to count bytes of row i of the screen from byte from (both
@@ -160,6 +188,7 @@ class ProgramsTmuxTest : public ::testing::Test {
 
   ScratchDir dir_;
   TmuxProgram shell_;
+  Lateness late_;
 };
 
 TEST_F(ProgramsTmuxTest, CtrlCAtTheTitleBoxEndsTheProgramAtOnce) {

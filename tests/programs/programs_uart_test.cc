@@ -12,7 +12,9 @@
 #include "app/practice/keying_stretches_testutil.h"
 #include "base/tick.h"
 #include "files/scratch_dir_testutil.h"
+#include "platform/linux/lateness_testutil.h"
 #include "platform/linux/realtime.h"
+#include "platform/linux/tick_clock.h"
 #include "platform/linux/uart_loopback_testutil.h"
 #include "tests/harness/program_run_testutil.h"
 
@@ -45,46 +47,83 @@ class ProgramsUartTest : public ::testing::Test {
 
 TEST_F(ProgramsUartTest, PaxmereIsKeyedThroughTheDriver) {
   if (!TmuxProgram::Available()) GTEST_SKIP() << "tmux is not installed";
-  TmuxProgram run;
-  ASSERT_TRUE(run.Start(
-      {BuiltProgram("paxmere"), "--paddle=serial",
-       std::string("--com1=") + UartLoopback::kDevice, "--audio=none", "TRAIN"},
-      dir_.path()));
-  ASSERT_TRUE(run.WaitFor("Key anything", 10000));
-  EXPECT_TRUE(LineUp(TIOCM_CTS)) << "RTS supplies the contacts";
-  EXPECT_FALSE(LineUp(TIOCM_DSR)) << "the transmitter is not keyed";
-  // Opening a serial port raises DTR; the driver does it, so all the
-  // program can do is lower it at once.
-  std::vector<UartLoopback::Edge> atStart = uart_.Edges();
-  ASSERT_EQ(atStart.size() % 2, 0u);
-  for (size_t i = 0; i < atStart.size(); i += 2) {
-    EXPECT_LT(atStart[i + 1].ns - atStart[i].ns, 2000000) << "a DTR pulse";
-  }
-  // Any letter leaves the title box; 7 chooses the last item of the main
-  // menu, which saves the settings and ends the program.
-  ASSERT_TRUE(uart_.Key(".", 300));
-  ASSERT_TRUE(run.WaitFor("Main menu", 5000));
-  const std::string seven = "--...";
-  ASSERT_TRUE(uart_.Key(seven, 300));
-  EXPECT_EQ(run.WaitForExit(5000), 0);
-  EXPECT_TRUE(dir_.Has("TRAIN.CFG"));
-
-  std::vector<UartLoopback::Edge> edges = uart_.Edges();
-  edges.erase(edges.begin(), edges.begin() + atStart.size());
-  ASSERT_EQ(edges.size(), 12u) << "one pulse on DTR for every element";
-  std::vector<int> ticks = SimulatedStretches(seven);
-  std::vector<double> ms = MeasuredStretchesMs(edges, 2);
-  ASSERT_EQ(ms.size(), ticks.size());
-  double total = 0;
-  int totalTicks = 0;
-  for (size_t i = 0; i < ms.size(); ++i) {
-    EXPECT_NEAR(ms[i], ticks[i] * kTickMs, 2.0)
-        << (i % 2 == 0 ? "element " : "space ") << i / 2;
-    total += ms[i];
-    totalTicks += ticks[i];
-  }
-  // Over the whole letter the tick keeps its 3414 us closely.
-  EXPECT_NEAR(total, totalTicks * kTickMs, 2.0);
+  RunOnTime([&](Lateness* lateness) {
+    ScratchDir dir;
+    TmuxProgram run;
+    size_t before = uart_.Edges().size();
+    // Its report at the end tells how its tick kept time.
+    ASSERT_TRUE(run.Start({"sh", "-c",
+                           BuiltProgram("paxmere") +
+                               " --paddle=serial --com1=" +
+                               UartLoopback::kDevice +
+                               " --audio=none --verbose TRAIN 2>err"},
+                          dir.path()));
+    ASSERT_TRUE(run.WaitFor("Key anything", 10000));
+    CpuWaitWatch watch(run.Processes());
+    EXPECT_TRUE(LineUp(TIOCM_CTS)) << "RTS supplies the contacts";
+    EXPECT_FALSE(LineUp(TIOCM_DSR)) << "the transmitter is not keyed";
+    // Opening a serial port raises DTR; the driver does it, so all the
+    // program can do is lower it at once, unless it waits for a CPU.
+    std::vector<UartLoopback::Edge> atStart = uart_.Edges();
+    atStart.erase(atStart.begin(), atStart.begin() + before);
+    ASSERT_EQ(atStart.size() % 2, 0u);
+    bool pulsesLong = false;
+    for (size_t i = 0; i < atStart.size(); i += 2) {
+      pulsesLong = pulsesLong || atStart[i + 1].ns - atStart[i].ns >= 2000000;
+    }
+    if (pulsesLong && ProcessCpuWaitNs(run.Processes()) >= kLateWaitNs) {
+      lateness->Note("the trainer waited for a CPU as it started");
+    } else {
+      EXPECT_FALSE(pulsesLong) << "a DTR pulse of 2 ms or more";
+    }
+    // Any letter leaves the title box; 7 chooses the last item of the
+    // main menu, which saves the settings and ends the program.
+    ASSERT_TRUE(uart_.Key(".", 300));
+    ASSERT_TRUE(run.WaitFor("Main menu", 5000));
+    const std::string seven = "--...";
+    ASSERT_TRUE(uart_.Key(seven, 300));
+    EXPECT_EQ(run.WaitForExit(5000), 0);
+    EXPECT_TRUE(dir.Has("TRAIN.CFG"));
+    NoteTickLateness(ReportedTick(FileText(dir.path() + "/err")), lateness);
+    // The keyed edges: a contact held past its element keys more; an edge
+    // seen late, or made by a trainer kept from a CPU, moves.
+    std::vector<UartLoopback::Edge> edges = uart_.Edges();
+    edges.erase(edges.begin(), edges.begin() + before + atStart.size());
+    if (uart_.slowestLetGoNs() >= 50000000) {
+      lateness->Note("a contact was let go " +
+                     std::to_string(uart_.slowestLetGoNs() / 1000000) +
+                     " ms into its element");
+    }
+    for (const UartLoopback::Edge& e : edges) {
+      if (e.sinceReadNs >= kLateWaitNs) {
+        lateness->Note("the keying line went unread for " +
+                       std::to_string(e.sinceReadNs / 1000) +
+                       " us before a keyed edge");
+        break;
+      }
+      int64_t waited = watch.WaitedNs(e.ns - 2 * TickClock::kPeriodNs, e.ns);
+      if (waited >= kLateWaitNs) {
+        lateness->Note("the trainer waited " + std::to_string(waited / 1000) +
+                       " us for a CPU before a keyed edge");
+        break;
+      }
+    }
+    if (lateness->late()) return;
+    ASSERT_EQ(edges.size(), 12u) << "one pulse on DTR for every element";
+    std::vector<int> ticks = SimulatedStretches(seven);
+    std::vector<double> ms = MeasuredStretchesMs(edges, 2);
+    ASSERT_EQ(ms.size(), ticks.size());
+    double total = 0;
+    int totalTicks = 0;
+    for (size_t i = 0; i < ms.size(); ++i) {
+      EXPECT_NEAR(ms[i], ticks[i] * kTickMs, 2.0)
+          << (i % 2 == 0 ? "element " : "space ") << i / 2;
+      total += ms[i];
+      totalTicks += ticks[i];
+    }
+    // Over the whole letter the tick keeps its 3414 us closely.
+    EXPECT_NEAR(total, totalTicks * kTickMs, 2.0);
+  });
 }
 
 TEST_F(ProgramsUartTest, PaxmereRefusesAPaddleThatIsNotThere) {

@@ -17,15 +17,14 @@ TEST_F(TrainerSoundTest, KeyerAndPromptVoices) {
       "until \"Key anything\"\nkey E\nuntil \"Main menu\"\nkey 4\n"
       "silence 1000\ntones\n");
   ASSERT_EQ(expected.size(), 9u) << "E, 4 and R";
-  StartTrainer({});
-  ASSERT_TRUE(trainer_.AwaitShown("Key anything", 10000));
-  int64_t from = recorder_.frames();
-  trainer_.Type("E");
-  ASSERT_TRUE(trainer_.AwaitShown("Main menu", 5000));
-  int64_t four = recorder_.frames();
-  trainer_.Type("4", 0);
-  AwaitSoundThenSilence(four, 1000, 10000);
-  ExpectSameTones(recorder_, from, expected, 800);
+  RunOnTime([&](Lateness* lateness) {
+    StartAtTheMainMenu();
+    if (HasFatalFailure()) return;
+    int64_t four = recorder_.frames();
+    trainer_->Type("4", 0);
+    AwaitSoundThenSilence(four, 1000, 10000);
+    ExpectSameTones(expected, 800, lateness);
+  });
 }
 
 TEST_F(TrainerSoundTest, AStationCalls) {
@@ -38,17 +37,16 @@ TEST_F(TrainerSoundTest, AStationCalls) {
   int stationTones = 0;
   for (const SimTone& t : expected) stationTones += t.hz == 600;
   EXPECT_EQ(stationTones, 19) << "QZ1AB: --.- --.. .---- .- -...";
-  StartTrainer({});
-  ASSERT_TRUE(trainer_.AwaitShown("Key anything", 10000));
-  int64_t from = recorder_.frames();
-  trainer_.Type("E");
-  ASSERT_TRUE(trainer_.AwaitShown("Main menu", 5000));
-  trainer_.Type("1");
-  ASSERT_TRUE(trainer_.AwaitShown("Begin", 5000));
-  trainer_.Type("1", 0);
-  ASSERT_TRUE(trainer_.AwaitShown("Remaining time:", 5000));
-  AwaitSoundThenSilence(recorder_.frames(), 1500, 20000);
-  ExpectSameTones(recorder_, from, expected, 800);
+  RunOnTime([&](Lateness* lateness) {
+    StartAtTheMainMenu();
+    if (HasFatalFailure()) return;
+    trainer_->Type("1");
+    ASSERT_TRUE(trainer_->AwaitShown("Begin", 5000));
+    trainer_->Type("1", 0);
+    ASSERT_TRUE(trainer_->AwaitShown("Remaining time:", 5000));
+    AwaitSoundThenSilence(recorder_.frames(), 1500, 20000);
+    ExpectSameTones(expected, 800, lateness);
+  });
 }
 
 }  // namespace

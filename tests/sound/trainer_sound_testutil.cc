@@ -15,6 +15,7 @@ namespace paxmere {
 namespace {
 
 constexpr double kTickMs = kTickMicroseconds / 1000.0;
+constexpr int64_t kTickNs = int64_t{kTickMicroseconds} * 1000;
 constexpr const char* kFiles[] = {"TRAIN.CFG", "ONE.QSO"};
 
 std::string DrillFile(const char* name) {
@@ -44,11 +45,18 @@ std::vector<SimTone> SimulatedTones(const std::string& script) {
   return tones;
 }
 
-void ExpectSameTones(const JackRecorder& recorder, int64_t from,
-                     const std::vector<SimTone>& expected, int keyerHz) {
-  const int rate = recorder.sampleRate();
+void TrainerSoundTest::ExpectSameTones(const std::vector<SimTone>& expected,
+                                       int keyerHz, Lateness* lateness) {
+  // A long loss of the recorder's may hide a tone.
+  Lateness recorded;
+  recorder_.NoteLateness(counts_, &recorded);
+  EndTrainer(lateness);
+  // Ticks run back to back to catch up may run two tones together, and
+  // move every edge.
+  const bool tickLate = lateness->late();
+  const int rate = recorder_.sampleRate();
   const int ramp = rate * 5 / 1000;
-  std::vector<float> rec = recorder.Samples(from, recorder.frames());
+  std::vector<float> rec = recorder_.Samples(from_, recorder_.frames());
   std::vector<RecordedTone> tones = FindTones(rec, rate / 2000);
   auto ticks = [rate](int64_t samples) {
     return samples * 1000.0 / rate / kTickMs;
@@ -69,34 +77,65 @@ void ExpectSameTones(const JackRecorder& recorder, int64_t from,
     }
     both << "\n";
   }
+  if (tones.size() != expected.size() && (recorded.late() || tickLate)) {
+    if (recorded.late()) lateness->Note(recorded.why());
+    return;
+  }
   ASSERT_EQ(tones.size(), expected.size()) << both.str();
+  // An edge the trainer's threads waited for a CPU just before (in the
+  // two ticks up to its sample) may have come as late as they waited.
+  int lateEdges = 0;
+  int64_t mostWaited = 0;
+  auto cameLate = [&](int64_t sample) {
+    int64_t at = recorder_.SampleTimeNs(from_ + sample);
+    int64_t waited = watch_->WaitedNs(at - 2 * kTickNs, at);
+    if (waited < kLateWaitNs) return false;
+    ++lateEdges;
+    mostWaited = std::max(mostWaited, waited);
+    return true;
+  };
+  std::vector<bool> startLate, endLate;
+  for (const RecordedTone& t : tones) {
+    startLate.push_back(cameLate(t.start));
+    endLate.push_back(cameLate(t.end - ramp));
+  }
   double voiceError = 0;
   int voiceElements = 0;
+  int lost = 0;
   for (size_t k = 0; k < tones.size(); ++k) {
     const SimTone& e = expected[k];
     const RecordedTone& t = tones[k];
     SCOPED_TRACE(testing::Message() << "tone " << k << " at " << e.hz);
     // What the recorder missed is not the trainer's to answer for.
-    if (HasLostSamples(rec, t)) continue;
+    if (HasLostSamples(rec, t)) {
+      ++lost;
+      continue;
+    }
     EXPECT_NEAR(MeasurePitch(rec, t.start + ramp, t.end - ramp, rate), e.hz, 1);
+    if (tickLate) continue;
     // The keyer's edges come from the real-time tick and fall on the
     // server's period after it: a period each way is a third of a tick.
-    // The voices' edges come from the foreground, which a busy machine
-    // may wake several milliseconds late: each may be off by more, but a
-    // late edge lengthens what comes before it as much as it shortens
-    // what follows, so on the whole they keep to their ticks.
+    // The voices' edges come from the foreground, which sets each once it
+    // has done what it was doing when its tick came (drawing the screen,
+    // say): each may be off by more, but a late edge lengthens what comes
+    // before it as much as it shortens what follows, so on the whole they
+    // keep to their ticks.
     bool keyer = e.hz == keyerHz;
     constexpr double kKeyerTolerance = 0.75;
     double tolerance = keyer ? kKeyerTolerance : 3.0;
-    double length = ticks(t.length() - ramp) - (e.off - e.on);
-    EXPECT_NEAR(length, 0, tolerance) << "the length, in ticks";
-    bool onTime = std::abs(length) <= kKeyerTolerance;
-    if (!keyer) {
-      voiceError += length;
-      ++voiceElements;
+    bool onTime = !startLate[k] && !endLate[k];
+    if (onTime) {
+      double length = ticks(t.length() - ramp) - (e.off - e.on);
+      EXPECT_NEAR(length, 0, tolerance) << "the length, in ticks";
+      onTime = std::abs(length) <= kKeyerTolerance;
+      if (!keyer) {
+        voiceError += length;
+        ++voiceElements;
+      }
     }
     if (k > 0 && e.on - expected[k - 1].off < 20 &&
-        !HasLostSamples(rec, tones[k - 1])) {
+        !HasLostSamples(rec, tones[k - 1]) && !startLate[k] &&
+        !endLate[k - 1]) {
       double space = ticks(t.start - tones[k - 1].end + ramp) -
                      (e.on - expected[k - 1].off);
       EXPECT_NEAR(space, 0, tolerance) << "the space before it, in ticks";
@@ -107,7 +146,7 @@ void ExpectSameTones(const JackRecorder& recorder, int64_t from,
       }
     }
     // The shape of each edge, where the edges came when they were asked
-    // for: a voice's edge that a late foreground moved may land in the
+    // for: a voice's edge that the foreground set late may land in the
     // middle of the rise or fall before it, which turns that ramp around
     // as it should (the sidetone's own tests check that shape).
     if (onTime) {
@@ -118,33 +157,70 @@ void ExpectSameTones(const JackRecorder& recorder, int64_t from,
     EXPECT_NEAR(voiceError / voiceElements, 0, 0.4)
         << "the voices' elements and spaces on the whole";
   }
+  if (lost > 0) {
+    lateness->Note("the recorder lost samples of " + std::to_string(lost) +
+                   " tones");
+  }
+  if (lateEdges > 0) {
+    lateness->Note("the trainer waited up to " +
+                   std::to_string(mostWaited / 1000) +
+                   " us for a CPU just before " + std::to_string(lateEdges) +
+                   " tone edges");
+  }
 }
 
 void TrainerSoundTest::SetUp() {
   std::string why;
   if (!recorder_.Open(&why)) GTEST_SKIP() << why;
-  for (const char* file : kFiles) ASSERT_TRUE(dir_.CopyIn(DrillFile(file)));
   client_ = std::string("paxmere-") +
             testing::UnitTest::GetInstance()->current_test_info()->name();
 }
 
 void TrainerSoundTest::StartTrainer(const std::vector<std::string>& options) {
-  std::vector<std::string> args = {"--audio=jack", "--jack-name=" + client_};
+  watch_.reset();
+  trainer_.reset();
+  dir_.emplace();
+  for (const char* file : kFiles) ASSERT_TRUE(dir_->CopyIn(DrillFile(file)));
+  std::vector<std::string> args = {"--audio=jack", "--jack-name=" + client_,
+                                   "--verbose"};
   args.insert(args.end(), options.begin(), options.end());
   args.push_back("TRAIN");
   std::string why;
-  ASSERT_TRUE(trainer_.Start(args, dir_.path(), &why)) << why;
+  trainer_.emplace();
+  ASSERT_TRUE(trainer_->Start(args, dir_->path(), &why)) << why;
+  watch_.emplace(std::vector<pid_t>{trainer_->pid()});
   ASSERT_TRUE(recorder_.ConnectClient(client_, 10000));
 }
 
+void TrainerSoundTest::BeginRecording() {
+  from_ = recorder_.frames();
+  counts_ = recorder_.counts();
+}
+
+void TrainerSoundTest::StartAtTheMainMenu() {
+  StartTrainer({});
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(trainer_->AwaitShown("Key anything", 10000));
+  BeginRecording();
+  trainer_->Type("E");
+  ASSERT_TRUE(trainer_->AwaitShown("Main menu", 5000));
+}
+
+void TrainerSoundTest::EndTrainer(Lateness* lateness) {
+  trainer_->Terminate();
+  NoteTickLateness(ReportedTick(trainer_->output()), lateness);
+}
 void TrainerSoundTest::AwaitSoundThenSilence(int64_t from, int ms,
                                              int limitMs) {
+  // Samples the recorder lost are no sound; what they may have hidden is
+  // judged with the recording.
+  auto sounding = [](float s) { return s != 0 && !std::isnan(s); };
   int64_t looked = from;
   ASSERT_TRUE(PollUntil(
       [&] {
         int64_t end = recorder_.frames();
         for (; looked < end; ++looked) {
-          if (recorder_.sample(looked) != 0) return true;
+          if (sounding(recorder_.sample(looked))) return true;
         }
         return false;
       },
@@ -157,7 +233,7 @@ void TrainerSoundTest::AwaitSoundThenSilence(int64_t from, int ms,
         std::vector<float> tail = recorder_.Samples(end - quiet, end);
         if (static_cast<int64_t>(tail.size()) < quiet) return false;
         for (float s : tail) {
-          if (s != 0) return false;
+          if (sounding(s)) return false;
         }
         return true;
       },

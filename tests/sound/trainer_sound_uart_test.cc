@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/linux/lateness_testutil.h"
 #include "platform/linux/realtime.h"
 #include "platform/linux/sound_analysis_testutil.h"
 #include "platform/linux/uart_loopback_testutil.h"
@@ -16,23 +17,51 @@ TEST_F(TrainerSoundTest, PaddleContactToFirstSample) {
   UartLoopback uart;
   std::string why;
   if (!uart.Open(&why)) GTEST_SKIP() << why;
-  StartTrainer(
-      {"--paddle=serial", std::string("--com1=") + UartLoopback::kDevice});
-  ASSERT_TRUE(trainer_.AwaitShown("Key anything", 10000));
-  int64_t from = recorder_.frames();
-  int64_t pressed = MonotonicNs();
-  uart.SetContacts(true, false);
-  ASSERT_TRUE(uart.AwaitKeying(true, 1000));
-  uart.SetContacts(false, false);
-  AwaitSoundThenSilence(from, 300, 5000);
-  const int rate = recorder_.sampleRate();
-  std::vector<float> rec = recorder_.Samples(from, recorder_.frames());
-  std::vector<RecordedTone> tones = FindTones(rec, rate / 2000);
-  ASSERT_EQ(tones.size(), 1u) << "one dot";
-  int64_t heard = recorder_.SampleTimeNs(from + tones[0].start);
-  EXPECT_GT(heard, pressed);
-  EXPECT_LT(heard - pressed, 20000000) << "20 ms: several ticks late";
-  EXPECT_NEAR(MeasurePitch(rec, tones[0].start, tones[0].end, rate), 800, 1);
+  RunOnTime([&](Lateness* lateness) {
+    StartTrainer(
+        {"--paddle=serial", std::string("--com1=") + UartLoopback::kDevice});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(trainer_->AwaitShown("Key anything", 10000));
+    BeginRecording();
+    int64_t pressed = MonotonicNs();
+    uart.SetContacts(true, false);
+    ASSERT_TRUE(uart.AwaitKeying(true, 1000));
+    uart.SetContacts(false, false);
+    int64_t released = MonotonicNs();
+    AwaitSoundThenSilence(from_, 300, 5000);
+    Lateness recorded;
+    recorder_.NoteLateness(counts_, &recorded);
+    EndTrainer(lateness);
+    // Let go after the dot (50 ms at the drill's 120 characters a
+    // minute), the contact keys another.
+    if (released - pressed >= 50000000) {
+      lateness->Note("the contact was let go " +
+                     std::to_string((released - pressed) / 1000000) +
+                     " ms after it closed");
+    }
+    const int rate = recorder_.sampleRate();
+    std::vector<float> rec = recorder_.Samples(from_, recorder_.frames());
+    std::vector<RecordedTone> tones = FindTones(rec, rate / 2000);
+    if (tones.size() != 1 && (lateness->late() || recorded.late())) {
+      if (recorded.late()) lateness->Note(recorded.why());
+      return;
+    }
+    ASSERT_EQ(tones.size(), 1u) << "one dot";
+    if (HasLostSamples(rec, tones[0])) {
+      lateness->Note("the recorder lost samples of the dot");
+      return;
+    }
+    int64_t heard = recorder_.SampleTimeNs(from_ + tones[0].start);
+    EXPECT_GT(heard, pressed);
+    EXPECT_NEAR(MeasurePitch(rec, tones[0].start, tones[0].end, rate), 800, 1);
+    int64_t waited = watch_->WaitedNs(pressed, heard);
+    if (waited >= kLateWaitNs) {
+      lateness->Note("the trainer waited " + std::to_string(waited / 1000) +
+                     " us for a CPU before the dot sounded");
+    }
+    if (lateness->late()) return;
+    EXPECT_LT(heard - pressed, 20000000) << "20 ms: several ticks late";
+  });
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // site. page_test.mjs uses them.
 import {spawn} from 'node:child_process';
 import {createServer} from 'node:http';
-import {mkdtempSync, readFileSync, rmSync, statSync} from 'node:fs';
+import {mkdtempSync, readdirSync, readFileSync, rmSync, statSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {extname, join, normalize} from 'node:path';
 
@@ -85,6 +85,33 @@ class Browser {
       }
     });
     this.exited = new Promise((resolve) => child.on('exit', resolve));
+  }
+
+  // How long the browser's processes have waited for a CPU while they
+  // could have run, in ms so far: the second figure of each thread's
+  // schedstat, which nothing but a busy machine makes grow.
+  cpuWaitMs() {
+    let ns = 0;
+    const visit = (pid) => {
+      let tasks = [];
+      try {
+        tasks = readdirSync(`/proc/${pid}/task`);
+      } catch {
+        return;  // gone, or no /proc
+      }
+      for (const tid of tasks) {
+        const task = `/proc/${pid}/task/${tid}`;
+        try {
+          ns += Number(readFileSync(`${task}/schedstat`, 'utf8').split(' ')[1]);
+          const children = readFileSync(`${task}/children`, 'utf8').trim();
+          for (const child of children.split(/\s+/)) if (child) visit(child);
+        } catch {
+          // the thread has ended
+        }
+      }
+    };
+    visit(this.child.pid);
+    return ns / 1e6;
   }
 
   dispatch(message) {
@@ -223,12 +250,29 @@ class Page {
 
   // Waits until the expression is true-ish; its value, or an error after
   // ms.
+  // Waits until expression is true in the page, at most ms. A wait that
+  // runs out says in its error's `late` why the machine came late for it,
+  // if it did: the browser waited a tenth of it or more for a CPU, or the
+  // gesture before it came late (lateGesture, which the test sets and a
+  // wait that ends in time clears).
   async until(expression, ms, what = expression) {
     const end = Date.now() + ms;
+    const waited = this.browser.cpuWaitMs();
     for (;;) {
       const value = await this.eval(expression);
-      if (value) return value;
-      if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+      if (value) {
+        this.lateGesture = '';
+        return value;
+      }
+      if (Date.now() > end) {
+        const error = new Error(`timed out waiting for ${what}`);
+        const cpu = this.browser.cpuWaitMs() - waited;
+        error.late = [
+          cpu >= ms / 10 ? `the browser waited ${cpu.toFixed(0)} ms for a CPU` :
+                           '',
+          this.lateGesture || ''].filter((why) => why).join(', ');
+        throw error;
+      }
       await sleep(20);
     }
   }

@@ -9,8 +9,9 @@
 //   node tests/web/paddles_test.mjs SITE_DIR PAXMERE_SIM
 import {launch, serve, sleep} from './browser.mjs';
 import {check, checkMarkLength, checkSpaceLength, differences, failed,
-        isTone, onScreen, pressBreak, settledScreen, simulate,
-        siteAndSimulator, soundMarks} from './page_checks.mjs';
+        failOrLate, isTone, onScreen, pressBreak, recordingLate,
+        settledScreen, simulate, siteAndSimulator, skip, skipped, soundMarks,
+        waitedSince} from './page_checks.mjs';
 
 const [site, sim] = siteAndSimulator('paddles_test.mjs');
 
@@ -98,26 +99,58 @@ async function keyEAndT(page, expected, play) {
   const lit = await page.eval('Module.paxmereAttribute(7, 6)');
   await page.until('Module.paxmereSampleRate', 5000, 'the sound');
   await page.eval('Module.paxmereRecord(4)');
+  const waited = browser.cpuWaitMs();
+  // A lever held past its element by a page held up keys another letter,
+  // whose highlight never comes.
+  const onTime = async (expression, what) => {
+    try {
+      await page.until(expression, 5000, what);
+      return true;
+    } catch (error) {
+      const late = waitedSince(browser, waited, kLeverMarginMs);
+      if (!late) throw error;
+      skip(what, late);
+      return false;
+    }
+  };
   await play('E');
-  await page.until(highlightOn(2, lit), 5000, 'the highlight on item 2');
+  if (!await onTime(highlightOn(2, lit), 'the highlight on item 2')) return;
   let rows = await settledScreen(page);
   check(differences(expected.e.screen, rows) === '',
         'E moves the highlight down, as on the simulated machine',
         differences(expected.e.screen, rows));
   await play('T');
-  await page.until(highlightOn(1, lit), 5000, 'the highlight on item 1');
+  if (!await onTime(highlightOn(1, lit), 'the highlight on item 1')) return;
   rows = await settledScreen(page);
   check(differences(expected.t.screen, rows) === '',
         'T moves it back up, as on the simulated machine',
         differences(expected.t.screen, rows));
   const recording = await page.eval('Module.paxmereRecorded()');
+  checkMarks(recording, 2, 'two tones sound, a dot and a dash',
+             waitedSince(browser, waited, kLeverMarginMs), (marks) => {
+               checkMarkLength(recording, marks[0], expected.e.length,
+                               'the dot');
+               checkMarkLength(recording, marks[1], expected.t.length,
+                               'the dash');
+             });
+}
+
+// The levers are let go 25 ms or more before their element ends: a page
+// held up that long may hold one past it, which keys it again.
+const kLeverMarginMs = 20;
+
+// Checks that the recording has `count` tones and hands them to more;
+// where it has not but samples were lost, or the browser came late
+// (`late`, from waitedSince), that is skipped.
+function checkMarks(recording, count, what, late, more) {
   const marks = soundMarks(recording);
-  check(marks.length === 2, 'two tones sound, a dot and a dash',
-        `${marks.length} tones`);
-  if (marks.length === 2) {
-    checkMarkLength(recording, marks[0], expected.e.length, 'the dot');
-    checkMarkLength(recording, marks[1], expected.t.length, 'the dash');
+  const why = [recordingLate(recording), late].filter((w) => w).join(', ');
+  if (marks.length !== count && why) {
+    skip(what, why);
+    return;
   }
+  check(marks.length === count, what, `${marks.length} tones`);
+  if (marks.length === count) more(marks);
 }
 
 // The stretches that DTR was high, in ms, from the port's log.
@@ -163,24 +196,28 @@ try {
   // A squeeze: the dash lever closed inside the dot is kept for after
   // the dot's space, which the keyer times.
   await page.eval('Module.paxmereRecord(2)');
+  const waited = browser.cpuWaitMs();
   await page.eval(`fakeMidiPlay(${JSON.stringify([
     [0, 0x90, 1, 100], [25, 0x80, 1, 0], [30, 0x90, 2, 100],
     [120, 0x80, 2, 0]])})`);
   await sleep(700);
+  const late = waitedSince(browser, waited, kLeverMarginMs);
   let rows = await settledScreen(page);
-  check(differences(expected.a.screen, rows) === '',
-        'A leaves the menu as it stood', differences(expected.a.screen, rows));
+  if (late && differences(expected.a.screen, rows) !== '') {
+    skip('A leaves the menu as it stood', late);
+  } else {
+    check(differences(expected.a.screen, rows) === '',
+          'A leaves the menu as it stood',
+          differences(expected.a.screen, rows));
+  }
   const recording = await page.eval('Module.paxmereRecorded()');
-  const marks = soundMarks(recording);
   const [dotOn, dotOff, dashOn, dashOff] = expected.a.ticks;
-  check(marks.length === 2, 'A sounds a dot and a dash',
-        `${marks.length} tones`);
-  if (marks.length === 2) {
+  checkMarks(recording, 2, 'A sounds a dot and a dash', late, (marks) => {
     checkMarkLength(recording, marks[0], dotOff - dotOn, 'A\'s dot');
     checkSpaceLength(recording, marks[0], marks[1], dashOn - dotOff,
                      'the space in A');
     checkMarkLength(recording, marks[1], dashOff - dashOn, 'A\'s dash');
-  }
+  });
   check(page.errors.length === 0, 'no errors in the MIDI page',
         page.errors.join('\n'));
 
@@ -212,17 +249,24 @@ try {
   await page.until(onScreen('Main menu'), 5000, 'the main menu after a dot');
   await settledScreen(page);
   const before = await page.eval('fakeSerial.writes.length');
+  const waitedBefore = browser.cpuWaitMs();
   await keyEAndT(page, expected, playSerial);
   const writes = (await page.eval('fakeSerial.writes')).slice(before);
   const spans = keyedSpans(writes);
   const lengths = [expected.e.length, expected.t.length].map((t) => t * 3.414);
   // DTR is written from the page's thread after the ticks that move it,
-  // a few ms apart at most.
-  check(spans.length === 2 && writes.every(([, , rts]) => rts) &&
-            spans.every((ms, i) => Math.abs(ms - lengths[i]) < 20),
-        'DTR follows the keyer, high for the dot and for the dash',
-        `DTR high for ${spans.map((ms) => ms.toFixed(1))} ms, ` +
-            `want ${lengths.map((ms) => ms.toFixed(1))}`);
+  // a few ms apart at most, unless the page is held up.
+  const dtrLate = waitedSince(browser, waitedBefore, 10);
+  const dtrKept = spans.length === 2 && writes.every(([, , rts]) => rts) &&
+                  spans.every((ms, i) => Math.abs(ms - lengths[i]) < 20);
+  const dtrWhat = 'DTR follows the keyer, high for the dot and for the dash';
+  if (!dtrKept && dtrLate) {
+    skip(dtrWhat, dtrLate);
+  } else {
+    check(dtrKept, dtrWhat,
+          `DTR high for ${spans.map((ms) => ms.toFixed(1))} ms, ` +
+              `want ${lengths.map((ms) => ms.toFixed(1))}`);
+  }
   // Ctrl-C ends the program; the port is left unkeyed and closed.
   await pressBreak(page);
   await page.until('fakeSerial.shut', 5000, 'the port closed');
@@ -231,9 +275,10 @@ try {
   check(page.errors.length === 0, 'no errors in the serial page',
         page.errors.join('\n'));
 } catch (error) {
-  check(false, error.message);
+  failOrLate(error);
 } finally {
   await browser.close();
   server.close();
 }
+if (skipped() > 0) console.log(`${skipped()} checks skipped`);
 process.exit(failed() === 0 ? 0 : 1);

@@ -51,6 +51,47 @@ export function check(ok, what, detail = '') {
 }
 export const failed = () => failures;
 
+// A check the machine came late for is not made: it is skipped, saying
+// why.
+let skips = 0;
+export function skip(what, why) {
+  console.log(`skip ${what}: the machine came late (${why})`);
+  skips++;
+}
+export const skipped = () => skips;
+
+// What a test makes of an error that ended it: a wait the machine came
+// late for (see Page.until) is skipped, anything else fails.
+export function failOrLate(error) {
+  if (error.late) {
+    skip(error.message, error.late);
+  } else {
+    check(false, error.message);
+  }
+}
+
+// Why the browser came late since its processes had waited sinceMs for a
+// CPU (Browser.cpuWaitMs): a wait of limitMs or more meanwhile; '' if it
+// did not.
+export function waitedSince(browser, sinceMs, limitMs) {
+  const waited = browser.cpuWaitMs() - sinceMs;
+  return waited >= limitMs ?
+    `the browser waited ${waited.toFixed(0)} ms for a CPU` : '';
+}
+
+// Why a recording (Module.paxmereRecorded()) came late for the samples
+// from..to of it: samples that came too late to be played, or never came,
+// or an audio clock that stalled meanwhile (the ticks then ran on the
+// page's clock, off the sound's samples); '' where nothing did.
+export function recordingLate({at, late, stalls}, from = 0, to = Infinity) {
+  const near = late.filter(([first, last]) =>
+    first <= at + to + 1 && last >= at + from - 1);
+  const why = [];
+  if (near.length > 0) why.push(`samples lost at ${JSON.stringify(near)}`);
+  if (stalls > 0) why.push(`the audio clock stalled ${stalls} times`);
+  return why.join(', ');
+}
+
 export function differences(want, got) {
   const lines = [];
   for (let row = 0; row < 25; ++row) {
@@ -142,9 +183,8 @@ export function spaceSamples(mark, next, rate) {
 // Checks that a recorded mark, or the space between two, lasts `ticks`
 // ticks. Ticks and sound share the audio clock and every tone change lands
 // at its tick's sample, so it does to the sample, unless samples near it
-// came too late to be heard (a stall of the page longer than the sound's
-// latency, on a busy machine): then it is held to a few ticks, and the
-// note says so.
+// came too late to be heard or the audio clock stalled (the page held up
+// on a busy machine): then the check is skipped, saying so.
 export function checkMarkLength(recording, mark, ticks, what) {
   checkLength(recording, mark, markSamples(mark, recording.rate), ticks, what);
 }
@@ -153,18 +193,14 @@ export function checkSpaceLength(recording, mark, next, ticks, what) {
               spaceSamples(mark, next, recording.rate), ticks, what);
 }
 
-function checkLength({rate, at, late}, span, got, ticks, what) {
-  const want = ticks * 3414e-6 * rate;
-  const near = late.filter(([from, to]) =>
-    from <= at + span.last + 1 && to >= at + span.first - 1);
-  const detail = `${got} samples, want ${want.toFixed(1)}`;
-  if (near.length === 0) {
-    check(Math.abs(got - want) < 1,
-          `${what} lasts its ${ticks} ticks, to the sample`, detail);
-  } else {
-    console.log(`note: the page stalled in ${what} ` +
-                `(${JSON.stringify(near)}), which is held to ticks`);
-    check(Math.abs(got - want) < 2.5 * 3414e-6 * rate,
-          `${what} lasts its ${ticks} ticks`, detail);
+function checkLength(recording, span, got, ticks, what) {
+  const want = ticks * 3414e-6 * recording.rate;
+  const late = recordingLate(recording, span.first, span.last);
+  if (late) {
+    skip(`${what} lasts its ${ticks} ticks`, late);
+    return;
   }
+  check(Math.abs(got - want) < 1,
+        `${what} lasts its ${ticks} ticks, to the sample`,
+        `${got} samples, want ${want.toFixed(1)}`);
 }

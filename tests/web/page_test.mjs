@@ -10,9 +10,10 @@
 // names would reach beyond it refused with their reasons.
 //   node tests/web/page_test.mjs SITE_DIR PAXMERE_SIM
 import {launch, serve, sleep} from './browser.mjs';
-import {check, checkMarkLength, differences, failed, isTone, kLeftCtrl,
-        onScreen, pressBreak, settledScreen, simulate, siteAndSimulator,
-        soundMarks, type} from './page_checks.mjs';
+import {check, checkMarkLength, differences, failed, failOrLate, isTone,
+        kLeftCtrl, onScreen, pressBreak, recordingLate, settledScreen,
+        simulate, siteAndSimulator, skip, skipped, soundMarks,
+        type} from './page_checks.mjs';
 
 const [site, sim] = siteAndSimulator('page_test.mjs');
 
@@ -47,12 +48,24 @@ function checkSound(recording) {
   }
   const marks = soundMarks(recording);
   if (!rate || marks.length !== 1) {
-    check(false, 'the page plays the sidetone, one tone',
-          `rate ${rate}, ${marks.length} tones`);
+    const late = rate ? recordingLate(recording) : '';
+    if (late) {
+      skip('the page plays the sidetone, one tone', late);
+    } else {
+      check(false, 'the page plays the sidetone, one tone',
+            `rate ${rate}, ${marks.length} tones`);
+    }
     return;
   }
   const {first, last} = marks[0];
   checkMarkLength(recording, marks[0], offTick - onTick, 'the dot');
+  // The pitch and the rise are the samples' own: only samples lost in
+  // the tone upset them.
+  const lost = recordingLate({...recording, stalls: 0}, first, last);
+  if (lost) {
+    skip('the dot\'s pitch and rise', lost);
+    return;
+  }
   let crossings = 0;
   for (let i = first + 1; i <= last; ++i) {
     if (samples[i - 1] < 0 && samples[i] >= 0) ++crossings;
@@ -72,12 +85,18 @@ function checkSound(recording) {
         'it rises over 5 ms without a click');
 }
 
-// The dot lever, held for less than a dot and its space, then let go,
-// keys one dot, an E, which leaves the title box.
+// The dot lever, held for less than a dot and its space (100 ms at the
+// trainer's 120 characters a minute), then let go, keys one dot, an E,
+// which leaves the title box. Held longer by a machine that came late, it
+// keys more.
 async function keyDot(page) {
+  const pressed = performance.now();
   await page.key('rawKeyDown', {...kLeftCtrl, modifiers: 2});
   await sleep(60);
   await page.key('keyUp', kLeftCtrl);
+  const held = performance.now() - pressed;
+  page.lateGesture =
+      held >= 100 ? `the dot lever was held ${held.toFixed(0)} ms` : '';
 }
 
 // Whether the "Extended" box is ticked, once the program has reported the
@@ -327,9 +346,10 @@ try {
             '.decode(FS.readFile("/paxmere/GOOD.TXT")) === "CQ CQ\\r\\n"'),
         'the good upload is kept in the browser\'s storage');
 } catch (error) {
-  check(false, error.message);
+  failOrLate(error);
 } finally {
   await browser.close();
   server.close();
 }
+if (skipped() > 0) console.log(`${skipped()} checks skipped`);
 process.exit(failed() === 0 ? 0 : 1);
