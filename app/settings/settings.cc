@@ -177,6 +177,20 @@ class SettingsWriter {
   std::vector<int16_t> held_;
 };
 
+// Gives the lines after 32 their defaults and leaves the others: what
+// the extended trainer's settings act as while its switch is off. The
+// switch itself is one of them, and is off already when this is used.
+class LaterLinesAtDefaults {
+ public:
+  void Text(ShortString&) {}
+  void Integer(int16_t&) {}
+  void Flag(bool&) {}
+  void Language(int16_t&) {}
+  void Trailing(int16_t& value, int16_t fallback) { value = fallback; }
+  // Off is the default of every trailing switch.
+  void TrailingFlag(bool& value) { value = false; }
+};
+
 void Clamp(int16_t& value, int16_t min, int16_t max) {
   value = std::clamp(value, min, max);
 }
@@ -272,18 +286,9 @@ bool SaveSettings(const Settings& settings, const ShortString& configFileName,
 Settings InEffect(const Settings& settings) {
   Settings s = settings;
   if (s.extended) return s;
-  const Settings off;
-  s.keyerMode = off.keyerMode;
-  s.readingEffectiveSpeed = off.readingEffectiveSpeed;
-  s.drillEffectiveSpeed = off.drillEffectiveSpeed;
-  s.fistReport = off.fistReport;
-  s.qrn = off.qrn;
-  s.qsbDepth = off.qsbDepth;
-  s.qsbRate = off.qsbRate;
-  s.qrm = off.qrm;
-  s.pitchSpread = off.pitchSpread;
-  s.history = off.history;
-  s.detailedLog = off.detailedLog;
+  Extras unused;
+  LaterLinesAtDefaults lines;
+  VisitValues(s, unused, lines);
   return s;
 }
 
