@@ -7,6 +7,7 @@
 
 #include "base/tick.h"
 #include "platform/linux/program_run_testutil.h"
+#include "platform/linux/realtime.h"
 #include "platform/linux/sound_analysis_testutil.h"
 
 namespace paxmere {
@@ -46,9 +47,11 @@ std::vector<SimTone> SimulatedTones(const std::string& script) {
 
 void TrainerSoundTest::ExpectSameTones(const std::vector<SimTone>& expected,
                                        int keyerHz, Lateness* lateness) {
-  // A long loss of the recorder's may hide a tone.
+  // A long loss of the recorder's may hide a tone; and where the server
+  // ran periods over, its clock no longer says when each sample sounded.
   Lateness recorded;
   recorder_.NoteLateness(counts_, &recorded);
+  const int64_t endedNs = MonotonicNs();
   EndTrainer(lateness);
   // Ticks run back to back to catch up may run two tones together, and
   // move every edge.
@@ -82,17 +85,22 @@ void TrainerSoundTest::ExpectSameTones(const std::vector<SimTone>& expected,
   }
   ASSERT_EQ(tones.size(), expected.size()) << both.str();
   // A stretch of the recording in which the trainer's threads waited for
-  // a CPU (or in the two ticks before it) may have come as late as they
-  // waited: an edge in it moved, or two came together, which turns a tone
-  // around in the middle and starts its phase anew. The keyer's edges are
-  // held to a fraction of a tick, so a quarter of one (kLateWaitNs) makes
-  // them late; the voices' are held to three, so a whole one does.
+  // a CPU (or in the two ticks before it; without the server's clock, the
+  // whole recording) may have come as late as they waited: an edge in it moved, or two came together, which turns a tone
+  // around in the middle and starts its phase anew. The keyer's edges
+  // come from the real-time threads alone and are held to a fraction of a
+  // tick, so a quarter of one (kLateWaitNs) of their waits makes them late;
+  // the voices' come from the foreground too and are held to three ticks,
+  // so a whole one does.
   int lateStretches = 0;
   int64_t mostWaited = 0;
   auto cameLate = [&](int64_t from, int64_t to, bool keyer) {
-    int64_t waited =
-        watch_->WaitedNs(recorder_.SampleTimeNs(from_ + from) - 2 * kTickNs,
-                         recorder_.SampleTimeNs(from_ + to));
+    int64_t fromNs = beganNs_, toNs = endedNs;
+    if (!recorded.late()) {
+      fromNs = recorder_.SampleTimeNs(from_ + from);
+      toNs = recorder_.SampleTimeNs(from_ + to);
+    }
+    int64_t waited = watch_->WaitedNs(fromNs - 2 * kTickNs, toNs, keyer);
     if (waited < (keyer ? kLateWaitNs : kTickNs)) return false;
     ++lateStretches;
     mostWaited = std::max(mostWaited, waited);
@@ -190,6 +198,7 @@ void TrainerSoundTest::StartTrainer(const std::vector<std::string>& options) {
 void TrainerSoundTest::BeginRecording() {
   from_ = recorder_.frames();
   counts_ = recorder_.counts();
+  beganNs_ = MonotonicNs();
 }
 
 void TrainerSoundTest::StartAtTheMainMenu() {
