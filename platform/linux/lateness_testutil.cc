@@ -43,11 +43,12 @@ bool RealTime(const std::string& task) {
 }
 
 // Calls visit with the /proc path and the id of each thread of process
-// pid that keeps its time (see CpuWaitWatch); false if the process has
-// gone.
+// pid that keeps its time (see CpuWaitWatch), and whether it is a
+// real-time one; false if the process has gone.
 bool ForEachThread(
     pid_t pid,
-    const std::function<void(const std::string&, const std::string&)>& visit) {
+    const std::function<void(const std::string&, const std::string&, bool)>&
+        visit) {
   const std::string main = std::to_string(pid);
   const std::string tasks = "/proc/" + main + "/task";
   DIR* dir = opendir(tasks.c_str());
@@ -56,7 +57,8 @@ bool ForEachThread(
     std::string tid = entry->d_name;
     if (tid[0] == '.') continue;
     std::string task = tasks + "/" + tid;
-    if (tid == main || RealTime(task)) visit(task, tid);
+    bool realTime = RealTime(task);
+    if (tid == main || realTime) visit(task, tid, realTime);
   }
   closedir(dir);
   return true;
@@ -74,7 +76,8 @@ int64_t ThreadCpuWaitNs() { return WaitNs("/proc/thread-self"); }
 int64_t ProcessCpuWaitNs(const std::vector<pid_t>& pids) {
   int64_t total = 0;
   for (pid_t pid : pids) {
-    ForEachThread(pid, [&](const std::string& task, const std::string&) {
+    ForEachThread(pid, [&](const std::string& task, const std::string&,
+                           bool) {
       total += std::max<int64_t>(WaitNs(task), 0);
     });
   }
@@ -94,18 +97,23 @@ void CpuWaitWatch::Run(const std::vector<pid_t>& pids, int64_t everyNs) {
   std::map<std::string, int64_t> seen;  // each thread's wait, as last read
   int64_t waited = 0;
   bool first = true;
-  auto look = [&](const std::string& task, const std::string& tid) {
+  int64_t realTimeWaited = 0;
+  auto look = [&](const std::string& task, const std::string& tid,
+                  bool realTime) {
     if (tid == mine) return;
     int64_t ns = WaitNs(task);
     if (ns < 0) return;
     auto [at, fresh] = seen.try_emplace(tid, ns);
     // A thread begun since the last look waited all its time since.
+    int64_t more = 0;
     if (fresh) {
-      if (!first) waited += ns;
+      if (!first) more = ns;
     } else {
-      waited += std::max<int64_t>(ns - at->second, 0);
+      more = std::max<int64_t>(ns - at->second, 0);
       at->second = ns;
     }
+    waited += more;
+    if (realTime) realTimeWaited += more;
   };
   while (!stop_.load()) {
     int64_t now = MonotonicNs();
@@ -115,13 +123,14 @@ void CpuWaitWatch::Run(const std::vector<pid_t>& pids, int64_t everyNs) {
     first = false;
     {
       std::lock_guard<std::mutex> lock(mu_);
-      looks_.push_back({now, waited});
+      looks_.push_back({now, waited, realTimeWaited});
     }
     SleepUntilNs(now + everyNs);
   }
 }
 
-int64_t CpuWaitWatch::WaitedNs(int64_t fromNs, int64_t toNs) const {
+int64_t CpuWaitWatch::WaitedNs(int64_t fromNs, int64_t toNs,
+                               bool realTimeOnly) const {
   std::lock_guard<std::mutex> lock(mu_);
   auto after = std::lower_bound(
       looks_.begin(), looks_.end(), toNs,
@@ -130,7 +139,9 @@ int64_t CpuWaitWatch::WaitedNs(int64_t fromNs, int64_t toNs) const {
       looks_.begin(), looks_.end(), fromNs,
       [](int64_t ns, const Look& look) { return ns < look.ns; });
   if (after == looks_.end() || before == looks_.begin()) return -1;
-  return after->waitedNs - std::prev(before)->waitedNs;
+  const Look& first = *std::prev(before);
+  return realTimeOnly ? after->realTimeWaitedNs - first.realTimeWaitedNs
+                      : after->waitedNs - first.waitedNs;
 }
 
 TickFigures ReportedTick(const std::string& report) {

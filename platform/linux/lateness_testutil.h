@@ -63,13 +63,16 @@ class CpuWaitWatch {
   // How long the threads waited between the monotonic times fromNs and
   // toNs, counted from the last look at or before fromNs to the first at
   // or after toNs, so never less than they did (a look the machine held
-  // up only widens the span); -1 where no look brackets it.
-  int64_t WaitedNs(int64_t fromNs, int64_t toNs) const;
+  // up only widens the span); -1 where no look brackets it. realTimeOnly
+  // counts the real-time threads alone, for what they alone make.
+  int64_t WaitedNs(int64_t fromNs, int64_t toNs,
+                   bool realTimeOnly = false) const;
 
  private:
   struct Look {
     int64_t ns;
     int64_t waitedNs;  // since the watch began
+    int64_t realTimeWaitedNs;
   };
   void Run(const std::vector<pid_t>& pids, int64_t everyNs);
 

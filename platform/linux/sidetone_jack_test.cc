@@ -114,9 +114,12 @@ TEST_F(SidetoneJackTest, TonesHaveTheirPitchShapeAndTime) {
     // millisecond of zeros ends a tone. A long loss of the recorder's may
     // hide one.
     std::vector<RecordedTone> tones = FindTones(rec, rate / 2000);
-    if (tones.size() != std::size(elements) &&
-        recorder_.NoteLateness(counts, lateness)) {
-      return;
+    // Where the server ran periods over, its clock no longer says when
+    // each sample sounded either.
+    Lateness recorded;
+    if (recorder_.NoteLateness(counts, &recorded)) {
+      lateness->Note(recorded.why());
+      if (tones.size() != std::size(elements)) return;
     }
     ASSERT_EQ(tones.size(), std::size(elements));
     for (size_t k = 0; k < tones.size(); ++k) {
@@ -138,6 +141,7 @@ TEST_F(SidetoneJackTest, TonesHaveTheirPitchShapeAndTime) {
                            std::min<int64_t>(t.end + 2 * ramp, rec.size()),
                            e.hz, rate, 500),
                 -50);
+      if (recorded.late()) continue;
       // The request and the release are this thread's: held up between
       // reading the clock and asking, it moves the edge from its time.
       if (asked[k].waitedNs >= kLateWaitNs) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/linux/lateness_testutil.h"
 #include "platform/linux/realtime.h"
 #include "platform/platform.h"
 
@@ -119,6 +120,7 @@ class PtyProgram {
 
   const termios& cooked() const { return cooked_; }
   const std::string& screen() const { return screen_; }
+  pid_t pid() const { return pid_; }
 
  private:
   static bool Drain(int fd, std::string* into, int timeout_ms) {
@@ -268,9 +270,17 @@ TEST(TerminalTest, SilentTerminalIsWaitedForOnlyBriefly) {
   int64_t start = NowMs();
   PtyProgram program([](int report) { RunScreen(report, false); });
   ASSERT_TRUE(program.WaitForReport("mode 1"));
-  EXPECT_LT(NowMs() - start, 1500);
+  int64_t took = NowMs() - start;
+  // Beyond the bound by no more than the program and this test waited for
+  // a CPU, the wait may have been brief on a machine that came late.
+  int64_t waitedMs = ProcessCpuWaitNs({program.pid(), getpid()}) / 1000000;
   program.Type("\x03");
   EXPECT_TRUE(program.WaitForReport("stopped"));
+  if (took >= 1500 && waitedMs >= took - 1500) {
+    GTEST_SKIP() << "the machine came late: the program and this test "
+                 << "waited " << waitedMs << " ms for a CPU";
+  }
+  EXPECT_LT(took, 1500);
 }
 
 TEST(TerminalTest, CrashGivesTheTerminalBackAndStillCrashes) {

@@ -7,6 +7,7 @@
 
 #include "base/tick.h"
 #include "platform/linux/poll_testutil.h"
+#include "platform/linux/realtime.h"
 #include "platform/linux/sound_analysis_testutil.h"
 #include "tests/harness/program_run_testutil.h"
 
@@ -47,9 +48,11 @@ std::vector<SimTone> SimulatedTones(const std::string& script) {
 
 void TrainerSoundTest::ExpectSameTones(const std::vector<SimTone>& expected,
                                        int keyerHz, Lateness* lateness) {
-  // A long loss of the recorder's may hide a tone.
+  // A long loss of the recorder's may hide a tone; and where the server
+  // ran periods over, its clock no longer says when each sample sounded.
   Lateness recorded;
   recorder_.NoteLateness(counts_, &recorded);
+  const int64_t endedNs = MonotonicNs();
   EndTrainer(lateness);
   // Ticks run back to back to catch up may run two tones together, and
   // move every edge.
@@ -82,23 +85,28 @@ void TrainerSoundTest::ExpectSameTones(const std::vector<SimTone>& expected,
     return;
   }
   ASSERT_EQ(tones.size(), expected.size()) << both.str();
-  // An edge the trainer's threads waited for a CPU just before (in the
-  // two ticks up to its sample) may have come as late as they waited.
-  int lateEdges = 0;
+  // A stretch of the recording in which the trainer's threads waited for
+  // a CPU (or in the two ticks before it; without the server's clock, the
+  // whole recording) may have come as late as they waited: an edge in it moved, or two came together, which turns a tone
+  // around in the middle and starts its phase anew. The keyer's edges
+  // come from the real-time threads alone and are held to a fraction of a
+  // tick, so a quarter of one (kLateWaitNs) of their waits makes them late;
+  // the voices' come from the foreground too and are held to three ticks,
+  // so a whole one does.
+  int lateStretches = 0;
   int64_t mostWaited = 0;
-  auto cameLate = [&](int64_t sample) {
-    int64_t at = recorder_.SampleTimeNs(from_ + sample);
-    int64_t waited = watch_->WaitedNs(at - 2 * kTickNs, at);
-    if (waited < kLateWaitNs) return false;
-    ++lateEdges;
+  auto cameLate = [&](int64_t from, int64_t to, bool keyer) {
+    int64_t fromNs = beganNs_, toNs = endedNs;
+    if (!recorded.late()) {
+      fromNs = recorder_.SampleTimeNs(from_ + from);
+      toNs = recorder_.SampleTimeNs(from_ + to);
+    }
+    int64_t waited = watch_->WaitedNs(fromNs - 2 * kTickNs, toNs, keyer);
+    if (waited < (keyer ? kLateWaitNs : kTickNs)) return false;
+    ++lateStretches;
     mostWaited = std::max(mostWaited, waited);
     return true;
   };
-  std::vector<bool> startLate, endLate;
-  for (const RecordedTone& t : tones) {
-    startLate.push_back(cameLate(t.start));
-    endLate.push_back(cameLate(t.end - ramp));
-  }
   double voiceError = 0;
   int voiceElements = 0;
   int lost = 0;
@@ -111,8 +119,6 @@ void TrainerSoundTest::ExpectSameTones(const std::vector<SimTone>& expected,
       ++lost;
       continue;
     }
-    EXPECT_NEAR(MeasurePitch(rec, t.start + ramp, t.end - ramp, rate), e.hz, 1);
-    if (tickLate) continue;
     // The keyer's edges come from the real-time tick and fall on the
     // server's period after it: a period each way is a third of a tick.
     // The voices' edges come from the foreground, which sets each once it
@@ -121,21 +127,20 @@ void TrainerSoundTest::ExpectSameTones(const std::vector<SimTone>& expected,
     // before it as much as it shortens what follows, so on the whole they
     // keep to their ticks.
     bool keyer = e.hz == keyerHz;
+    if (tickLate || cameLate(t.start, t.end, keyer)) continue;
+    EXPECT_NEAR(MeasurePitch(rec, t.start + ramp, t.end - ramp, rate), e.hz, 1);
     constexpr double kKeyerTolerance = 0.75;
     double tolerance = keyer ? kKeyerTolerance : 3.0;
-    bool onTime = !startLate[k] && !endLate[k];
-    if (onTime) {
-      double length = ticks(t.length() - ramp) - (e.off - e.on);
-      EXPECT_NEAR(length, 0, tolerance) << "the length, in ticks";
-      onTime = std::abs(length) <= kKeyerTolerance;
-      if (!keyer) {
-        voiceError += length;
-        ++voiceElements;
-      }
+    double length = ticks(t.length() - ramp) - (e.off - e.on);
+    EXPECT_NEAR(length, 0, tolerance) << "the length, in ticks";
+    bool onTime = std::abs(length) <= kKeyerTolerance;
+    if (!keyer) {
+      voiceError += length;
+      ++voiceElements;
     }
     if (k > 0 && e.on - expected[k - 1].off < 20 &&
-        !HasLostSamples(rec, tones[k - 1]) && !startLate[k] &&
-        !endLate[k - 1]) {
+        !HasLostSamples(rec, tones[k - 1]) &&
+        !cameLate(tones[k - 1].end - ramp, t.start, keyer)) {
       double space = ticks(t.start - tones[k - 1].end + ramp) -
                      (e.on - expected[k - 1].off);
       EXPECT_NEAR(space, 0, tolerance) << "the space before it, in ticks";
@@ -161,11 +166,10 @@ void TrainerSoundTest::ExpectSameTones(const std::vector<SimTone>& expected,
     lateness->Note("the recorder lost samples of " + std::to_string(lost) +
                    " tones");
   }
-  if (lateEdges > 0) {
+  if (lateStretches > 0) {
     lateness->Note("the trainer waited up to " +
-                   std::to_string(mostWaited / 1000) +
-                   " us for a CPU just before " + std::to_string(lateEdges) +
-                   " tone edges");
+                   std::to_string(mostWaited / 1000) + " us for a CPU in " +
+                   std::to_string(lateStretches) + " tones or spaces");
   }
 }
 
@@ -195,6 +199,7 @@ void TrainerSoundTest::StartTrainer(const std::vector<std::string>& options) {
 void TrainerSoundTest::BeginRecording() {
   from_ = recorder_.frames();
   counts_ = recorder_.counts();
+  beganNs_ = MonotonicNs();
 }
 
 void TrainerSoundTest::StartAtTheMainMenu() {

@@ -72,6 +72,7 @@ class TrainerSoundTest : public testing::Test {
   std::optional<CpuWaitWatch> watch_;
   int64_t from_ = 0;
   JackRecorder::Counts counts_;
+  int64_t beganNs_ = 0;  // when the recording began, on the monotonic clock
 };
 
 }  // namespace paxmere

@@ -51,9 +51,15 @@ TEST_F(TrainerSoundTest, PaddleContactToFirstSample) {
       lateness->Note("the recorder lost samples of the dot");
       return;
     }
+    EXPECT_NEAR(MeasurePitch(rec, tones[0].start, tones[0].end, rate), 800, 1);
+    // Where the server ran periods over, its clock no longer says when the
+    // dot sounded.
+    if (recorded.late()) {
+      lateness->Note(recorded.why());
+      return;
+    }
     int64_t heard = recorder_.SampleTimeNs(from_ + tones[0].start);
     EXPECT_GT(heard, pressed);
-    EXPECT_NEAR(MeasurePitch(rec, tones[0].start, tones[0].end, rate), 800, 1);
     int64_t waited = watch_->WaitedNs(pressed, heard);
     if (waited >= kLateWaitNs) {
       lateness->Note("the trainer waited " + std::to_string(waited / 1000) +
