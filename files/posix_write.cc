@@ -206,6 +206,19 @@ bool AppendLocked(int fd, off_t size, const std::string& line,
   return Failed(code, error);
 }
 
+// A file the append made is only as lasting as its name: the directory
+// that holds the name is flushed too. Where that cannot be done the line
+// is still in the file, so nothing is reported.
+void SyncDirectoryOf(const std::string& name) {
+  std::string path;
+  int code = 0;
+  if (!FollowLinks(name, &path, &code)) return;
+  int dir = OpenDirectoryOf(Split(path));
+  if (dir < 0) return;
+  ::fsync(dir);
+  ::close(dir);
+}
+
 // Opens and locks the file name for appending: its descriptor, with its
 // size in *size, or -1 with the reason in code.
 int OpenLocked(const std::string& name, off_t* size, int* code) {
@@ -264,6 +277,7 @@ bool PosixAppendLine(const std::string& name, const std::string& line,
   if (fd < 0) return Failed(code, error);
   bool ok = AppendLocked(fd, size, line, maxBytes, error);
   if (::close(fd) != 0 && ok) ok = Failed(errno, error);
+  if (ok && size == 0) SyncDirectoryOf(name);
   return ok;
 }
 
