@@ -16,81 +16,11 @@
 #include "platform/sim/sim_platform.h"
 #include "runtime/dos_services.h"
 #include "runtime/text_file.h"
-#include "sound/band_mixer.h"
+#include "sound/tone_renderer.h"
 
 namespace paxmere {
 
 namespace {
-
-// Turns the simulated speaker's record into samples: each tone sounds from
-// the tick it was turned on to the tick it was turned off, through the
-// station's voice of the band mixer with its rise and fall, under the
-// band's conditions, and each interfering signal from the tick it began.
-class ToneRenderer {
- public:
-  ToneRenderer(int sampleRate, const BandConditions& band, SampleSink& sink)
-      : mixer_(sampleRate), sink_(sink), sampleRate_(sampleRate) {
-    mixer_.SetConditions(band);
-  }
-
-  bool Take(const std::vector<SimPlatform::ToneChange>& changes,
-            const std::vector<SimPlatform::QrmStart>& signals) {
-    size_t next = 0;
-    for (const SimPlatform::ToneChange& change : changes) {
-      for (; next < signals.size() && signals[next].tick <= change.tick;
-           ++next) {
-        if (!Start(signals[next])) return false;
-      }
-      if (!RenderUntil(change.tick)) return false;
-      hz_ = change.hz;
-    }
-    for (; next < signals.size(); ++next) {
-      if (!Start(signals[next])) return false;
-    }
-    return true;
-  }
-  // The silence after the last tone up to tick (the gaps that end the
-  // text, which a listener or a decoder waits for), and the last fall of
-  // the tone, the noise and any interference.
-  bool Finish(uint64_t tick) {
-    hz_ = 0;
-    if (!RenderUntil(tick)) return false;
-    mixer_.SetConditions({});
-    mixer_.StopQrm();
-    return Render(mixer_.rampSamples());
-  }
-  double seconds() const { return static_cast<double>(done_) / sampleRate_; }
-
- private:
-  static constexpr int kBlock = 1024;
-
-  bool Start(const SimPlatform::QrmStart& start) {
-    if (!RenderUntil(start.tick)) return false;
-    mixer_.StartQrm(start.signal);
-    return true;
-  }
-  bool RenderUntil(uint64_t tick) {
-    uint64_t target = tick * kTickMicroseconds * sampleRate_ / 1000000;
-    return target <= done_ || Render(target - done_);
-  }
-  bool Render(uint64_t count) {
-    while (count > 0) {
-      int block = static_cast<int>(std::min<uint64_t>(count, kBlock));
-      mixer_.Render(0, hz_, buffer_, block);
-      if (!sink_.Write(buffer_, block)) return false;
-      done_ += block;
-      count -= block;
-    }
-    return true;
-  }
-
-  BandMixer mixer_;
-  SampleSink& sink_;
-  int sampleRate_;
-  uint16_t hz_ = 0;
-  uint64_t done_ = 0;
-  float buffer_[kBlock];
-};
 
 // The keyer counts the ticks the sender times itself by.
 class InstalledKeyer {
