@@ -7,7 +7,7 @@
 
 #include "app/settings/settings.h"
 #include "app/settings/sim_machine_testutil.h"
-#include "app/shared/scripted_random_testutil.h"
+#include "platform/sim/scripted_random_testutil.h"
 
 namespace paxmere {
 namespace {
