@@ -1,23 +1,12 @@
-#include "app/shared/band_signals.h"
+#include "morse/band_signals.h"
 
 #include <algorithm>
 
-#include "app/settings/settings.h"
 #include "base/ascii_case.h"
 #include "morse/morse_code.h"
 #include "runtime/dos_services.h"
 
 namespace paxmere {
-
-BandConditions DrillBand(const Settings& settings) {
-  Settings s = InEffect(settings);
-  BandConditions band;
-  band.qrn = s.qrn;
-  band.qsbDepth = s.qsbDepth;
-  band.qsbRate = s.qsbRate;
-  band.qrm = s.qrm;
-  return band;
-}
 
 namespace {
 

@@ -1,12 +1,12 @@
-// The band's part in what the stations send: the conditions the settings
-// ask for, and the interfering signals drawn for them, another station
-// keying a text or a carrier a few hundred Hz off the station's pitch. The
-// Skill Drill draws them for its calls and the Morse audio renderer for
-// its lines, both with the platform's random numbers, which they draw only
-// while the band asks for them.
+// The band's part in what the stations send: the interfering signals
+// drawn for a band's chance of them, another station keying a text or a
+// carrier a few hundred Hz off the station's pitch. The Skill Drill draws
+// them for its calls and the Morse audio renderer for its lines, both with
+// the platform's random numbers, which they draw only while the band asks
+// for them.
 
-#ifndef PAXMERE_APP_SHARED_BAND_SIGNALS_H_
-#define PAXMERE_APP_SHARED_BAND_SIGNALS_H_
+#ifndef PAXMERE_MORSE_BAND_SIGNALS_H_
+#define PAXMERE_MORSE_BAND_SIGNALS_H_
 
 #include <cstdint>
 
@@ -14,11 +14,6 @@
 #include "sound/band_conditions.h"
 
 namespace paxmere {
-
-struct Settings;
-
-// The band of the Skill Drill's settings.
-BandConditions DrillBand(const Settings& settings);
 
 // Appends text keyed by a clean electronic hand at speed characters a
 // minute: for each element a tone step and then a silent one (the letter
@@ -35,4 +30,4 @@ bool DrawQrm(int16_t qrm, uint16_t stationPitch, const ShortString& text,
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_APP_SHARED_BAND_SIGNALS_H_
+#endif  // PAXMERE_MORSE_BAND_SIGNALS_H_

@@ -1,13 +1,14 @@
-#include "app/shared/band_signals.h"
+#include "morse/band_signals.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <vector>
 
-#include "app/settings/settings.h"
-#include "app/settings/sim_machine_testutil.h"
+#include "morse/morse_testutil.h"
+#include "platform/platform.h"
 #include "platform/sim/scripted_random_testutil.h"
+#include "platform/sim/sim_platform.h"
 
 namespace paxmere {
 namespace {
@@ -28,7 +29,9 @@ TEST(KeyTextTest, KeysAsACleanElectronicHand) {
       {"e e", {0, 100, 700, 100, 300}},
       {" T", {400, 300, 300}},
   };
-  SimMachine machine;
+  SimPlatform sim;
+  ScopedHost host(&sim);
+  ResetMorseModules();
   for (const Case& c : cases) {
     QrmSignal signal;
     KeyText(c.text, 60, &signal);
@@ -42,7 +45,8 @@ TEST(KeyTextTest, KeysAsACleanElectronicHand) {
 
 TEST(DrawQrmTest, AChanceThenAPitchOffTheStationsAndAKind) {
   ScriptedRandom sim;
-  SimMachine machine(&sim);
+  ScopedHost host(&sim);
+  ResetMorseModules();
   struct Case {
     const char* name;
     int16_t qrm;
