@@ -25,6 +25,13 @@ bool AddStep(QrmSignal* signal, bool tone, int ms) {
 
 }  // namespace
 
+uint16_t DrawPitch(uint16_t pitch, int16_t spread, uint16_t lowest,
+                   uint16_t highest) {
+  if (spread <= 0) return pitch;
+  int drawn = pitch + RandomBelow(2 * spread + 1) - spread;
+  return static_cast<uint16_t>(std::clamp<int>(drawn, lowest, highest));
+}
+
 void KeyText(const ShortString& text, int16_t speed, QrmSignal* signal) {
   int unit = 6000 / std::max<int16_t>(speed, 24);
   for (int i = 0; i < text.size(); ++i) {

@@ -1,9 +1,10 @@
-// The band's part in what the stations send: the interfering signals
-// drawn for a band's chance of them, another station keying a text or a
-// carrier a few hundred Hz off the station's pitch. The Skill Drill draws
-// them for its calls and the Morse audio renderer for its lines, both with
-// the platform's random numbers, which they draw only while the band asks
-// for them.
+// The band's part in what the stations send: a station's pitch drawn
+// within a spread, and the interfering signals drawn for a band's chance
+// of them, another station keying a text or a carrier a few hundred Hz off
+// the station's pitch. The Skill Drill draws the signals for its calls and
+// the Morse audio renderer (text_render.h) pitch and signals for its
+// lines, both with the platform's random numbers, which they draw only
+// while the settings ask for them.
 
 #ifndef PAXMERE_MORSE_BAND_SIGNALS_H_
 #define PAXMERE_MORSE_BAND_SIGNALS_H_
@@ -14,6 +15,12 @@
 #include "sound/band_conditions.h"
 
 namespace paxmere {
+
+// A station's pitch drawn up to spread Hz either side of pitch, held
+// within lowest to highest; pitch itself, and nothing drawn, when spread
+// is 0 or less.
+uint16_t DrawPitch(uint16_t pitch, int16_t spread, uint16_t lowest,
+                   uint16_t highest);
 
 // Appends text keyed by a clean electronic hand at speed characters a
 // minute: for each element a tone step and then a silent one (the letter

@@ -43,6 +43,33 @@ TEST(KeyTextTest, KeysAsACleanElectronicHand) {
   EXPECT_EQ(full.count, QrmSignal::kMostSteps);
 }
 
+TEST(DrawPitchTest, WithinTheSpreadAndTheBounds) {
+  ScriptedRandom sim;
+  ScopedHost host(&sim);
+  ResetMorseModules();
+  struct Case {
+    uint16_t pitch;
+    int16_t spread;
+    int draw;
+    uint16_t drawn;
+  } cases[] = {
+      {600, 100, 0, 500},    // the lowest of the spread
+      {600, 100, 200, 700},  // the highest
+      {600, 100, 100, 600},
+      {250, 100, 0, 200},    // held to the lowest bound
+      {950, 100, 200, 1000}, // and to the highest
+  };
+  for (const Case& c : cases) {
+    sim.values = {c.draw};
+    sim.asked.clear();
+    EXPECT_EQ(DrawPitch(c.pitch, c.spread, 200, 1000), c.drawn) << c.draw;
+    EXPECT_EQ(sim.asked, std::deque<int>{2 * c.spread + 1});
+  }
+  sim.asked.clear();
+  EXPECT_EQ(DrawPitch(600, 0, 200, 1000), 600);
+  EXPECT_TRUE(sim.asked.empty()) << "no spread draws nothing";
+}
+
 TEST(DrawQrmTest, AChanceThenAPitchOffTheStationsAndAKind) {
   ScriptedRandom sim;
   ScopedHost host(&sim);

@@ -1,6 +1,5 @@
 #include "morse/text_render.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "base/short_string.h"
@@ -9,7 +8,6 @@
 #include "morse/morse_code.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_platform.h"
-#include "runtime/dos_services.h"
 #include "runtime/text_file.h"
 #include "sound/tone_renderer.h"
 
@@ -29,16 +27,29 @@ class InstalledKeyer {
   InstalledKeyer& operator=(const InstalledKeyer&) = delete;
 };
 
-// The pitch of a line: the one set, or with a spread drawn around it.
-uint16_t LinePitch(const RenderSettings& settings) {
-  if (settings.pitchSpread <= 0) return settings.pitch;
-  int spread = settings.pitchSpread;
-  int pitch = settings.pitch + RandomBelow(2 * spread + 1) - spread;
-  pitch = std::clamp<int>(pitch, settings.lowestPitch, settings.highestPitch);
-  SetSenderStyle(settings.speed, static_cast<uint16_t>(pitch), settings.fist,
-                 settings.effectiveSpeed);
-  return static_cast<uint16_t>(pitch);
-}
+// The voice each line is sent in, drawn from the host's random numbers as
+// the line comes (after the sender's draws for the line before, so that
+// one seed gives one render): the sender's pitch, within the spread when
+// one is set, and any interfering signal the band's chance gives the line.
+class LineVoices {
+ public:
+  explicit LineVoices(const RenderSettings& settings) : settings_(settings) {}
+
+  // Sets the sender to the next line's pitch; true with *signal when an
+  // interfering signal joins the line.
+  bool Next(QrmSignal* signal) const {
+    const RenderSettings& s = settings_;
+    uint16_t pitch = s.pitch;
+    if (s.pitchSpread > 0) {
+      pitch = DrawPitch(s.pitch, s.pitchSpread, s.lowestPitch, s.highestPitch);
+      SetSenderStyle(s.speed, pitch, s.fist, s.effectiveSpeed);
+    }
+    return DrawQrm(s.band.qrm, pitch, "CQ CQ", s.speed, signal);
+  }
+
+ private:
+  const RenderSettings& settings_;
+};
 
 bool Refuse(std::string* error, const std::string& reason) {
   *error = reason;
@@ -56,33 +67,34 @@ bool RenderText(FileStore& files, const std::string& textName,
                 const RenderSettings& settings, SampleSink& sink,
                 const RenderProgress& progress, std::string* error) {
   if (!UsableTextName(textName)) return Refuse(error, "not a usable file name");
+  // Each part is set up from the settings before the text plays, from the
+  // top down: the sender's style and the lines' voices, the text, the
+  // machine's random numbers, the sound.
+  SetSenderStyle(settings.speed, settings.pitch, settings.fist,
+                 settings.effectiveSpeed);
+  LineVoices voices(settings);
   SimPlatform sim;
   sim.UseFiles(&files);
-  sim.SetSeed(settings.seed);
   ScopedHost host(&sim);
   BuildMorseTree();
   InstalledKeyer keyer;
   senderProgress = SenderProgress();
-  SetSenderStyle(settings.speed, settings.pitch, settings.fist,
-                 settings.effectiveSpeed);
-
   TextFile file;
   if (!file.OpenRead(ShortString(textName), settings.maxTextBytes)) {
     return Refuse(error,
                   file.error().empty() ? "cannot be read" : file.error());
   }
+  sim.SetSeed(settings.seed);
   ToneRenderer renderer(settings.sampleRate, settings.band, sink);
+
   bool written = true;
   for (int lines = 1; written && !file.AtEnd(); ++lines) {
     // As reading practice plays it: a longer line is cut, and a blank
     // keeps the last word apart from the next line's first.
     ShortString line = file.ReadLine(ShortString::kCapacity);
     line += ' ';
-    uint16_t pitch = LinePitch(settings);
     QrmSignal signal;
-    if (DrawQrm(settings.band.qrm, pitch, "CQ CQ", settings.speed, &signal)) {
-      sim.StartQrm(signal);
-    }
+    if (voices.Next(&signal)) sim.StartQrm(signal);
     SendText(line, true);
     written = renderer.Take(sim.tones(), sim.qrmStarts());
     sim.ClearRecords();
