@@ -8,6 +8,7 @@
 #ifndef PAXMERE_SOUND_BAND_CONDITIONS_H_
 #define PAXMERE_SOUND_BAND_CONDITIONS_H_
 
+#include <algorithm>
 #include <cstdint>
 
 namespace paxmere {
@@ -50,6 +51,19 @@ struct QrmSignal {
     if (count >= kMostSteps) return false;
     steps[count++] = ms;
     return true;
+  }
+  // Appends ms of tone or of silence. The steps take turns, silence
+  // first, so a step of the kind the last one was lengthens that one
+  // instead (up to 65535 ms). False once the storage is full.
+  bool AddStep(bool tone, int ms) {
+    bool next = count % 2 == 1;  // the kind a new step would be
+    if (next != tone) {
+      if (count == 0) return Add(0) && Add(static_cast<uint16_t>(ms));
+      uint16_t& last = steps[count - 1];
+      last = static_cast<uint16_t>(std::min(last + ms, 65535));
+      return true;
+    }
+    return Add(static_cast<uint16_t>(ms));
   }
   // The whole length, in ms.
   uint32_t LengthMs() const {
