@@ -1,8 +1,9 @@
 // What the band does to the Skill Drill's stations: noise (QRN), fading
 // (QSB) and the chance of another signal (QRM). The drill hands them to the
 // platform for a station's call and clears them after; the sound mixer
-// (band_mixer) and the Morse audio renderer apply them, and the simulated
-// platform records them. All zero is a clean band: the sidetone's one
+// (band_mixer, and through it the tone renderer of the Morse audio files)
+// applies them, and the simulated platform records them. The interfering
+// signals are drawn beside the sender (morse/band_signals.h). All zero is a clean band: the sidetone's one
 // tone, as the classic trainer sounds.
 
 #ifndef PAXMERE_SOUND_BAND_CONDITIONS_H_
