@@ -159,7 +159,7 @@ TEST(KeyerModesTest, ToneAndKeyingLineFollowAHandTimedContact) {
     }
     rig.Run(20);
     EXPECT_EQ(rig.sim.tones(),
-              (std::vector<SimPlatform::ToneChange>{{5, 800}, {10, 0}}));
+              (std::vector<ToneChange>{{5, 800}, {10, 0}}));
     EXPECT_EQ(rig.sim.keying(),
               (std::vector<SimPlatform::KeyingChange>{{5, true}, {10, false}}));
   }
@@ -180,7 +180,7 @@ TEST(KeyerModesTest, ANewModeIsTakenUpAtRest) {
                                          {103, WordGap},
                                          {121, Dot},
                                          {147, LetterEnd}}));
-  std::vector<SimPlatform::ToneChange> tones = {
+  std::vector<ToneChange> tones = {
       {1, 800}, {18, 0}, {110, 800}, {121, 0}};
   EXPECT_EQ(rig.sim.tones(), tones);
   EXPECT_EQ(KeyerSnapshot().mode, KeyerMode::StraightKey);

@@ -82,7 +82,7 @@ class OutputRules {
       lineOn_ = change.on;
       // The sidetone sounds exactly while the keying line is on.
       ASSERT_LT(keyingSeen_, sim_.tones().size());
-      const SimPlatform::ToneChange& tone = sim_.tones()[keyingSeen_];
+      const ToneChange& tone = sim_.tones()[keyingSeen_];
       ASSERT_EQ(tone.tick, change.tick);
       ASSERT_EQ(tone.hz, change.on ? pitch_ : 0);
       if (change.on) {

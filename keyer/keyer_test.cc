@@ -85,7 +85,7 @@ TEST(KeyerTimingTest, OneElementThenLetterEndThenWordGap) {
     KeyerRig each;
     each.Hold(c.press);
     EXPECT_EQ(each.Run(200), c.events);
-    std::vector<SimPlatform::ToneChange> tones = {{1, 800}, {c.offAt, 0}};
+    std::vector<ToneChange> tones = {{1, 800}, {c.offAt, 0}};
     std::vector<SimPlatform::KeyingChange> keying = {{1, true},
                                                      {c.offAt, false}};
     EXPECT_EQ(each.sim.tones(), tones);
@@ -163,7 +163,7 @@ TEST(KeyerTimingTest, ElementsFollowThePaddle) {
 TEST_F(KeyerTest, MarksAndSpacesAreExactWhileSqueezing) {
   rig.HoldBoth(1, 120);
   rig.Run(300);
-  std::vector<SimPlatform::ToneChange> tones = {
+  std::vector<ToneChange> tones = {
       {1, 800},   {18, 0},  {35, 800},  {86, 0},
       {103, 800}, {120, 0}, {137, 800}, {188, 0}};
   EXPECT_EQ(sim.tones(), tones);
@@ -177,7 +177,7 @@ TEST_F(KeyerTest, FullQueueLosesEventsButNotTheTiming) {
   rig.HoldDot(1, 1);
   sim.Advance(110);
   EXPECT_EQ(PendingEvents(), kEventSlots);
-  std::vector<SimPlatform::ToneChange> tones = {{1, 800}, {18, 0}};
+  std::vector<ToneChange> tones = {{1, 800}, {18, 0}};
   EXPECT_EQ(sim.tones(), tones);
   EXPECT_EQ(CurrentKeyerState(), KeyerState::Idle);
 }
@@ -188,7 +188,7 @@ TEST_F(KeyerTest, NewSettingsWaitForTheNextElement) {
   sim.Advance(5);
   ApplyKeyerSettings(50, 600, 3000, 1000);  // dot 35 ticks
   sim.Advance(400);
-  std::vector<SimPlatform::ToneChange> tones = {
+  std::vector<ToneChange> tones = {
       {1, 800}, {18, 0}, {300, 600}, {335, 0}};
   EXPECT_EQ(sim.tones(), tones);
 }

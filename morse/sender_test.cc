@@ -28,7 +28,7 @@ std::set<int> Jittered(int ms, int tenths) {
 }
 
 // Marks and gaps in ticks, alternately, from the recorded tone changes.
-std::vector<int> Intervals(const std::vector<SimPlatform::ToneChange>& tones) {
+std::vector<int> Intervals(const std::vector<ToneChange>& tones) {
   std::vector<int> intervals;
   for (size_t i = 1; i < tones.size(); ++i) {
     intervals.push_back(tones[i].tick - tones[i - 1].tick);
@@ -169,7 +169,7 @@ TEST_F(SenderTest, EffectiveSpeedAddsTheWordDelayToEveryWord) {
 TEST_F(SenderTest, PlaysMarksAndGapsOnTickBoundaries) {
   // A, blank, B: the first tone waits for a tick boundary; the word gap
   // follows the letter gap of A.
-  std::vector<SimPlatform::ToneChange> tones = {
+  std::vector<ToneChange> tones = {
       {1, 600},   {18, 0},  {35, 600},  {87, 0},  {262, 600}, {314, 0},
       {331, 600}, {348, 0}, {365, 600}, {382, 0}, {399, 600}, {416, 0}};
   EXPECT_EQ(Send("A B", false), 416);
@@ -285,7 +285,7 @@ TEST_F(SenderTest, KeyingStopsPlaybackAfterTheCharacter) {
   senderProgress.secondsLeft = 60;
   SendText("HELLO", true);
   int senderTones = 0;
-  for (const SimPlatform::ToneChange& change : sim.tones()) {
+  for (const ToneChange& change : sim.tones()) {
     if (change.hz == 600) ++senderTones;
   }
   EXPECT_EQ(senderTones, 4 + 1);  // H and E, nothing more

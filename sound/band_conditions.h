@@ -1,13 +1,15 @@
 // What the band does to the Skill Drill's stations: noise (QRN), fading
 // (QSB) and the chance of another signal (QRM). The drill hands them to the
 // platform for a station's call and clears them after; the sound mixer
-// (band_mixer) and the Morse audio renderer apply them, and the simulated
-// platform records them. All zero is a clean band: the sidetone's one
+// (band_mixer, and through it the tone renderer of the Morse audio files)
+// applies them, and the simulated platform records them. The interfering
+// signals are drawn beside the sender (morse/band_signals.h). All zero is a clean band: the sidetone's one
 // tone, as the classic trainer sounds.
 
 #ifndef PAXMERE_SOUND_BAND_CONDITIONS_H_
 #define PAXMERE_SOUND_BAND_CONDITIONS_H_
 
+#include <algorithm>
 #include <cstdint>
 
 namespace paxmere {
@@ -50,6 +52,19 @@ struct QrmSignal {
     if (count >= kMostSteps) return false;
     steps[count++] = ms;
     return true;
+  }
+  // Appends ms of tone or of silence. The steps take turns, silence
+  // first, so a step of the kind the last one was lengthens that one
+  // instead (up to 65535 ms). False once the storage is full.
+  bool AddStep(bool tone, int ms) {
+    bool next = count % 2 == 1;  // the kind a new step would be
+    if (next != tone) {
+      if (count == 0) return Add(0) && Add(static_cast<uint16_t>(ms));
+      uint16_t& last = steps[count - 1];
+      last = static_cast<uint16_t>(std::min(last + ms, 65535));
+      return true;
+    }
+    return Add(static_cast<uint16_t>(ms));
   }
   // The whole length, in ms.
   uint32_t LengthMs() const {

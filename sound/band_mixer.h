@@ -5,7 +5,8 @@
 // it is switched. The sidetone is never faded and never noisy.
 //
 // The audio callbacks of the real platforms (Linux, the browser) and the
-// Morse audio renderer render every buffer through one. Render allocates
+// tone renderer of the Morse audio files (tone_renderer.h) render every
+// buffer through one. Render allocates
 // nothing, takes no lock and costs a bounded amount a sample; the noise
 // comes from a small generator of its own. A clean band gives exactly the
 // samples of a single ToneGenerator, so that it adds nothing to the sound:

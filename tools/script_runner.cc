@@ -329,7 +329,7 @@ class ScriptRunner {
   void PrintTones() {
     const auto& tones = sim_.tones();
     for (; tonesShown_ < tones.size(); ++tonesShown_) {
-      const SimPlatform::ToneChange& change = tones[tonesShown_];
+      const ToneChange& change = tones[tonesShown_];
       out_ << change.tick << ' ';
       if (change.hz == 0) {
         out_ << "off\n";
@@ -360,7 +360,7 @@ class ScriptRunner {
                << '\n';
         }
       } else {
-        const SimPlatform::QrmStart& q = signals[qrmShown_++];
+        const QrmStart& q = signals[qrmShown_++];
         out_ << q.tick << " qrm " << q.signal.hz << " Hz " << q.signal.level
              << "% " << q.signal.count << " steps " << q.signal.LengthMs()
              << " ms\n";

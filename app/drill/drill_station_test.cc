@@ -6,7 +6,7 @@
 
 #include "app/settings/settings.h"
 #include "app/settings/sim_machine_testutil.h"
-#include "app/shared/scripted_random_testutil.h"
+#include "platform/sim/scripted_random_testutil.h"
 #include "platform/sim/sim_platform.h"
 
 namespace paxmere {

@@ -89,7 +89,7 @@ class KeyingPracticeTest : public testing::Test {
 
   KeyedScreen screen;
   Settings settings;
-  std::vector<SimPlatform::ToneChange> keyedTones;
+  std::vector<ToneChange> keyedTones;
   std::vector<std::string> reportRows;
   bool frameWhole = false;
 };

@@ -1,57 +1,31 @@
-// Morse audio files: a text file played by the sender, with the timing and
-// fists of the trainer's own stations and reading practice, and rendered
-// through the sidetone's waveform instead of the speaker. The sender runs
-// on a simulated machine of its own, in virtual time, so a text of hours
-// renders in seconds and every run with the same seed gives the same
-// samples. `paxmere --render` calls it.
+// The trainer's Morse audio files, as `paxmere --render` makes them: what
+// is checked before anything is made, so that a render that cannot be done
+// leaves every file as it was, and the render itself (morse/text_render.h)
+// held within the bounds the trainer keeps its own texts and pitches to.
+// paxmere's entry point calls both.
 
 #ifndef PAXMERE_APP_RENDER_MORSE_RENDER_H_
 #define PAXMERE_APP_RENDER_MORSE_RENDER_H_
 
-#include <cstdint>
-#include <functional>
 #include <string>
 
 #include "files/file_store.h"
-#include "morse/sender.h"
-#include "sound/band_conditions.h"
+#include "morse/text_render.h"
 #include "sound/sample_sink.h"
 
 namespace paxmere {
 
-struct RenderSettings {
-  int16_t speed = 150;   // characters a minute
-  uint16_t pitch = 650;  // Hz
-  FistStyle fist = FistStyle::Electronic;
-  int16_t effectiveSpeed = 0;  // Farnsworth spacing; 0 off
-  uint32_t seed = 1;           // of the straight keys' variations
-  int sampleRate = 48000;
-  // The band the text is heard on (clean unless set): noise and fading
-  // all through, and with a chance of qrm in 100 a line an interfering
-  // signal; with a pitch spread each line's pitch lies up to that many Hz
-  // either side of pitch. Drawn from the seed's numbers only when set.
-  BandConditions band;
-  int16_t pitchSpread = 0;
-};
-
-// After each line: the lines rendered so far and the seconds of audio.
-using RenderProgress = std::function<void(int lines, double seconds)>;
-
-// What a render checks before anything is made, so that a render that
-// cannot be done leaves every file as it was: textName must be a file
-// that RenderMorse can read (found among files as it finds it, a regular
-// file that opens, within the bound of a reading text), and outName none
-// that the audio may replace: neither the text itself nor one of the
-// trainer's files (app/settings/trainer_files.h). False with the name at
-// fault in *name and the reason in *error.
+// textName must be a file that RenderMorse can read (found among files as
+// it finds it, a regular file that opens, within the bound of a reading
+// text), and outName none that the audio may replace: neither the text
+// itself nor one of the trainer's files (app/settings/trainer_files.h).
+// False with the name at fault in *name and the reason in *error.
 bool CheckRender(FileStore& files, const std::string& textName,
                  const std::string& outName, std::string* name,
                  std::string* error);
 
-// Plays the text file textName (read from files, as the reading practice
-// reads its texts: line by line, each ended by a blank) into sink. False
-// with the reason when the file cannot be read or the sink refuses samples.
-// Leaves the host and every module as it found them.
+// RenderText with settings, a text no larger than a reading text and each
+// line's pitch within the pitches the trainer's settings allow.
 bool RenderMorse(FileStore& files, const std::string& textName,
                  const RenderSettings& settings, SampleSink& sink,
                  const RenderProgress& progress, std::string* error);

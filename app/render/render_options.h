@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/render/morse_render.h"
+#include "morse/text_render.h"
 
 namespace paxmere {
 

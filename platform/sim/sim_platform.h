@@ -1,9 +1,10 @@
 // A simulated machine in virtual time, for tests and paxmere-sim. A tick
 // passes only when the foreground waits, so runs are fast and every run is
-// the same. It records everything the program does to the hardware: tones,
-// keying-line changes, modem-control and timer writes, chains and
-// acknowledgements. Its files are kept in memory unless it is given others
-// (paxmere-sim gives it the real current directory).
+// the same. It records everything the program does to the hardware: tones
+// and interfering signals (as sound's values, sound/tone_changes.h, which
+// the tone renderer plays), keying-line changes, modem-control and timer
+// writes, chains and acknowledgements. Its files are kept in memory unless
+// it is given others (paxmere-sim gives it the real current directory).
 
 #ifndef PAXMERE_PLATFORM_SIM_SIM_PLATFORM_H_
 #define PAXMERE_PLATFORM_SIM_SIM_PLATFORM_H_
@@ -19,16 +20,12 @@
 #include "platform/platform.h"
 #include "platform/serial_ports.h"
 #include "platform/timer_vector.h"
+#include "sound/tone_changes.h"
 
 namespace paxmere {
 
 class SimPlatform : public Platform {
  public:
-  struct ToneChange {
-    uint64_t tick;
-    uint16_t hz;  // 0 when the tone stops
-    bool operator==(const ToneChange&) const = default;
-  };
   struct KeyingChange {
     uint64_t tick;
     bool on;
@@ -47,12 +44,6 @@ class SimPlatform : public Platform {
     BandConditions conditions;
     bool operator==(const BandChange&) const = default;
   };
-  // An interfering signal started at a tick.
-  struct QrmStart {
-    uint64_t tick;
-    QrmSignal signal;
-  };
-
   SimPlatform();
 
   // --- What the test drives. ---

@@ -68,7 +68,7 @@ TEST(SimPlatformTest, RecordsToneAndKeyingChangesWithTheirTicks) {
   sim.Advance(5);
   sim.ToneOff();
   sim.WriteModemControl(0x300, 2);
-  std::vector<SimPlatform::ToneChange> tones = {{0, 800}, {5, 0}};
+  std::vector<ToneChange> tones = {{0, 800}, {5, 0}};
   std::vector<SimPlatform::KeyingChange> keying = {{0, true}, {5, false}};
   EXPECT_EQ(sim.tones(), tones);
   EXPECT_EQ(sim.keying(), keying);
@@ -125,7 +125,7 @@ TEST(SimPlatformTest, RecordsBandConditionsOnlyWhenTheyChange) {
   sim.SetBandConditions({});
   using B = SimPlatform::BandChange;
   EXPECT_EQ(sim.bandChanges(), (std::vector<B>{{3, noisy}, {5, {}}}));
-  using T = SimPlatform::ToneChange;
+  using T = ToneChange;
   EXPECT_EQ(sim.tones(), (std::vector<T>{{3, 700}, {5, 0}}));
   sim.ClearRecords();
   EXPECT_TRUE(sim.bandChanges().empty());

@@ -1,40 +1,19 @@
-#include "app/shared/band_signals.h"
+#include "morse/band_signals.h"
 
 #include <algorithm>
 
-#include "app/settings/settings.h"
 #include "base/ascii_case.h"
 #include "morse/morse_code.h"
 #include "runtime/dos_services.h"
 
 namespace paxmere {
 
-BandConditions DrillBand(const Settings& settings) {
-  Settings s = InEffect(settings);
-  BandConditions band;
-  band.qrn = s.qrn;
-  band.qsbDepth = s.qsbDepth;
-  band.qsbRate = s.qsbRate;
-  band.qrm = s.qrm;
-  return band;
+uint16_t DrawPitch(uint16_t pitch, int16_t spread, uint16_t lowest,
+                   uint16_t highest) {
+  if (spread <= 0) return pitch;
+  int drawn = pitch + RandomBelow(2 * spread + 1) - spread;
+  return static_cast<uint16_t>(std::clamp<int>(drawn, lowest, highest));
 }
-
-namespace {
-
-// Appends ms of tone or of silence; the steps take turns, silence first,
-// so a step of the kind the last one was lengthens it instead.
-bool AddStep(QrmSignal* signal, bool tone, int ms) {
-  bool next = signal->count % 2 == 1;  // the kind a new step would be
-  if (next != tone) {
-    if (signal->count == 0) return signal->Add(0) && signal->Add(ms);
-    uint16_t& last = signal->steps[signal->count - 1];
-    last = static_cast<uint16_t>(std::min(last + ms, 65535));
-    return true;
-  }
-  return signal->Add(static_cast<uint16_t>(ms));
-}
-
-}  // namespace
 
 void KeyText(const ShortString& text, int16_t speed, QrmSignal* signal) {
   int unit = 6000 / std::max<int16_t>(speed, 24);
@@ -42,15 +21,15 @@ void KeyText(const ShortString& text, int16_t speed, QrmSignal* signal) {
     char c = UpperCase(text[i]);
     if (c == ' ') {
       // With the letter gap before it, a word gap of 7.
-      if (!AddStep(signal, false, 4 * unit)) return;
+      if (!signal->AddStep(false, 4 * unit)) return;
       continue;
     }
     ShortString pattern = PatternFor(c);
     for (int e = 0; e < pattern.size(); ++e) {
       bool last = e + 1 == pattern.size();
       int mark = pattern[e] == '-' ? 3 * unit : unit;
-      if (!AddStep(signal, true, mark) ||
-          !AddStep(signal, false, last ? 3 * unit : unit)) {
+      if (!signal->AddStep(true, mark) ||
+          !signal->AddStep(false, last ? 3 * unit : unit)) {
         return;
       }
     }

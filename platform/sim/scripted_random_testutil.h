@@ -1,9 +1,10 @@
 // A simulated machine whose random numbers are the test's: each draw takes
 // the next scripted value (kept below n), and records the n it was asked
-// for. For the tests of what the drill draws (stations, interference).
+// for. For the tests of what is drawn from the platform's random numbers:
+// the drill's stations, the band's interference.
 
-#ifndef PAXMERE_APP_SHARED_SCRIPTED_RANDOM_TESTUTIL_H_
-#define PAXMERE_APP_SHARED_SCRIPTED_RANDOM_TESTUTIL_H_
+#ifndef PAXMERE_PLATFORM_SIM_SCRIPTED_RANDOM_TESTUTIL_H_
+#define PAXMERE_PLATFORM_SIM_SCRIPTED_RANDOM_TESTUTIL_H_
 
 #include <deque>
 
@@ -37,4 +38,4 @@ class ScriptedRandom : public SimPlatform {
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_APP_SHARED_SCRIPTED_RANDOM_TESTUTIL_H_
+#endif  // PAXMERE_PLATFORM_SIM_SCRIPTED_RANDOM_TESTUTIL_H_

@@ -1,13 +1,14 @@
-#include "app/shared/band_signals.h"
+#include "morse/band_signals.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <vector>
 
-#include "app/settings/settings.h"
-#include "app/settings/sim_machine_testutil.h"
-#include "app/shared/scripted_random_testutil.h"
+#include "morse/morse_testutil.h"
+#include "platform/platform.h"
+#include "platform/sim/scripted_random_testutil.h"
+#include "platform/sim/sim_platform.h"
 
 namespace paxmere {
 namespace {
@@ -28,7 +29,9 @@ TEST(KeyTextTest, KeysAsACleanElectronicHand) {
       {"e e", {0, 100, 700, 100, 300}},
       {" T", {400, 300, 300}},
   };
-  SimMachine machine;
+  SimPlatform sim;
+  ScopedHost host(&sim);
+  ResetMorseModules();
   for (const Case& c : cases) {
     QrmSignal signal;
     KeyText(c.text, 60, &signal);
@@ -40,9 +43,37 @@ TEST(KeyTextTest, KeysAsACleanElectronicHand) {
   EXPECT_EQ(full.count, QrmSignal::kMostSteps);
 }
 
+TEST(DrawPitchTest, WithinTheSpreadAndTheBounds) {
+  ScriptedRandom sim;
+  ScopedHost host(&sim);
+  ResetMorseModules();
+  struct Case {
+    uint16_t pitch;
+    int16_t spread;
+    int draw;
+    uint16_t drawn;
+  } cases[] = {
+      {600, 100, 0, 500},    // the lowest of the spread
+      {600, 100, 200, 700},  // the highest
+      {600, 100, 100, 600},
+      {250, 100, 0, 200},    // held to the lowest bound
+      {950, 100, 200, 1000}, // and to the highest
+  };
+  for (const Case& c : cases) {
+    sim.values = {c.draw};
+    sim.asked.clear();
+    EXPECT_EQ(DrawPitch(c.pitch, c.spread, 200, 1000), c.drawn) << c.draw;
+    EXPECT_EQ(sim.asked, std::deque<int>{2 * c.spread + 1});
+  }
+  sim.asked.clear();
+  EXPECT_EQ(DrawPitch(600, 0, 200, 1000), 600);
+  EXPECT_TRUE(sim.asked.empty()) << "no spread draws nothing";
+}
+
 TEST(DrawQrmTest, AChanceThenAPitchOffTheStationsAndAKind) {
   ScriptedRandom sim;
-  SimMachine machine(&sim);
+  ScopedHost host(&sim);
+  ResetMorseModules();
   struct Case {
     const char* name;
     int16_t qrm;

@@ -1,12 +1,13 @@
-// The band's part in what the stations send: the conditions the settings
-// ask for, and the interfering signals drawn for them, another station
-// keying a text or a carrier a few hundred Hz off the station's pitch. The
-// Skill Drill draws them for its calls and the Morse audio renderer for
-// its lines, both with the platform's random numbers, which they draw only
-// while the band asks for them.
+// The band's part in what the stations send: a station's pitch drawn
+// within a spread, and the interfering signals drawn for a band's chance
+// of them, another station keying a text or a carrier a few hundred Hz off
+// the station's pitch. The Skill Drill draws the signals for its calls and
+// the Morse audio renderer (text_render.h) pitch and signals for its
+// lines, both with the platform's random numbers, which they draw only
+// while the settings ask for them.
 
-#ifndef PAXMERE_APP_SHARED_BAND_SIGNALS_H_
-#define PAXMERE_APP_SHARED_BAND_SIGNALS_H_
+#ifndef PAXMERE_MORSE_BAND_SIGNALS_H_
+#define PAXMERE_MORSE_BAND_SIGNALS_H_
 
 #include <cstdint>
 
@@ -15,10 +16,11 @@
 
 namespace paxmere {
 
-struct Settings;
-
-// The band of the Skill Drill's settings.
-BandConditions DrillBand(const Settings& settings);
+// A station's pitch drawn up to spread Hz either side of pitch, held
+// within lowest to highest; pitch itself, and nothing drawn, when spread
+// is 0 or less.
+uint16_t DrawPitch(uint16_t pitch, int16_t spread, uint16_t lowest,
+                   uint16_t highest);
 
 // Appends text keyed by a clean electronic hand at speed characters a
 // minute: for each element a tone step and then a silent one (the letter
@@ -35,4 +37,4 @@ bool DrawQrm(int16_t qrm, uint16_t stationPitch, const ShortString& text,
 
 }  // namespace paxmere
 
-#endif  // PAXMERE_APP_SHARED_BAND_SIGNALS_H_
+#endif  // PAXMERE_MORSE_BAND_SIGNALS_H_
