@@ -25,6 +25,14 @@ paxmere_clang_packages="clang libclang-rt-dev"
 paxmere_web_packages="emscripten nodejs"
 paxmere_web_test_packages="chromium"
 
+# What scripts/package needs besides the web build's: dpkg-shlibdeps and
+# dpkg-buildflags, and file, which CPack reads the programs with.
+paxmere_package_packages="dpkg-dev file"
+# What the package's test needs besides (tests/package_test.sh): lintian,
+# desktop-file-validate, man, and util-linux's setpriv to run a program
+# as a user without the serial group.
+paxmere_package_test_packages="lintian desktop-file-utils man-db util-linux"
+
 # Configures and builds the static site of the browser in DIR (DIR/site).
 # Debian's Emscripten needs Node to find Debian's own node modules.
 paxmere_build_web() {
