@@ -94,3 +94,25 @@ paxmere_build() {
     cmake --build "$dir" -j "$(nproc)"
   fi
 }
+
+# paxmere_progress LOG: what a build prints, kept whole in LOG and shown
+# on a terminal as one line that follows it ("[ 42%] Building ..."), so
+# a first build that takes a minute shows how far it is. Elsewhere only
+# LOG gets it.
+paxmere_progress() {
+  local log="$1" line
+  : >"$log"
+  if [ ! -t 2 ]; then
+    cat >>"$log"
+    return 0
+  fi
+  local width
+  width=$(( $(tput cols 2>/dev/null || echo 80) - 1 ))
+  while IFS= read -r line; do
+    printf '%s\n' "$line" >>"$log"
+    case "$line" in
+      "["*"%]"*) printf '\r\033[K%s' "${line:0:$width}" >&2 ;;
+    esac
+  done
+  printf '\r\033[K' >&2
+}
