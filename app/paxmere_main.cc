@@ -15,6 +15,7 @@
 #include "app/render/render_options.h"
 #include "files/directory_files.h"
 #include "morse/typed_keying.h"
+#include "platform/linux/installed_files.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/midi_paddle.h"
 #include "platform/linux/program_options.h"
@@ -58,6 +59,8 @@ const char kUsage[] =
     "                   63 bytes (default paxmere)\n"
     "  --lamp           a lamp in the bottom right corner lights while a tone\n"
     "                   sounds: the sidetone to see, for use without sound\n"
+    "                   (the default where no sound system can be opened)\n"
+    "  --no-lamp        no lamp where no sound system can be opened either\n"
     "  --seed=N         every Skill Drill run starts its random numbers from\n"
     "                   N (0 to 4294967295), so that it repeats its stations,\n"
     "                   speeds, fists and pitches: a detailed log names the\n"
@@ -85,6 +88,10 @@ const char kUsage[] =
     "fades a minute), interference (QRM: the chance in 100 a line and the\n"
     "strength in percent of another signal 200 to 400 Hz off) and a spread\n"
     "of each line's pitch in Hz either way; 0 is off.\n"
+    "\n"
+    "Or: paxmere --web [--port=N]\n"
+    "serves the installed browser edition on http://127.0.0.1:N/ (by\n"
+    "default port 8437) until Ctrl-C.\n"
     "\n"
     "Or: paxmere --history-svg=FILE\n"
     "writes the history chart of the Skill Drill's and reading practice's\n"
@@ -177,6 +184,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (paxmere::IsRenderCommand(args)) return RenderCommand(args);
   if (IsHistorySvgCommand(args)) return HistorySvgCommand(args);
+  if (paxmere::IsWebCommand(args)) return paxmere::ServeWebSite(args);
   paxmere::ProgramOptions options;
   std::string error;
   if (!paxmere::ParseOptions(args, paxmere::OptionSet(), &options, &error)) {
@@ -194,6 +202,16 @@ int main(int argc, char** argv) {
   if (options.midiPaddle && options.midiPort.empty()) {
     paxmere::PrintMidiInputs();
     return 0;
+  }
+  // Installed and without NAME.CFG here: the user's training directory.
+  std::string entered;
+  if (!options.positional.empty() &&
+      !paxmere::EnterTrainingDir(paxmere::InstalledDataDir(),
+                                 options.positional[0], &entered, &error)) {
+    std::fprintf(stderr, "paxmere: %s; training in the current directory\n",
+                 error.c_str());
+  } else if (!entered.empty()) {
+    std::fprintf(stderr, "paxmere: training in %s\n", entered.c_str());
   }
   paxmere::LinuxPlatform platform(paxmere::ConfigFromOptions(options));
   // Keys what is typed where the terminal cannot hold the paddle's keys.

@@ -1,7 +1,10 @@
 #include "platform/linux/linux_platform.h"
 
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -30,15 +33,41 @@ constexpr uint8_t kLampGlyph = 0xFE;
 // How long the start waits for the sound system's first call.
 constexpr int64_t kFirstBufferWaitNs = 200000000;
 
+// The group that may read and write the device at path, where it is
+// not root's and this process is not in it: the group the user would
+// join. Empty where joining a group would not help.
+std::string GroupToJoin(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || st.st_gid == 0 ||
+      (st.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP)) {
+    return "";
+  }
+  if (getegid() == st.st_gid) return "";
+  std::vector<gid_t> groups(256);
+  int count = getgroups(static_cast<int>(groups.size()), groups.data());
+  for (int i = 0; i < count; ++i) {
+    if (groups[i] == st.st_gid) return "";
+  }
+  group* entry = getgrgid(st.st_gid);
+  return entry != nullptr && entry->gr_name != nullptr ? entry->gr_name : "";
+}
+
 // A device that cannot be opened, as the one line that refuses it: what
 // the user can do is added where the reason alone does not say.
 std::string OpenProblem(const SerialLine& line) {
   switch (line.errorNumber()) {
     case EACCES:
-    case EPERM:
+    case EPERM: {
+      std::string group = GroupToJoin(line.path());
+      if (!group.empty()) {
+        return line.error() + " (the group " + group +
+               " owns it: sudo usermod -aG " + group +
+               " $USER, then log in again)";
+      }
       return line.error() +
              " (serial ports belong to the dialout group: sudo usermod -aG "
              "dialout $USER, then log in again)";
+    }
     case EBUSY:
       return line.error() + " (another program holds the port)";
     default:
@@ -110,6 +139,7 @@ LinuxConfig ConfigFromOptions(const ProgramOptions& options) {
                      .soundApi = options.soundApi,
                      .jackName = options.jackName,
                      .lamp = options.lamp,
+                     .lampWithoutSound = !options.noLamp,
                      .verbose = options.verbose,
                      .args = options.positional};
 }
@@ -121,6 +151,7 @@ LinuxPlatform::LinuxPlatform(LinuxConfig config)
       com2_(config_.com2),
       program_(config_.args),
       random_(&TimeOfDaySeed) {
+  lampOn_.store(config_.lamp);
   if (!ImaginaryPorts()) {
     // The tick reads a quick serial device itself, just before each step.
     com1_.OfferTickReads();
@@ -146,9 +177,14 @@ void LinuxPlatform::OpenSound() {
   if (config_.audio && !sidetone_.Open(config_.soundApi, &soundProblem_)) {
     // Said now, while the console is still the user's; the screen the
     // program sets up next would hide it, and giving the terminal back
-    // shows it again.
-    std::fprintf(stderr, "%s: no sidetone: %s\n", config_.programName.c_str(),
-                 soundProblem_.c_str());
+    // shows it again. Without sound the lamp stands in for the speaker.
+    bool lamp = config_.lampWithoutSound && !lampOn_.load();
+    if (lamp) lampOn_.store(true);
+    std::fprintf(stderr, "%s: no sidetone: %s%s\n", config_.programName.c_str(),
+                 soundProblem_.c_str(),
+                 lamp ? "; the lamp in the bottom right corner shows the "
+                        "tones instead (--no-lamp turns it off)"
+                      : "");
   }
   if (sidetone_.open()) {
     // The tick goes above the sound system, so its first buffer shows on
@@ -268,7 +304,7 @@ void LinuxPlatform::ToneOff() { sidetone_.ToneOff(); }
 // --- Time and the timer interrupt. ---
 
 const uint8_t* LinuxPlatform::ShownVideo() {
-  if (!config_.lamp) return video_;
+  if (!lampOn_.load()) return video_;
   bool lit = LampLit();
   lampShown_.store(lit);
   std::memcpy(shown_, video_, kVideoBytes);

@@ -45,6 +45,9 @@ struct LinuxConfig {
   // The visual sidetone: a lamp in the bottom right cell of the screen,
   // lit while a tone sounds, for a user without sound.
   bool lamp = false;
+  // The lamp lights where the sound system was asked for but cannot be
+  // opened, as the speaker's stand-in (paxmere's --no-lamp turns it off).
+  bool lampWithoutSound = false;
   // At the end, say on stderr what the tick, the serial lines and the
   // sound device did.
   bool verbose = false;
@@ -164,7 +167,7 @@ class LinuxPlatform : public Platform {
   // What the terminal shows: the video memory, with the lamp over it.
   const uint8_t* ShownVideo();
   bool LampLit() const {
-    return config_.lamp &&
+    return lampOn_.load(std::memory_order_relaxed) &&
            (sidetone_.request() != 0 || sidetone_.stationRequest() != 0);
   }
   // Gives everything back: terminal, tick, sound, serial lines.
@@ -196,6 +199,8 @@ class LinuxPlatform : public Platform {
   // The lamp as last shown; the tick wakes the foreground when the tone
   // moves away from it.
   std::atomic<bool> lampShown_{false};
+  // Whether the lamp shows at all: --lamp, or no sound (lampWithoutSound).
+  std::atomic<bool> lampOn_{false};
   int cursorCol_ = 1, cursorRow_ = 1;
   uint16_t cursorShape_ = 0x0607;
   // Console and error lines written while the terminal was taken: shown

@@ -1,6 +1,7 @@
 #include "platform/linux/linux_platform.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "files/scratch_dir_testutil.h"
 
@@ -134,7 +136,16 @@ TEST(LinuxPlatformTest, ADeviceThatCannotBeOpenedEndsTheProgramAtOnce) {
     bool unprivileged;  // as a user who may not open it
     std::string line;
   };
-  const Case cases[] = {
+  // A port of a group the user lacks names that group, where root can
+  // make one: the test runs the child as nobody, outside dialout.
+  const std::string grouped = dir.path() + "/ttyUSB1";
+  std::ofstream{grouped};
+  group* dialout = getgrnam("dialout");
+  bool haveGrouped = getuid() == 0 && dialout != nullptr &&
+                     chown(grouped.c_str(), 0, dialout->gr_gid) == 0 &&
+                     chmod(grouped.c_str(), 0660) == 0 &&
+                     chmod(dir.path().c_str(), 0755) == 0;
+  std::vector<Case> cases = {
       {"/dev/no-such-tty-either", false,
        "paxmere: /dev/no-such-tty-either: No such file or directory"},
       {"/dev/null", false,
@@ -145,6 +156,13 @@ TEST(LinuxPlatformTest, ADeviceThatCannotBeOpenedEndsTheProgramAtOnce) {
            ": Permission denied (serial ports belong to the dialout group: "
            "sudo usermod -aG dialout $USER, then log in again)"},
   };
+  if (haveGrouped) {
+    cases.push_back({grouped, true,
+                     "paxmere: " + grouped +
+                         ": Permission denied (the group dialout owns it: "
+                         "sudo usermod -aG dialout $USER, then log in "
+                         "again)"});
+  }
   for (const Case& c : cases) {
     LinuxConfig config = Config(false);
     config.com2 = c.path;
@@ -152,7 +170,11 @@ TEST(LinuxPlatformTest, ADeviceThatCannotBeOpenedEndsTheProgramAtOnce) {
     EXPECT_EXIT(
         {
           // Root opens whatever it likes; nobody cannot.
-          if (c.unprivileged && getuid() == 0 && setuid(65534) != 0) _exit(9);
+          if (c.unprivileged && getuid() == 0 &&
+              (setgroups(0, nullptr) != 0 || setgid(65534) != 0 ||
+               setuid(65534) != 0)) {
+            _exit(9);
+          }
           platform.WriteModemControl(0x200, 0x02);
           _exit(0);
         },

@@ -111,8 +111,9 @@ struct Parser {
         name == "help" || name == "version" || name == "com1" ||
         (name == "com2" && set.com2) || (name == "paddle" && set.paddle) ||
         (name == "audio" && set.audio) || (name == "jack-name" && set.audio) ||
-        (name == "lamp" && set.audio) || (name == "verbose" && set.verbose) ||
-        (name == "lines" && set.lines) || (name == "seed" && set.seed) ||
+        ((name == "lamp" || name == "no-lamp") && set.audio) ||
+        (name == "verbose" && set.verbose) || (name == "lines" && set.lines) ||
+        (name == "seed" && set.seed) ||
         ((name == "extended" || name == "classic") && set.extended);
     if (!known) return Fail("unknown option --" + name);
     if (takesValue && !hasValue) {
@@ -124,7 +125,10 @@ struct Parser {
     if (name == "help") options->help = true;
     if (name == "version") options->version = true;
     if (name == "verbose") options->verbose = true;
-    if (name == "lamp") options->lamp = true;
+    if (name == "lamp" || name == "no-lamp") {
+      options->lamp = name == "lamp";
+      options->noLamp = name == "no-lamp";
+    }
     if (name == "extended") options->extended = true;
     if (name == "classic") options->extended = false;
     if (name == "com1") return Path(name, value, &options->com1);

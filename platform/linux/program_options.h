@@ -21,7 +21,7 @@ struct OptionSet {
   bool com2 = true;      // --com2=PATH
   bool paddle = true;    // --paddle=serial|keyboard|midi[:PORT]
   bool keyboard = true;  // of those, --paddle=keyboard
-  bool audio = true;     // --audio=jack|alsa|default|none, --jack-name, --lamp
+  bool audio = true;     // --audio=..., --jack-name, --lamp, --no-lamp
   bool verbose = true;   // --verbose
   bool lines = true;     // --lines=DOT,DASH
   bool seed = true;      // --seed=N
@@ -42,6 +42,9 @@ struct ProgramOptions {
   SoundApi soundApi = SoundApi::kAny;
   std::string jackName = Sidetone::kJackClientName;  // --jack-name=NAME
   bool lamp = false;                                 // --lamp
+  // --no-lamp: no lamp where the sound system cannot be opened either
+  // (the last of --lamp and --no-lamp counts).
+  bool noLamp = false;
   bool verbose = false;
   // The serial lines the paddle's contacts are wired to.
   PaddleLines lines;

@@ -66,6 +66,14 @@ TEST(ProgramOptionsTest, AudioNamesTheSoundSystem) {
             std::string(63, 'j'));
   EXPECT_FALSE(Parse({"TRAIN"}).lamp);
   EXPECT_TRUE(Parse({"--lamp", "TRAIN"}).lamp);
+  // Without sound the lamp lights unless --no-lamp; the last one counts.
+  EXPECT_FALSE(Parse({"TRAIN"}).noLamp);
+  EXPECT_TRUE(Parse({"--no-lamp", "TRAIN"}).noLamp);
+  EXPECT_FALSE(Parse({"--no-lamp", "TRAIN"}).lamp);
+  EXPECT_FALSE(Parse({"--no-lamp", "--lamp", "TRAIN"}).noLamp);
+  EXPECT_TRUE(Parse({"--no-lamp", "--lamp", "TRAIN"}).lamp);
+  EXPECT_TRUE(Parse({"--lamp", "--no-lamp", "TRAIN"}).noLamp);
+  EXPECT_FALSE(Parse({"--lamp", "--no-lamp", "TRAIN"}).lamp);
   for (const Case& c : cases) {
     ProgramOptions o = Parse({c.arg, "TRAIN"});
     EXPECT_EQ(o.audio, c.audio) << c.arg;
@@ -119,6 +127,7 @@ TEST(ProgramOptionsTest, BadOptionsAreRefusedWithAReason) {
        "not 64"},
       {{"--jack-name=" + std::string(300, 'j')}, "at most 63 bytes"},
       {{"--lamp=on"}, "--lamp takes no value"},
+      {{"--no-lamp=on"}, "--no-lamp takes no value"},
       {{"--seed"}, "--seed needs a value"},
       {{"--seed="}, "--seed takes a whole number from 0 to 4294967295"},
       {{"--seed=-1"}, "not '-1'"},

@@ -25,6 +25,14 @@ paxmere_clang_packages="clang libclang-rt-dev"
 paxmere_web_packages="emscripten nodejs"
 paxmere_web_test_packages="chromium"
 
+# What scripts/package needs besides the web build's: dpkg-shlibdeps and
+# dpkg-buildflags, and file, which CPack reads the programs with.
+paxmere_package_packages="dpkg-dev file"
+# What the package's test needs besides (tests/package_test.sh): lintian,
+# desktop-file-validate, man, and util-linux's setpriv to run a program
+# as a user without the serial group.
+paxmere_package_test_packages="lintian desktop-file-utils man-db util-linux"
+
 # Configures and builds the static site of the browser in DIR (DIR/site).
 # Debian's Emscripten needs Node to find Debian's own node modules.
 paxmere_build_web() {
@@ -85,4 +93,26 @@ paxmere_build() {
   else
     cmake --build "$dir" -j "$(nproc)"
   fi
+}
+
+# paxmere_progress LOG: what a build prints, kept whole in LOG and shown
+# on a terminal as one line that follows it ("[ 42%] Building ..."), so
+# a first build that takes a minute shows how far it is. Elsewhere only
+# LOG gets it.
+paxmere_progress() {
+  local log="$1" line
+  : >"$log"
+  if [ ! -t 2 ]; then
+    cat >>"$log"
+    return 0
+  fi
+  local width
+  width=$(( $(tput cols 2>/dev/null || echo 80) - 1 ))
+  while IFS= read -r line; do
+    printf '%s\n' "$line" >>"$log"
+    case "$line" in
+      "["*"%]"*) printf '\r\033[K%s' "${line:0:$width}" >&2 ;;
+    esac
+  done
+  printf '\r\033[K' >&2
 }

@@ -32,8 +32,8 @@ OptionSet KeycheckOptions() {
 
 auto Fields(const ProgramOptions& o) {
   return std::tie(o.com1, o.com2, o.keyboardPaddle, o.midiPaddle, o.midiPort,
-                  o.audio, o.soundApi, o.jackName, o.lamp, o.verbose, o.lines,
-                  o.seed, o.extended, o.help, o.version, o.positional);
+                  o.audio, o.soundApi, o.jackName, o.lamp, o.noLamp, o.verbose,
+                  o.lines, o.seed, o.extended, o.help, o.version, o.positional);
 }
 
 bool LooksLikeOption(const std::string& arg) {
@@ -72,9 +72,10 @@ void CheckTaken(const OptionSet& set, const ProgramOptions& o) {
   FuzzCheck(o.midiPaddle || o.midiPort.empty(),
             "a MIDI port is a MIDI paddle's");
   FuzzCheck(!o.jackName.empty(), "the JACK client has a name");
-  FuzzCheck(set.audio || (o.audio && o.soundApi == defaults.soundApi &&
-                          o.jackName == defaults.jackName && !o.lamp),
-            "the sound options only where taken");
+  FuzzCheck(
+      set.audio || (o.audio && o.soundApi == defaults.soundApi &&
+                    o.jackName == defaults.jackName && !o.lamp && !o.noLamp),
+      "the sound options only where taken");
   FuzzCheck(set.verbose || !o.verbose, "--verbose only where taken");
   FuzzCheck(LineName(o.lines.dot) != nullptr &&
                 LineName(o.lines.dash) != nullptr &&

@@ -142,21 +142,40 @@ TEST(ProgramsTest, ADumbTerminalIsRefused) {
 }
 
 // The lamp in the bottom right corner lights while the keyed dash sounds
-// and goes out after it; without --lamp that corner stays as it was.
+// and goes out after it: with --lamp, and where the sound system cannot
+// be opened (a JACK server that is not there) unless --no-lamp; without
+// either, that corner stays as it was.
 TEST(ProgramsTest, TheLampShowsTheSidetone) {
   if (!TmuxProgram::Available()) GTEST_SKIP() << "tmux is not installed";
   const std::string lamp = "\u25a0";  // code page 437's 0xFE
   // The dash of T at the keyer's 120 characters a minute: all the time
   // the lamp is lit.
   constexpr int64_t kDashNs = 150000000;
-  for (bool wanted : {true, false}) {
-    SCOPED_TRACE(wanted ? "--lamp" : "no --lamp");
+  const std::vector<std::string> noJack = {
+      "env", "JACK_NO_START_SERVER=1",
+      "JACK_DEFAULT_SERVER=paxmere-no-such-server"};
+  struct Case {
+    std::vector<std::string> options;
+    bool wanted;
+  };
+  const Case cases[] = {
+      {{"--audio=none", "--lamp"}, true},
+      {{"--audio=none"}, false},
+      {{"--audio=jack"}, true},
+      {{"--audio=jack", "--no-lamp"}, false},
+  };
+  for (const Case& c : cases) {
+    const bool wanted = c.wanted;
+    std::string options;
+    for (const std::string& option : c.options) options += " " + option;
+    SCOPED_TRACE(options);
     RunOnTime([&](Lateness* lateness) {
       ScratchDir dir;
       TmuxProgram run;
-      std::vector<std::string> argv = {BuiltProgram("paxmere"),
-                                       "--audio=none", "TRAIN"};
-      if (wanted) argv.insert(argv.begin() + 1, "--lamp");
+      std::vector<std::string> argv = noJack;
+      argv.push_back(BuiltProgram("paxmere"));
+      argv.insert(argv.end(), c.options.begin(), c.options.end());
+      argv.push_back("TRAIN");
       ASSERT_TRUE(run.Start(argv, dir.path()));
       ASSERT_TRUE(run.WaitFor("Key anything", 10000));
       // The longest time between two reads of the screen, each of which
@@ -170,8 +189,7 @@ TEST(ProgramsTest, TheLampShowsTheSidetone) {
         if (rows.size() < 25) return false;
         const std::string& last = rows[24];
         return last.size() >= lamp.size() &&
-               last.compare(last.size() - lamp.size(), lamp.size(), lamp) ==
-                   0;
+               last.compare(last.size() - lamp.size(), lamp.size(), lamp) == 0;
       };
       EXPECT_FALSE(corner()) << "dark before the first tone";
       CpuWaitWatch watch(run.Processes());
@@ -217,8 +235,7 @@ TEST(ProgramsTest, TheShellsScreenComesBackAfterAResize) {
       {60, 20, 80, 25, "C-c"},   // too small, then enlarged to the screen
       {60, 20, 80, 25, "7"},     // the same, left through the main menu
       {80, 25, 100, 30, "C-c"},  // enlarged beyond the screen
-      {60, 20, 100, 30, "C-c"},
-      {100, 30, 80, 25, "C-c"},  // made smaller
+      {60, 20, 100, 30, "C-c"}, {100, 30, 80, 25, "C-c"},  // made smaller
   };
   const std::string shell = "the shell's own line";
   for (const Case& c : cases) {
@@ -227,10 +244,10 @@ TEST(ProgramsTest, TheShellsScreenComesBackAfterAResize) {
                  std::to_string(c.newRows) + ", left with " + c.leave);
     ScratchDir dir;
     TmuxProgram run;
-    ASSERT_TRUE(run.Start({"sh", "-c", "echo \"$0\"; exec \"$@\"", shell,
-                           BuiltProgram("paxmere"), "--audio=none",
-                           "--verbose", "TRAIN"},
-                          dir.path(), c.columns, c.rows));
+    ASSERT_TRUE(run.Start(
+        {"sh", "-c", "echo \"$0\"; exec \"$@\"", shell, BuiltProgram("paxmere"),
+         "--audio=none", "--verbose", "TRAIN"},
+        dir.path(), c.columns, c.rows));
     bool small = c.columns < 80 || c.rows < 25;
     ASSERT_TRUE(run.WaitFor(small ? "Please enlarge" : "Key anything", 10000));
     run.Resize(c.newColumns, c.newRows);
