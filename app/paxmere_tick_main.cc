@@ -68,9 +68,13 @@ EMSCRIPTEN_KEEPALIVE void paxmere_tick_request(int seq, double at, int code,
   platform->Request(seq, static_cast<uint64_t>(at), request);
 }
 
-// Renders n samples from the sample `frame` on; where they are.
-EMSCRIPTEN_KEEPALIVE const float* paxmere_tick_render(double frame, int n) {
+// Renders n samples from the sample `frame` on (paxmere_tick_samples).
+EMSCRIPTEN_KEEPALIVE void paxmere_tick_render(double frame, int n) {
   platform->Render(static_cast<int64_t>(frame), n);
+}
+
+// Where Render puts its samples, always the same place.
+EMSCRIPTEN_KEEPALIVE const float* paxmere_tick_samples() {
   return platform->samples();
 }
 

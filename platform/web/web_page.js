@@ -384,6 +384,9 @@ class PaxmereSound extends AudioWorkletProcessor {
     const at = t.paxmere_tick_buffer(m.history.length);
     new Int32Array(t.memory.buffer, at, m.history.length).set(m.history);
     t.paxmere_tick_replay(m.history.length, m.next);
+    // Its memory never grows: one view of the sidetone's block serves.
+    this.side = new Float32Array(t.memory.buffer,
+                                 t.paxmere_tick_samples(), 4096);
     this.keyer = t;
   }
   take(at, samples) {
@@ -419,8 +422,8 @@ class PaxmereSound extends AudioWorkletProcessor {
     const t = this.keyer;
     if (t !== null) {
       // The ticks that fall in this block, the sidetone at their samples.
-      const at = t.paxmere_tick_render(currentFrame, out.length);
-      const side = new Float32Array(t.memory.buffer, at, out.length);
+      t.paxmere_tick_render(currentFrame, out.length);
+      const side = this.side;
       for (let i = 0; i < out.length; ++i) out[i] += side[i];
       const n = t.paxmere_tick_report_count();
       if (n > 0) {
@@ -680,6 +683,12 @@ registerProcessor('paxmere-sound', PaxmereSound);
   Module.paxmereOutputLatencyMs = function() {
     return (audio.outputLatency || 0) * 1000;
   };
+  // What the browser holds between the worklet's samples and the output.
+  Module.paxmereBaseLatencyMs = function() {
+    return (audio.baseLatency || 0) * 1000;
+  };
+  // The sample the audio context stands at, as the page stamps its inputs.
+  Module.paxmereAudioNow = function() { return audioNow(); };
   Module.paxmereRecorded = function() {
     return new Promise(function(resolve) {
       recordedWaiter = function(data) {
