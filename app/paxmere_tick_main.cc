@@ -19,9 +19,18 @@
 
 namespace {
 
-std::unique_ptr<paxmere::WorkletPlatform> platform;
-paxmere::TypedKeying typed;
-std::vector<int32_t> buffer;
+// What the module holds, made by paxmere_tick_init: the exported calls
+// reach it here, as a module's calls have no object to hand down.
+struct TickModule {
+  TickModule(int sampleRate, paxmere::PaddleLines lines)
+      : platform(sampleRate, lines, &paxmere::ApplyKeyerRequest) {
+    platform.SetLetterKeyer(&typed);
+  }
+  paxmere::WorkletPlatform platform;
+  paxmere::TypedKeying typed;
+  std::vector<int32_t> history;  // as the page hands it over
+};
+std::unique_ptr<TickModule> module;
 
 }  // namespace
 
@@ -31,29 +40,28 @@ extern "C" {
 // modem status bits): the platform, made once.
 EMSCRIPTEN_KEEPALIVE void paxmere_tick_init(int sampleRate, int dotLine,
                                             int dashLine) {
-  if (platform != nullptr) return;
+  if (module != nullptr) return;
   paxmere::PaddleLines lines{static_cast<uint8_t>(dotLine),
                              static_cast<uint8_t>(dashLine)};
-  platform = std::make_unique<paxmere::WorkletPlatform>(
-      sampleRate, lines, &paxmere::ApplyKeyerRequest);
-  platform->SetLetterKeyer(&typed);
-  paxmere::SetHost(platform.get());
+  module = std::make_unique<TickModule>(sampleRate, lines);
+  paxmere::SetHost(&module->platform);
 }
 
 // Room for ints int32s, for the history; where it is.
 EMSCRIPTEN_KEEPALIVE int32_t* paxmere_tick_buffer(int ints) {
-  buffer.assign(static_cast<size_t>(ints > 0 ? ints : 0), 0);
-  return buffer.data();
+  module->history.assign(static_cast<size_t>(ints > 0 ? ints : 0), 0);
+  return module->history.data();
 }
 
 // Runs the history the page put in the buffer (count int32s).
 EMSCRIPTEN_KEEPALIVE void paxmere_tick_replay(int count, double next) {
-  platform->Replay(buffer.data(), count, static_cast<uint64_t>(next));
-  buffer = {};
+  module->platform.Replay(module->history.data(), count,
+                          static_cast<uint64_t>(next));
+  module->history = {};
 }
 
 EMSCRIPTEN_KEEPALIVE void paxmere_tick_input(int event, double stamp) {
-  platform->Input(event, static_cast<int64_t>(stamp));
+  module->platform.Input(event, static_cast<int64_t>(stamp));
 }
 
 EMSCRIPTEN_KEEPALIVE void paxmere_tick_request(int seq, double at, int code,
@@ -65,31 +73,31 @@ EMSCRIPTEN_KEEPALIVE void paxmere_tick_request(int seq, double at, int code,
   request.values[1] = v1;
   request.values[2] = v2;
   request.values[3] = v3;
-  platform->Request(seq, static_cast<uint64_t>(at), request);
+  module->platform.Request(seq, static_cast<uint64_t>(at), request);
 }
 
 // Renders n samples from the sample `frame` on (paxmere_tick_samples).
 EMSCRIPTEN_KEEPALIVE void paxmere_tick_render(double frame, int n) {
-  platform->Render(static_cast<int64_t>(frame), n);
+  module->platform.Render(static_cast<int64_t>(frame), n);
 }
 
 // Where Render puts its samples, always the same place.
 EMSCRIPTEN_KEEPALIVE const float* paxmere_tick_samples() {
-  return platform->samples();
+  return module->platform.samples();
 }
 
 EMSCRIPTEN_KEEPALIVE const int32_t* paxmere_tick_report() {
-  return platform->report().data();
+  return module->platform.report().data();
 }
 
 EMSCRIPTEN_KEEPALIVE int paxmere_tick_report_count() {
-  return static_cast<int>(platform->report().size());
+  return static_cast<int>(module->platform.report().size());
 }
 
 EMSCRIPTEN_KEEPALIVE void paxmere_tick_report_clear() {
-  platform->ClearReport();
+  module->platform.ClearReport();
 }
 
-EMSCRIPTEN_KEEPALIVE void paxmere_tick_stop() { platform->Stop(); }
+EMSCRIPTEN_KEEPALIVE void paxmere_tick_stop() { module->platform.Stop(); }
 
 }  // extern "C"

@@ -327,6 +327,10 @@ class PaxmereSound extends AudioWorkletProcessor {
     this.module = null;
     this.keyer = null;
     this.stalled = false;  // a test's stall: neither ticks nor sound
+    // The reports go to the page in these, which it hands back, so that
+    // process() makes none.
+    this.spares = [];
+    for (let i = 0; i < 16; ++i) this.spares.push(new Int32Array(4096));
     const bytes = options.processorOptions && options.processorOptions.tick;
     if (bytes) {
       WebAssembly.compile(bytes).then((module) => {
@@ -359,6 +363,8 @@ class PaxmereSound extends AudioWorkletProcessor {
         this.keyer = null;
       } else if (m.stall) {
         this.stalled = true;
+      } else if (m.spare) {
+        this.spares.push(m.spare);
       } else if (m.samples) {
         this.take(m.at, m.samples);
       } else if (m.tap > 0) {
@@ -384,9 +390,12 @@ class PaxmereSound extends AudioWorkletProcessor {
     const at = t.paxmere_tick_buffer(m.history.length);
     new Int32Array(t.memory.buffer, at, m.history.length).set(m.history);
     t.paxmere_tick_replay(m.history.length, m.next);
-    // Its memory never grows: one view of the sidetone's block serves.
+    // Its memory never grows: one view of the sidetone's block serves,
+    // and one of the report's records.
     this.side = new Float32Array(t.memory.buffer,
                                  t.paxmere_tick_samples(), 4096);
+    this.report = new Int32Array(t.memory.buffer, t.paxmere_tick_report(),
+                                 1 << 14);
     this.keyer = t;
   }
   take(at, samples) {
@@ -427,10 +436,13 @@ class PaxmereSound extends AudioWorkletProcessor {
       for (let i = 0; i < out.length; ++i) out[i] += side[i];
       const n = t.paxmere_tick_report_count();
       if (n > 0) {
-        const report = new Int32Array(t.memory.buffer, t.paxmere_tick_report(),
-                                      n).slice();
+        let report = this.spares.pop();
+        if (report === undefined || report.length < n) {
+          report = new Int32Array(Math.max(n, 4096));
+        }
+        for (let i = 0; i < n; ++i) report[i] = this.report[i];
         t.paxmere_tick_report_clear();
-        this.port.postMessage({report}, [report.buffer]);
+        this.port.postMessage({report, n}, [report.buffer]);
       }
     }
     this.played = currentFrame + out.length;
@@ -498,7 +510,8 @@ registerProcessor('paxmere-sound', PaxmereSound);
       soundNode.port.onmessage = function(e) {
         const m = e.data;
         if (m.report) {
-          heard(m.report);
+          heard(m.report.slice(0, m.n));
+          soundNode.port.postMessage({spare: m.report}, [m.report.buffer]);
         } else if (m.ready) {
           workletReady = true;
         } else if (m.failed) {

@@ -331,12 +331,13 @@ void WebPlatform::FallBack(const char* why) {
 
 bool WebPlatform::RunReportedTicks(const std::function<bool()>* ready) {
   constexpr int kChunk = 3 * 1024;
-  static int32_t chunk[kChunk];
   for (;;) {
-    int n = EM_ASM_INT({ return Module.paxmereTakeReports($0, $1); }, chunk,
-                       kChunk);
+    size_t had = reports_.size();
+    reports_.resize(had + kChunk);
+    int n = EM_ASM_INT({ return Module.paxmereTakeReports($0, $1); },
+                       reports_.data() + had, kChunk);
+    reports_.resize(had + static_cast<size_t>(std::max(n, 0)));
     if (n <= 0) break;
-    reports_.insert(reports_.end(), chunk, chunk + n);
   }
   bool done = false;
   while (!excluded_ && reportAt_ + kReportInts <= reports_.size()) {
