@@ -530,7 +530,9 @@ registerProcessor('paxmere-sound', PaxmereSound);
       Module.paxmereSampleRate = audio.sampleRate;
       Module._paxmere_start_sound(audio.sampleRate,
                                   burstFrames * 1000 / audio.sampleRate);
-      saySound('Sound: on (' + audio.sampleRate + ' Hz)');
+      saySound('Sound: on (' + audio.sampleRate + ' Hz)' +
+               (tick ? '' : ', the keyer on the page\'s thread (no ' +
+                            'index-tick.wasm beside the page)'));
     }, function(err) {
       console.warn('paxmere: no sound', err);
       saySound('Sound: off (' + err + ')');

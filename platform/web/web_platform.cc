@@ -329,6 +329,12 @@ void WebPlatform::FallBack(const char* why) {
   ChangeTone(sidetoneHz_);
 }
 
+void WebPlatform::Parted(uint64_t tick) {
+  if (parted_) return;
+  parted_ = true;
+  EM_ASM({ Module.paxmereParted($0); }, static_cast<double>(tick));
+}
+
 bool WebPlatform::RunReportedTicks(const std::function<bool()>* ready) {
   constexpr int kChunk = 3 * 1024;
   for (;;) {
@@ -346,10 +352,7 @@ bool WebPlatform::RunReportedTicks(const std::function<bool()>* ready) {
     auto tick = static_cast<uint64_t>(static_cast<uint32_t>(r[1]));
     bool trailing = kind == kTone || kind == kControl;
     if (done && !trailing) break;
-    if (!trailing && reportedTones_ != tickToneCount_ && !parted_) {
-      parted_ = true;
-      EM_ASM({ Module.paxmereParted($0); }, static_cast<double>(ticks_));
-    }
+    if (!trailing && reportedTones_ != tickToneCount_) Parted(ticks_);
     reportAt_ += kReportInts;
     switch (kind) {
       case kOrigin:
@@ -388,15 +391,17 @@ bool WebPlatform::RunReportedTicks(const std::function<bool()>* ready) {
       case kTone:
         if (reportedTones_ >= tickToneCount_ ||
             tickTones_[reportedTones_] != value) {
-          if (!parted_) {
-            parted_ = true;
-            EM_ASM({ Module.paxmereParted($0); }, static_cast<double>(tick));
-          }
+          Parted(tick);
         }
         ++reportedTones_;
         break;
+      case kControl:
+        // The page has sent it on to a serial port already; the lines
+        // the ticks here left must be the same.
+        if (value != lastControl_) Parted(tick);
+        break;
       default:
-        break;  // the keying line: the page has sent it on already
+        break;
     }
   }
   if (reportAt_ == reports_.size()) {

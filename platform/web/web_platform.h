@@ -130,6 +130,9 @@ class WebPlatform : public Platform {
   void HandleInput(int32_t event);
   // Runs the ticks the worklet has reported, as it ran them.
   bool RunReportedTicks(const std::function<bool()>* ready);
+  // The ticks here did other than the worklet's at tick: said once, in
+  // the page's console, as the fault it is.
+  void Parted(uint64_t tick);
   // Hands the ticks over to the worklet, with the history.
   void HandOver();
   // The worklet stalled: the ticks run here again, for good.
