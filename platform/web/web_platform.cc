@@ -186,10 +186,12 @@ void WebPlatform::ChangeTone(uint16_t hz, bool station) {
 
 void WebPlatform::SpeakerTone(uint16_t hz) {
   if (inTick_) {
+    bool changed = hz != sidetoneHz_;
     sidetoneHz_ = hz;
     if (reported_) {
-      // The worklet sounds it; what it reported is checked against it.
-      if (tickToneCount_ < static_cast<int>(std::size(tickTones_))) {
+      // The worklet sounds it and reports each change, which is checked
+      // against the ticks here.
+      if (changed && tickToneCount_ < static_cast<int>(std::size(tickTones_))) {
         tickTones_[tickToneCount_++] = hz;
       }
       return;

@@ -3,8 +3,10 @@
 // contacts posted to the worklet stamped with set samples of the audio
 // context each start their mark at the first tick boundary at or after
 // the stamp, to the sample, and last their ticks; the menus follow what
-// the worklet keyed; and a worklet that stalls hands the ticks back to
-// the page's clock, which the page says, the keyer keying on.
+// the worklet keyed; what the foreground asks of the keyer (the
+// connection inverted) takes effect on both sides; and a worklet that
+// stalls hands the ticks back to the page's clock, which the page says,
+// the keyer keying on.
 //   node tests/web/tick_test.mjs SITE_DIR PAXMERE_SIM
 import {launch, serve, sleep} from './browser.mjs';
 import {check, checkMarkLength, failed, failOrLate, kLeftCtrl, onScreen,
@@ -104,6 +106,44 @@ try {
         'no errors: the page\'s ticks and the worklet\'s agree',
         page.errors.join('\n'));
 
+  // What the foreground asks of the keyer reaches the worklet: the
+  // connection turned round in keying practice's menu, the dot lever
+  // keys a dash there.
+  await type(page, '2');
+  await page.until(onScreen('Key SK to exit'), 5000, 'keying practice');
+  await type(page, '6');
+  await page.until(onScreen('Inverted'), 5000, 'the connection inverted');
+  await sleep(300);
+  const later = await page.eval('Module.paxmereAudioNow()') +
+                Math.round(0.3 * rate);
+  await page.eval('Module.paxmereRecord(1.5)');
+  await page.eval(`Module.paxmerePostAt(${kDotDown}, ${later});
+                   Module.paxmerePostAt(${kDotUp},
+                                        ${later + Math.round(0.02 * rate)});`);
+  await sleep(1800);
+  const inverted = await page.eval('Module.paxmereRecorded()');
+  const dash = soundMarks(inverted);
+  if (inverted.stalls > 0) {
+    skip('the inverted connection keys a dash',
+         `the audio clock stalled ${inverted.stalls} times`);
+  } else if (dash.length !== 1) {
+    check(false, 'the dot lever of the inverted connection keys one mark',
+          `${dash.length} marks`);
+  } else {
+    checkMarkLength(inverted, dash[0], 3 * kDotTicks,
+                    'the dot lever of the inverted connection: a dash that');
+    check(inverted.at + dash[0].first - 1 ===
+              boundaryFrom(origin, rate, later),
+          'it starts at the first tick boundary at or after its contact');
+  }
+  await type(page, '6');
+  await page.until(onScreen('Normal'), 5000, 'the connection normal again');
+  await type(page, 'i');
+  await page.until(onScreen('Main menu'), 5000, 'the main menu again');
+  check(page.errors.length === 0,
+        'no errors: the requests taken at the same tick on both sides',
+        page.errors.join('\n'));
+
   // A worklet that stalls: the page takes the ticks back and says so;
   // the menus still follow the keys.
   await page.eval('Module.paxmereStallWorklet()');
@@ -117,8 +157,7 @@ try {
     for (let row = 6; row <= 13; ++row) attributes.push(${kHighlight('row')});
     return JSON.stringify(attributes);
   })()`;
-  // Eight E's have taken the highlight down as far as it goes: T takes
-  // it up.
+  // Keying practice left the highlight on its item: T takes it up.
   const before = await page.eval(kItems);
   await type(page, 't');
   await page.until(`${kItems} !== ${JSON.stringify(before)}`, 5000,
