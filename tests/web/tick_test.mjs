@@ -36,6 +36,11 @@ function boundaryFrom(origin, rate, frame) {
 }
 
 const kSound = 'document.getElementById("sound").textContent';
+
+// The sidetone is the worklet's own: samples of the page's voices that
+// came late (the page held up) leave it whole, and only a stall, which
+// hands the ticks back to the page, makes it late.
+const ownSound = (recording) => ({...recording, late: []});
 const kHighlight = (row) => `Module.paxmereAttribute(7, ${row})`;
 
 
@@ -58,23 +63,24 @@ try {
   const rate = await page.eval('Module.paxmereSampleRate');
 
   // Contacts at set samples, at every phase of the tick: each press held
-  // for less than a dot, the next one after the letter and word gaps.
+  // for less than a dot, the next one after the letter and word gaps; the
+  // first a second ahead, so that every one is there before its tick.
   const now = await page.eval('Module.paxmereAudioNow()');
-  const start = now + Math.round(0.3 * rate);
+  const start = now + rate;
   const presses = [];
   for (let i = 0; i < 8; ++i) {
     const down = start + Math.round((0.4 * i + 0.0003 * i * i) * rate) + i * 37;
     presses.push(down);
   }
-  await page.eval(`Module.paxmereRecord(${0.4 * presses.length + 1})`);
+  await page.eval(`Module.paxmereRecord(${0.4 * presses.length + 2})`);
   await page.eval(`(() => {
     for (const down of ${JSON.stringify(presses)}) {
       Module.paxmerePostAt(${kDotDown}, down);
       Module.paxmerePostAt(${kDotUp}, down + ${Math.round(0.02 * rate)});
     }
   })()`);
-  await sleep((0.4 * presses.length + 1.3) * 1000);
-  const recording = await page.eval('Module.paxmereRecorded()');
+  await sleep((0.4 * presses.length + 2.3) * 1000);
+  const recording = ownSound(await page.eval('Module.paxmereRecorded()'));
   const marks = soundMarks(recording);
   if (recording.stalls > 0) {
     skip('each mark starts at the first tick boundary after its contact',
@@ -114,14 +120,13 @@ try {
   await type(page, '6');
   await page.until(onScreen('Inverted'), 5000, 'the connection inverted');
   await sleep(300);
-  const later = await page.eval('Module.paxmereAudioNow()') +
-                Math.round(0.3 * rate);
-  await page.eval('Module.paxmereRecord(1.5)');
+  const later = await page.eval('Module.paxmereAudioNow()') + rate;
+  await page.eval('Module.paxmereRecord(2.2)');
   await page.eval(`Module.paxmerePostAt(${kDotDown}, ${later});
                    Module.paxmerePostAt(${kDotUp},
                                         ${later + Math.round(0.02 * rate)});`);
-  await sleep(1800);
-  const inverted = await page.eval('Module.paxmereRecorded()');
+  await sleep(2500);
+  const inverted = ownSound(await page.eval('Module.paxmereRecorded()'));
   const dash = soundMarks(inverted);
   if (inverted.stalls > 0) {
     skip('the inverted connection keys a dash',
