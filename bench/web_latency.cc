@@ -17,19 +17,30 @@ constexpr int kPresses = 300;
 // Each press takes about 0.35 s; far more than a run takes.
 constexpr int kRunLimitMs = 600000;
 
-const char* const kNames[] = {
-    "web key-down to sound at the output, mean",
-    "web key-down to sound at the output, p99",
-    "web key-down to sound at the output, max",
-    "web output latency the browser adds",
+struct WebFigure {
+  const char* key;  // as web_latency.mjs prints it
+  const char* name;
+  Goal goal;
+};
+
+// The page's own share is the trainer's to keep small; the browser's is
+// the browser's, reported beside it.
+const WebFigure kFigures[] = {
+    {"mean", "web key-down to sound at the output, mean", {}},
+    {"p99", "web key-down to sound at the output, p99", {}},
+    {"max", "web key-down to sound at the output, max", {}},
+    {"page_mean", "web key-down to sound, the page's share, mean", Below(5)},
+    {"page_max", "web key-down to sound, the page's share, max", Below(8)},
+    {"browser", "web key-down to sound, the browser's share", {}},
+    {"output", "web output latency the browser reports", {}},
 };
 
 }  // namespace
 
 std::vector<Figure> MeasureWebLatency(const BenchOptions& options) {
   std::vector<Figure> figures;
-  for (const char* name : kNames)
-    figures.push_back(Skipped(name, "ms", {}, ""));
+  for (const WebFigure& figure : kFigures)
+    figures.push_back(Skipped(figure.name, "ms", figure.goal, ""));
   std::string site = SourceDir() + "/build-web/site";
   const std::string node = "/usr/bin/node";
   if (access(node.c_str(), X_OK) != 0) {
@@ -62,13 +73,13 @@ std::vector<Figure> MeasureWebLatency(const BenchOptions& options) {
       values[key] = value;
     }
   }
-  const char* const keys[] = {"mean", "p99", "max", "output"};
-  for (size_t i = 0; i < std::size(keys); ++i) {
-    if (values.count(keys[i]) == 0) {
-      return SkippedAll(figures,
-                        "the page's measure gave no " + std::string(keys[i]));
+  for (size_t i = 0; i < std::size(kFigures); ++i) {
+    const WebFigure& figure = kFigures[i];
+    if (values.count(figure.key) == 0) {
+      return SkippedAll(figures, "the page's measure gave no " +
+                                     std::string(figure.key));
     }
-    figures[i] = Measured(kNames[i], values[keys[i]], "ms");
+    figures[i] = Measured(figure.name, values[figure.key], "ms", figure.goal);
   }
   return figures;
 }

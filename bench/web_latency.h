@@ -2,8 +2,9 @@
 // presses the dot lever of the web build's page (build-web/site, which
 // scripts/bench builds where Emscripten, Node and Chromium are) in
 // headless Chromium and times each press to its tone's first sample at
-// the audio output, as the browser's output timestamp places it; and the
-// output latency the browser itself adds after the page's AudioWorklet.
+// the audio output, as the browser's output timestamp places it, split
+// into the page's own share (to the sample the AudioWorklet renders),
+// held to its goals, and the browser's (from there to the output).
 // Called by the bench program.
 
 #ifndef PAXMERE_BENCH_WEB_LATENCY_H_

@@ -3,12 +3,18 @@
 // random phases, each press's first sample found in what the page's
 // AudioWorklet played and put on the page's clock by the audio context's
 // output timestamp (the time the browser says the sample leaves for the
-// sound card). Prints one line a figure, "NAME<TAB>VALUE<TAB>UNIT", for
+// sound card). Split in two: the browser's own share, from the sample the
+// worklet renders to the one that leaves (the context's clock against its
+// output timestamp, taken at one moment, many times over), and the
+// page's, the rest: from the key to the worklet's rendering of the
+// sample. Prints one line a figure, "NAME<TAB>VALUE<TAB>UNIT", for
 // paxmere-bench (web_latency.cc).
-//   node bench/web_latency.mjs SITE_DIR PRESSES
+//   node bench/web_latency.mjs SITE_DIR PRESSES [LATENCY]
+// LATENCY is the page's ?latency= (the lowest the browser grants when
+// none is given).
 import {launch, serve, sleep} from '../tests/web/browser.mjs';
 
-const [site, pressesText] = process.argv.slice(2);
+const [site, pressesText, latency] = process.argv.slice(2);
 const presses = Number(pressesText) || 50;
 
 const kDot = {key: 'Control', code: 'ControlLeft', keyCode: 17};
@@ -29,13 +35,15 @@ let status = 0;
 try {
   const page = await browser.newPage();
   await page.addScriptBeforeLoad(kNoteKeys);
-  await page.goto(server.url);
+  await page.goto(server.url + (latency ? `?latency=${latency}` : ''));
   await page.until(onScreen('Key anything'), 20000, 'the title box');
   await page.key('rawKeyDown', {...kDot, modifiers: 2});
   await sleep(20);
   await page.key('keyUp', kDot);
   await page.until(onScreen('Main menu'), 5000, 'the main menu');
   await page.until('Module.paxmereSampleRate', 5000, 'the sound');
+  await page.until('Module.paxmereTickOrigin', 5000,
+                   'the keyer on the audio thread');
   await sleep(500);
   await page.eval('leverDowns.length = 0');
   await page.eval(`Module.paxmereRecord(${presses * 0.5 + 2})`);
@@ -63,8 +71,21 @@ try {
       if (rec.samples[i] !== 0) quiet = false;
       else if (i > 0 && rec.samples[i - 1] === 0) quiet = true;
     }
-    return {starts, downs: leverDowns, late: rec.late.length,
-            output: Module.paxmereOutputLatencyMs()};
+    // The browser's share: how far the sample it plays trails the one the
+    // worklet renders, at one moment; the median of many.
+    const shares = [];
+    for (let i = 0; i < 50; ++i) {
+      const out = Module.paxmereOutputTimestamp();
+      const rendered = Module.paxmereAudioNow() / rec.rate;
+      shares.push((rendered - out.contextTime) * 1000 -
+                  (performance.now() - out.performanceTime));
+      await new Promise((r) => setTimeout(r, 7));
+    }
+    shares.sort((a, b) => a - b);
+    return {starts, downs: leverDowns, late: rec.late.length, stalls: rec.stalls,
+            browser: shares[shares.length >> 1],
+            output: Module.paxmereOutputLatencyMs(),
+            base: Module.paxmereBaseLatencyMs()};
   })()`);
   // Each key-down and the first tone that starts after it.
   const delays = [];
@@ -75,6 +96,9 @@ try {
   if (delays.length < presses * 0.9) {
     throw new Error(`only ${delays.length} of ${presses} presses sounded`);
   }
+  if (result.stalls > 0) {
+    throw new Error(`the audio thread stalled ${result.stalls} times`);
+  }
   delays.sort((a, b) => a - b);
   const at = (p) => delays[Math.min(delays.length - 1,
                                     Math.floor(p * delays.length))];
@@ -84,7 +108,12 @@ try {
   print('mean', mean, 'ms');
   print('p99', at(0.99), 'ms');
   print('max', delays[delays.length - 1], 'ms');
+  print('browser', result.browser, 'ms');
+  print('page_mean', mean - result.browser, 'ms');
+  print('page_p99', at(0.99) - result.browser, 'ms');
+  print('page_max', delays[delays.length - 1] - result.browser, 'ms');
   print('output', result.output, 'ms');
+  print('base', result.base, 'ms');
   print('late', result.late, '');
 } catch (error) {
   console.error(error.message);

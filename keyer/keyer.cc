@@ -52,7 +52,7 @@ void StartElement(bool dot) REQUIRES(tickExcluded) {
   record.state = dot ? KeyerState::DotMark : KeyerState::DashMark;
   record.dotPending = false;
   record.dashPending = false;
-  bool memorised = KeyerMemory();
+  bool memorised = record.memory;
   record.dotSampling = dot ? false : memorised;
   record.dashSampling = dot ? memorised : false;
   record.lastElement = dot ? KeyerElement::Dot : KeyerElement::Dash;
@@ -90,7 +90,7 @@ void EnterLetterWait() REQUIRES(tickExcluded) {
 
 void StepSpace() REQUIRES(tickExcluded) {
   uint16_t left = CountDown();
-  if (left < record.halfSpaceTicks || !KeyerMemory()) {
+  if (left < record.halfSpaceTicks || !record.memory) {
     record.dotSampling = true;
     record.dashSampling = true;
   }
@@ -239,7 +239,7 @@ void ForgetThePaddle() REQUIRES(tickExcluded) {
 // starts from nothing the one before left (the lever modes leave the
 // sampling of the trainer's own keyer off).
 void TakeUpChosenMode() REQUIRES(tickExcluded) {
-  KeyerMode chosen = KeyerModeSetting();
+  KeyerMode chosen = record.chosenMode;
   if (record.state != KeyerState::Idle || chosen == record.mode) return;
   record.mode = chosen;
   ForgetThePaddle();
@@ -285,12 +285,17 @@ void ApplyKeyerSettings(int16_t speed, int16_t pitch, int16_t dashRatio,
   uint16_t dash = TickField(dashRatio * int32_t{dot} / 1000, 1);
   uint16_t space = TickField(gapRatio * int32_t{dot} / 1000, 2);
   // The tick step reads these fields on the other side of the exclusion.
-  TickExclusion exclusion;
+  RequestKeyer(KeyerRequest::Settings,
+               {dot, dash, space, static_cast<uint16_t>(pitch)});
+}
+
+void TakeKeyerSettings(uint16_t dot, uint16_t dash, uint16_t space,
+                       uint16_t pitch) {
   // A hand-timed mode's decoder starts from the speed set: at start-up,
   // which applies the settings after installing the keyer, and whenever
   // the operator sets another.
   bool newSpeed = dot != record.dotTicks;
-  record.pitch = static_cast<uint16_t>(pitch);
+  record.pitch = pitch;
   record.dotTicks = dot;
   record.dashTicks = dash;
   record.spaceTicks = space;
@@ -300,10 +305,17 @@ void ApplyKeyerSettings(int16_t speed, int16_t pitch, int16_t dashRatio,
   if (newSpeed && HandTimed(record.mode)) RestartMarkDecoder(record);
 }
 
+void TakeKeyerMode(KeyerMode mode) { record.chosenMode = mode; }
+
+void TakeKeyerWiring(bool on, bool memorised) {
+  record.inverted = on;
+  record.memory = memorised;
+}
+
 void ResetKeyerMachine() {
   record.state = KeyerState::Idle;
   ForgetThePaddle();
-  record.mode = KeyerModeSetting();
+  record.mode = record.chosenMode;
   if (HandTimed(record.mode)) RestartMarkDecoder(record);
 }
 
@@ -325,9 +337,13 @@ bool KeyerMemory() { return memory.load(std::memory_order_relaxed); }
 
 void SetKeyerInverted(bool on) {
   inverted.store(on, std::memory_order_relaxed);
+  RequestKeyer(KeyerRequest::Wiring, {on, KeyerMemory()});
 }
 
-void SetKeyerMemory(bool on) { memory.store(on, std::memory_order_relaxed); }
+void SetKeyerMemory(bool on) {
+  memory.store(on, std::memory_order_relaxed);
+  RequestKeyer(KeyerRequest::Wiring, {KeyerInverted(), on});
+}
 
 KeyerMode KeyerModeSetting() {
   return chosenMode.load(std::memory_order_relaxed);
@@ -335,6 +351,7 @@ KeyerMode KeyerModeSetting() {
 
 void SetKeyerMode(KeyerMode mode) {
   chosenMode.store(mode, std::memory_order_relaxed);
+  RequestKeyer(KeyerRequest::Mode, {static_cast<int32_t>(mode)});
 }
 
 }  // namespace paxmere

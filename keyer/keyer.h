@@ -88,6 +88,13 @@ struct KeyerRecord {
   bool dashClosed = false;
   bool squeezed = false;
   KeyerElement lastClosed = KeyerElement::Dot;
+  // The wiring options and the mode chosen as the tick step has them: the
+  // foreground's (KeyerInverted, KeyerMemory, KeyerModeSetting) as
+  // requested of it (Platform::RequestTick), at once but on a platform
+  // whose tick runs elsewhere.
+  bool inverted = false;
+  bool memory = true;
+  KeyerMode chosenMode = KeyerMode::Standard;
 };
 
 // One tick of the keyer: clocks, contact sampling, state step.
@@ -97,6 +104,15 @@ void KeyerTick() REQUIRES(tickExcluded);
 // the chosen mode in force. Installation calls it before the first tick
 // the keyer sees.
 void ResetKeyerMachine() REQUIRES(tickExcluded);
+
+// What the foreground's requests do, on the tick's side
+// (Platform::RequestTick): the counts of ApplyKeyerSettings, the mode and
+// the two wiring options.
+void TakeKeyerSettings(uint16_t dotTicks, uint16_t dashTicks,
+                       uint16_t spaceTicks, uint16_t pitch)
+    REQUIRES(tickExcluded);
+void TakeKeyerMode(KeyerMode mode) REQUIRES(tickExcluded);
+void TakeKeyerWiring(bool inverted, bool memory) REQUIRES(tickExcluded);
 
 // Converts the user's settings into tick counts. A speed of 0 or below is
 // taken as 1 so that nothing divides by zero, and every count is at least
@@ -117,12 +133,14 @@ const KeyerRecord& KeyerInTick() REQUIRES(tickExcluded);
 
 // The wiring options: the contacts swapped, and the paddle memory. Only the
 // foreground writes them, each with one store, and it reads them at any
-// time; the tick step reads them at their next use.
+// time; the tick step takes them as requested (its copies in the record),
+// and reads them at their next use.
 bool KeyerInverted();
 bool KeyerMemory();
 void SetKeyerInverted(bool on);
 void SetKeyerMemory(bool on);
-// The mode chosen; the keyer takes it up at its next rest.
+// The mode chosen; the keyer takes it up at its next rest after the
+// request.
 KeyerMode KeyerModeSetting();
 void SetKeyerMode(KeyerMode mode);
 

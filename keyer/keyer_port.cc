@@ -26,9 +26,13 @@ bool LineLow(uint8_t bit) REQUIRES(tickExcluded) {
 
 }  // namespace
 
-bool DotClosed() { return LineLow(KeyerInverted() ? kLineDcd : kLineRi); }
+bool DotClosed() {
+  return LineLow(KeyerInTick().inverted ? kLineDcd : kLineRi);
+}
 
-bool DashClosed() { return LineLow(KeyerInverted() ? kLineRi : kLineDcd); }
+bool DashClosed() {
+  return LineLow(KeyerInTick().inverted ? kLineRi : kLineDcd);
+}
 
 void SetKeyingLine(bool on) {
   uint8_t control = Host().ReadModemControl(portBase);
@@ -77,8 +81,16 @@ void InstallKeyer() {
   Host().WriteModemControl(KeyerPort(), kLineRts);
   // The tick runs already (the platform's own handler, and the keyboard
   // paddle's operator, which reads the keyer's state), so the keyer is set
-  // at rest with the tick excluded, like the queue and the counters.
-  TickExclusion exclusion;
+  // at rest on the tick's side, like the queue and the counters.
+  RequestKeyer(KeyerRequest::Install, {KeyerPort()});
+}
+
+void RemoveKeyer() { RequestKeyer(KeyerRequest::Remove, {}); }
+
+namespace {
+
+void Install(uint16_t base) REQUIRES(tickExcluded) {
+  portBase = base;
   ResetKeyerMachine();
   ResetEventQueue();
   // Installing twice must not make the keyer its own previous handler,
@@ -87,13 +99,12 @@ void InstallKeyer() {
     previousHandler = Host().GetTimerHandler();
   }
   Host().SetTimerHandler(&KeyerInterrupt);
-  Host().SetTimerDivisor(divisor);
+  Host().SetTimerDivisor(kKeyerDivisor);
   ResetTickCount();
   chainCounter = 0;
 }
 
-void RemoveKeyer() {
-  TickExclusion exclusion;
+void Remove() REQUIRES(tickExcluded) {
   if (previousHandler == nullptr) return;  // never installed
   Host().SetTimerDivisor(kStandardDivisor);
   Host().SetTimerHandler(previousHandler);
@@ -102,6 +113,40 @@ void RemoveKeyer() {
   // The program may end in the middle of an element; a transmitter must
   // not stay keyed after it.
   if (Host().ReadModemControl(portBase) & kLineDtr) SetKeyingLine(false);
+}
+
+}  // namespace
+
+void RequestKeyer(KeyerRequest code, std::initializer_list<int32_t> values) {
+  TickRequest request;
+  request.code = static_cast<uint8_t>(code);
+  int i = 0;
+  for (int32_t value : values) {
+    if (i < 4) request.values[i++] = value;
+  }
+  Host().RequestTick(&ApplyKeyerRequest, request);
+}
+
+void ApplyKeyerRequest(const TickRequest& request) {
+  const int32_t* v = request.values;
+  switch (static_cast<KeyerRequest>(request.code)) {
+    case KeyerRequest::Settings:
+      TakeKeyerSettings(static_cast<uint16_t>(v[0]), static_cast<uint16_t>(v[1]),
+                        static_cast<uint16_t>(v[2]), static_cast<uint16_t>(v[3]));
+      break;
+    case KeyerRequest::Mode:
+      TakeKeyerMode(KeyerModeFromNumber(v[0]));
+      break;
+    case KeyerRequest::Wiring:
+      TakeKeyerWiring(v[0] != 0, v[1] != 0);
+      break;
+    case KeyerRequest::Install:
+      Install(static_cast<uint16_t>(v[0]));
+      break;
+    case KeyerRequest::Remove:
+      Remove();
+      break;
+  }
 }
 
 void KeyerInterrupt() {

@@ -7,6 +7,7 @@
 #define PAXMERE_KEYER_KEYER_PORT_H_
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/platform.h"
 #include "platform/serial_ports.h"
@@ -36,6 +37,21 @@ void ToggleMemory();
 bool KeyerConnected() EXCLUDES(tickExcluded);
 void InstallKeyer() EXCLUDES(tickExcluded);
 void RemoveKeyer() EXCLUDES(tickExcluded);
+
+// What the foreground asks of the tick step, through
+// Platform::RequestTick: the values of each, in order, and what
+// ApplyKeyerRequest makes of them on the tick's side.
+enum class KeyerRequest : uint8_t {
+  Settings = 1,  // dotTicks, dashTicks, spaceTicks, pitch
+  Mode = 2,      // the KeyerMode chosen
+  Wiring = 3,    // inverted, memory
+  Install = 4,   // portBase: the keyer at rest, its handler installed
+  Remove = 5,    // the previous handler back, the keying line off
+};
+void RequestKeyer(KeyerRequest code, std::initializer_list<int32_t> values)
+    EXCLUDES(tickExcluded);
+// A request's change; for the platforms that take requests themselves.
+void ApplyKeyerRequest(const TickRequest& request) REQUIRES(tickExcluded);
 
 // The handler installed on the timer; exposed for tests.
 void KeyerInterrupt() REQUIRES(tickExcluded);

@@ -162,7 +162,7 @@ PaddleContacts TypedKeying::Tick() {
   if (clear) hand_.Drop();
   PaddleContacts wanted = hand_.Step(KeyerInTick(), *this);
   keying_.store(hand_.phase() != PatternHand::Phase::Free);
-  return WiredContacts(wanted, KeyerInverted());
+  return WiredContacts(wanted, KeyerInTick().inverted);
 }
 
 }  // namespace paxmere

@@ -35,4 +35,11 @@ void Platform::WaitForTick() {
   WaitUntil([this, start] { return TicksPassed() != start; });
 }
 
+void Platform::RequestTick(TickRequestHandler apply,
+                           const TickRequest& request) {
+  DisableInterrupts();
+  apply(request);
+  EnableInterrupts();
+}
+
 }  // namespace paxmere

@@ -41,6 +41,18 @@ inline void AssertTickExcluded() ASSERT_CAPABILITY(tickExcluded) {}
 // its exclusion meets the analysis.
 using TickHandler = void (*)();
 
+// A change the foreground makes to what only the tick step reads (the
+// keyer's timing, mode and wiring, its installation, the modem control
+// lines, the typed letters): a code and its values, plain data, so that a
+// platform whose tick step runs elsewhere (the browser's, on its audio
+// thread) can post it there. The one who asks gives the function that
+// makes the change inside the tick exclusion.
+struct TickRequest {
+  uint8_t code = 0;
+  int32_t values[4] = {};
+};
+using TickRequestHandler = void (*)(const TickRequest&);
+
 // A local date and time of day to the minute, as the clock on the wall
 // shows it (the history file stamps each run with one).
 struct LocalTime {
@@ -155,6 +167,12 @@ class Platform {
   // Runs previous as if entered by the interrupt itself (it acknowledges
   // the interrupt on its own). Called from inside the tick handler.
   virtual void ChainToPrevious(TickHandler previous) REQUIRES(tickExcluded) = 0;
+  // Makes a change the foreground asks of the tick step: apply(request)
+  // with the tick excluded, before the next tick. This one does it at
+  // once; the browser's takes it at a tick it states to its audio thread,
+  // the same tick on both sides.
+  virtual void RequestTick(TickRequestHandler apply,
+                           const TickRequest& request) EXCLUDES(tickExcluded);
 
   // --- Keyboard and break key. ---
 

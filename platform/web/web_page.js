@@ -239,7 +239,18 @@
   const levers = {ControlLeft: 0, BracketLeft: 1, ControlRight: 2,
                   BracketRight: 3};
   const events = [];
-  function post(kind, value) { events.push((kind << 24) | (value || 0)); }
+  // Once the worklet ticks the keyer, each goes to it the moment the page
+  // sees it, stamped with the sample the audio stands at; it takes each at
+  // its next tick (see worklet_platform.h).
+  let keyerInWorklet = false;
+  function post(kind, value) {
+    const event = (kind << 24) | (value || 0);
+    if (keyerInWorklet) {
+      soundNode.port.postMessage({input: event, at: audioNow()});
+    } else {
+      events.push(event);
+    }
+  }
   Module.paxmereTakeEvent = function() {
     return events.length > 0 ? events.shift() : -1;
   };
@@ -300,7 +311,7 @@
 
   const kWorklet = `
 class PaxmereSound extends AudioWorkletProcessor {
-  constructor() {
+  constructor(options) {
     super();
     // A second and more of samples; they come a few ms ahead.
     this.ring = new Float32Array(1 << 17);
@@ -311,9 +322,50 @@ class PaxmereSound extends AudioWorkletProcessor {
     this.tap = null;  // what is being recorded
     this.tapped = 0;
     this.tapAt = -1;
+    // The tick step's module (app/paxmere_tick_main.cc), once the page has
+    // handed the ticks over: it ticks in process().
+    this.module = null;
+    this.keyer = null;
+    this.stalled = false;  // a test's stall: neither ticks nor sound
+    // The reports go to the page in these, which it hands back, so that
+    // process() makes none.
+    this.spares = [];
+    for (let i = 0; i < 16; ++i) this.spares.push(new Int32Array(4096));
+    const bytes = options.processorOptions && options.processorOptions.tick;
+    if (bytes) {
+      WebAssembly.compile(bytes).then((module) => {
+        // The few calls of the C library it keeps do nothing here.
+        const imports = {};
+        for (const i of WebAssembly.Module.imports(module)) {
+          imports[i.module] = imports[i.module] || {};
+          imports[i.module][i.name] = () => 0;
+        }
+        return WebAssembly.instantiate(module, imports);
+      }).then((instance) => {
+        this.module = instance.exports;
+        if (this.module._initialize) this.module._initialize();
+        this.port.postMessage({ready: true});
+      }, (err) => {
+        this.port.postMessage({failed: String(err)});
+      });
+    }
     this.port.onmessage = (e) => {
       const m = e.data;
-      if (m.samples) {
+      const t = this.keyer;
+      if (m.input !== undefined) {
+        if (t) t.paxmere_tick_input(m.input, m.at);
+      } else if (m.request) {
+        if (t) t.paxmere_tick_request(...m.request);
+      } else if (m.handover) {
+        this.handOver(m);
+      } else if (m.stop) {
+        if (t) t.paxmere_tick_stop();
+        this.keyer = null;
+      } else if (m.stall) {
+        this.stalled = true;
+      } else if (m.spare) {
+        this.spares.push(m.spare);
+      } else if (m.samples) {
         this.take(m.at, m.samples);
       } else if (m.tap > 0) {
         this.tap = new Float32Array(m.tap);
@@ -329,6 +381,22 @@ class PaxmereSound extends AudioWorkletProcessor {
                                late: this.late});
       }
     };
+  }
+  // The page's history run to the same state, then the ticks are ours.
+  handOver(m) {
+    const t = this.module;
+    if (t === null) return;
+    t.paxmere_tick_init(sampleRate, m.dot, m.dash);
+    const at = t.paxmere_tick_buffer(m.history.length);
+    new Int32Array(t.memory.buffer, at, m.history.length).set(m.history);
+    t.paxmere_tick_replay(m.history.length, m.next);
+    // Its memory never grows: one view of the sidetone's block serves,
+    // and one of the report's records.
+    this.side = new Float32Array(t.memory.buffer,
+                                 t.paxmere_tick_samples(), 4096);
+    this.report = new Int32Array(t.memory.buffer, t.paxmere_tick_report(),
+                                 1 << 14);
+    this.keyer = t;
   }
   take(at, samples) {
     const mask = this.ring.length - 1;
@@ -350,11 +418,32 @@ class PaxmereSound extends AudioWorkletProcessor {
   }
   process(inputs, outputs) {
     const out = outputs[0][0];
+    if (this.stalled) {
+      out.fill(0);
+      return true;
+    }
     const mask = this.ring.length - 1;
     const from = Math.max(this.from, this.until - this.ring.length);
     for (let i = 0; i < out.length; ++i) {
       const f = currentFrame + i;
       out[i] = f >= from && f < this.until ? this.ring[f & mask] : 0;
+    }
+    const t = this.keyer;
+    if (t !== null) {
+      // The ticks that fall in this block, the sidetone at their samples.
+      t.paxmere_tick_render(currentFrame, out.length);
+      const side = this.side;
+      for (let i = 0; i < out.length; ++i) out[i] += side[i];
+      const n = t.paxmere_tick_report_count();
+      if (n > 0) {
+        let report = this.spares.pop();
+        if (report === undefined || report.length < n) {
+          report = new Int32Array(Math.max(n, 4096));
+        }
+        for (let i = 0; i < n; ++i) report[i] = this.report[i];
+        t.paxmere_tick_report_clear();
+        this.port.postMessage({report, n}, [report.buffer]);
+      }
     }
     this.played = currentFrame + out.length;
     if (this.tap !== null && this.tapped < this.tap.length) {
@@ -377,6 +466,20 @@ registerProcessor('paxmere-sound', PaxmereSound);
   // The times the audio clock stalled since paxmereRecord: the ticks ran
   // on the page's clock meanwhile, off the sound's samples.
   let stalled = false, stalls = 0;
+  // The tick step's module for the worklet, fetched at once; null where
+  // it cannot be had (the ticks then stay on the page's thread).
+  const tickModule = fetch('index-tick.wasm').then(function(response) {
+    return response.ok ? response.arrayBuffer() : null;
+  }).catch(function() { return null; });
+  // ?latency=interactive|balanced|playback chooses the browser's latency;
+  // by default the lowest it grants (0).
+  const latencyHint = ['interactive', 'balanced', 'playback'].includes(
+      params.get('latency')) ? params.get('latency') : 0;
+  let soundSaid = '';
+  function saySound(text) {
+    soundSaid = text;
+    document.getElementById('sound').textContent = text;
+  }
   function startSound() {
     if (!running) return;
     if (audio !== null) {
@@ -386,28 +489,40 @@ registerProcessor('paxmere-sound', PaxmereSound);
     }
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
-    audio = new Context({latencyHint: 'interactive'});
+    audio = new Context({latencyHint});
     audio.resume();
-    const sound = document.getElementById('sound');
     if (!audio.audioWorklet) {
       // Browsers give it only to pages from a secure context (HTTPS, or
       // this machine), as they do Web MIDI and Web Serial.
-      sound.textContent = 'Sound: off (no AudioWorklet here: serve the ' +
-          'page over HTTPS)';
+      saySound('Sound: off (no AudioWorklet here: serve the page over ' +
+               'HTTPS); the keyer runs on the page\'s clock');
       return;
     }
     const url = URL.createObjectURL(new Blob([kWorklet],
                                              {type: 'text/javascript'}));
-    audio.audioWorklet.addModule(url).then(function() {
+    Promise.all([audio.audioWorklet.addModule(url), tickModule])
+        .then(function([, tick]) {
       URL.revokeObjectURL(url);
       if (!running) return;
       soundNode = new AudioWorkletNode(audio, 'paxmere-sound', {
-        numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1]});
+        numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1],
+        processorOptions: {tick}});
       soundNode.port.onmessage = function(e) {
-        if (recordedWaiter === null) return;
-        const waiter = recordedWaiter;
-        recordedWaiter = null;
-        waiter(e.data);
+        const m = e.data;
+        if (m.report) {
+          heard(m.report.slice(0, m.n));
+          soundNode.port.postMessage({spare: m.report}, [m.report.buffer]);
+        } else if (m.ready) {
+          workletReady = true;
+        } else if (m.failed) {
+          console.warn('paxmere: no tick step on the audio thread', m.failed);
+          saySound(soundSaid + '; the keyer on the page\'s thread (' +
+                   m.failed + ')');
+        } else if (recordedWaiter !== null) {
+          const waiter = recordedWaiter;
+          recordedWaiter = null;
+          waiter(m);
+        }
       };
       soundNode.connect(audio.destination);
       burstFrames = Math.max(
@@ -415,12 +530,132 @@ registerProcessor('paxmere-sound', PaxmereSound);
       Module.paxmereSampleRate = audio.sampleRate;
       Module._paxmere_start_sound(audio.sampleRate,
                                   burstFrames * 1000 / audio.sampleRate);
-      sound.textContent = 'Sound: on (' + audio.sampleRate + ' Hz)';
+      saySound('Sound: on (' + audio.sampleRate + ' Hz)' +
+               (tick ? '' : ', the keyer on the page\'s thread (no ' +
+                            'index-tick.wasm beside the page)'));
     }, function(err) {
       console.warn('paxmere: no sound', err);
-      sound.textContent = 'Sound: off (' + err + ')';
+      saySound('Sound: off (' + err + ')');
     });
   }
+
+  // --- The keyer's tick on the audio thread (web_platform.h,
+  // worklet_platform.h): the history handed over, the reports of its
+  // ticks taken in by the page's program, the foreground's requests
+  // posted, the fall back to the page's clock. ---
+
+  let workletReady = false, reports = [], reportWaiter = null;
+  let lastReportAt = 0, stallSeenAt = -1;
+  // Where the worklet's live ticks began: {frame, tick}, for the tests.
+  Module.paxmereTickOrigin = null;
+  function audioNow() {
+    return Math.floor(audio.currentTime * audio.sampleRate);
+  }
+  function heard(report) {
+    lastReportAt = performance.now();
+    stallSeenAt = -1;
+    for (let i = 0; i + 2 < report.length; i += 3) {
+      if (report[i] === 1) {
+        Module.paxmereTickOrigin = {tick: report[i + 1],
+                                    frame: report[i + 2]};
+      } else if (report[i] === 6) {
+        // The keying line, on to a serial port at once.
+        Module.paxmereSetLines(report[i + 2]);
+      }
+    }
+    reports.push(report);
+    if (reportWaiter !== null) {
+      const wake = reportWaiter;
+      reportWaiter = null;
+      wake();
+    }
+  }
+  // The page's copy of the tick step did other than the worklet's: a fault.
+  Module.paxmereParted = function(tick) {
+    console.error('paxmere: the page\'s tick step and the audio ' +
+                  'thread\'s parted at tick ' + tick);
+  };
+  Module.paxmereWorkletReady = function() { return workletReady ? 1 : 0; };
+  Module.paxmereHandOver = function(at, n, next, dot, dash) {
+    const history = HEAP32.slice(at >> 2, (at >> 2) + n);
+    soundNode.port.postMessage({handover: true, history, next, dot, dash},
+                               [history.buffer]);
+    lastReportAt = performance.now();
+    keyerInWorklet = true;
+    // What the page saw and its program did not take yet goes there too.
+    const stamp = audioNow();
+    for (const event of events.splice(0)) {
+      soundNode.port.postMessage({input: event, at: stamp});
+    }
+    saySound(soundSaid + ', the keyer on the audio thread');
+  };
+  // Copies up to n of the reports' ints to the program's memory at `at`.
+  Module.paxmereTakeReports = function(at, n) {
+    let taken = 0;
+    while (reports.length > 0 && taken < n) {
+      const report = reports[0];
+      const room = n - taken;
+      if (report.length <= room) {
+        HEAP32.set(report, (at >> 2) + taken);
+        taken += report.length;
+        reports.shift();
+      } else {
+        const cut = room - room % 3;
+        if (cut === 0) break;
+        HEAP32.set(report.subarray(0, cut), (at >> 2) + taken);
+        taken += cut;
+        reports[0] = report.subarray(cut);
+      }
+    }
+    return taken;
+  };
+  Module.paxmereAwaitReport = function(ms) {
+    if (reports.length > 0) return Promise.resolve();
+    return new Promise(function(resolve) {
+      const timer = setTimeout(function() {
+        reportWaiter = null;
+        resolve();
+      }, ms);
+      reportWaiter = function() {
+        clearTimeout(timer);
+        resolve();
+      };
+    });
+  };
+  Module.paxmereRequest = function(request) {
+    soundNode.port.postMessage({request});
+  };
+  // No report for kStalledMs, seen twice apart: a page held up itself
+  // would have had them queued meanwhile.
+  Module.paxmereWorkletStalled = function() {
+    const now = performance.now();
+    if (reports.length > 0 || now - lastReportAt <= kStalledMs) {
+      stallSeenAt = -1;
+      return 0;
+    }
+    if (stallSeenAt < 0) {
+      stallSeenAt = now;
+      return 0;
+    }
+    return now - stallSeenAt >= 40 ? 1 : 0;
+  };
+  // The ticks are the page's again, for good, for that reason.
+  Module.paxmereKeyerHere = function(why) {
+    keyerInWorklet = false;
+    if (soundNode !== null) soundNode.port.postMessage({stop: true});
+    ++stalls;
+    saySound('Sound: on (' + audio.sampleRate + ' Hz), the keyer on the ' +
+             'page\'s clock: ' + why);
+  };
+  // For the tests: an input event taken at the first tick at or after the
+  // sample `frame`; and a worklet that stops dead, as if its thread
+  // stalled.
+  Module.paxmerePostAt = function(event, frame) {
+    soundNode.port.postMessage({input: event, at: frame});
+  };
+  Module.paxmereStallWorklet = function() {
+    soundNode.port.postMessage({stall: true});
+  };
   document.addEventListener('mousedown', startSound);
 
   Module.paxmereAudioFrame = function() {
@@ -463,6 +698,12 @@ registerProcessor('paxmere-sound', PaxmereSound);
   Module.paxmereOutputLatencyMs = function() {
     return (audio.outputLatency || 0) * 1000;
   };
+  // What the browser holds between the worklet's samples and the output.
+  Module.paxmereBaseLatencyMs = function() {
+    return (audio.baseLatency || 0) * 1000;
+  };
+  // The sample the audio context stands at, as the page stamps its inputs.
+  Module.paxmereAudioNow = function() { return audioNow(); };
   Module.paxmereRecorded = function() {
     return new Promise(function(resolve) {
       recordedWaiter = function(data) {

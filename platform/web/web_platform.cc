@@ -1,5 +1,7 @@
 #include "platform/web/web_platform.h"
 
+#include "platform/web/worklet_platform.h"
+
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -40,6 +42,20 @@ int32_t TakePageEvent() {
   return EM_ASM_INT({ return Module.paxmereTakeEvent(); });
 }
 
+// The most history handed over: some hours of a user's keying.
+constexpr size_t kMostHistory = size_t{1} << 22;
+
+using namespace tick_wire;
+
+}  // namespace
+
+// Sleeps until the worklet reports or ms pass, whichever first.
+EM_ASYNC_JS(void, paxmere_await_report, (double ms), {
+  await Module.paxmereAwaitReport(ms);
+});
+
+namespace {
+
 }  // namespace
 
 WebPlatform::WebPlatform(WebConfig config)
@@ -76,8 +92,78 @@ uint8_t WebPlatform::ReadModemControl(uint16_t portBase) {
 }
 
 void WebPlatform::WriteModemControl(uint16_t portBase, uint8_t value) {
+  if (!inTick_) {
+    // The foreground's: the tick step reads the lines, so they change on
+    // its side, at the tick the request is taken.
+    TickRequest request;
+    request.code = kModemControl;
+    request.values[0] = portBase;
+    request.values[1] = value;
+    RequestTick(&TakeOwnRequest, request);
+    return;
+  }
   control_[PortIndex(portBase)] = value;
   lastControl_ = value;
+}
+
+void WebPlatform::TakeOwnRequest(const TickRequest& request) {
+  WebPlatform* self = current;
+  bool wasInTick = self->inTick_;
+  self->inTick_ = true;
+  switch (request.code) {
+    case kModemControl:
+      self->WriteModemControl(static_cast<uint16_t>(request.values[0]),
+                              static_cast<uint8_t>(request.values[1]));
+      break;
+    case kDropTypedAhead:
+      if (self->typed_ != nullptr) self->typed_->DropTypedAhead();
+      break;
+    default:
+      break;
+  }
+  self->inTick_ = wasInTick;
+}
+
+void WebPlatform::Log(int32_t kind, int32_t code, const int32_t* values) {
+  if (historyLost_ || workletDone_) return;
+  if (history_.size() + kHistoryInts > kMostHistory) {
+    historyLost_ = true;
+    history_ = {};
+    return;
+  }
+  history_.push_back(kind);
+  history_.push_back(static_cast<int32_t>(ticks_ + 1));
+  history_.push_back(code);
+  for (int i = 0; i < 4; ++i) history_.push_back(values ? values[i] : 0);
+}
+
+void WebPlatform::RequestTick(TickRequestHandler apply,
+                              const TickRequest& request) {
+  if (!reported_) {
+    // The ticks run here: at once, as on every platform, and noted for
+    // the worklet's history.
+    Log(kHistoryRequest, request.code, request.values);
+    DisableInterrupts();
+    bool wasInTick = inTick_;
+    inTick_ = true;
+    apply(request);
+    inTick_ = wasInTick;
+    EnableInterrupts();
+    return;
+  }
+  // Taken at a tick the worklet has not reached yet: the one after the
+  // samples it may have rendered by now, or the first after it that it
+  // has not run when the request comes.
+  int64_t ahead = std::max<int64_t>(
+      0, audioFrame_ + soundLatency_ - clock_.NextTickFrame());
+  uint64_t at = ticks_ + 2 +
+                static_cast<uint64_t>(ahead * 1000000 /
+                                      (int64_t{kTickMicroseconds} * soundRate_));
+  int32_t seq = nextSeq_++;
+  posted_.push_back({seq, apply, request});
+  const int32_t* v = request.values;
+  EM_ASM({ Module.paxmereRequest([ $0, $1, $2, $3, $4, $5, $6 ]); }, seq,
+         static_cast<double>(at), request.code, v[0], v[1], v[2], v[3]);
 }
 
 void WebPlatform::SendControl() {
@@ -96,6 +182,22 @@ int64_t WebPlatform::ChangeFrame() const {
 
 void WebPlatform::ChangeTone(uint16_t hz, bool station) {
   sound_.Change(ChangeFrame(), hz, station);
+}
+
+void WebPlatform::SpeakerTone(uint16_t hz) {
+  if (inTick_) {
+    bool changed = hz != sidetoneHz_;
+    sidetoneHz_ = hz;
+    if (reported_) {
+      // The worklet sounds it and reports each change, which is checked
+      // against the ticks here.
+      if (changed && tickToneCount_ < static_cast<int>(std::size(tickTones_))) {
+        tickTones_[tickToneCount_++] = hz;
+      }
+      return;
+    }
+  }
+  ChangeTone(hz);
 }
 
 // The band changes at the latest tick's sample too, as the tones do.
@@ -119,6 +221,14 @@ void WebPlatform::StartSound(int sampleRate, double burstMs) {
 void WebPlatform::FollowAudio() {
   if (soundRate_ == 0) return;
   double frame = EM_ASM_DOUBLE({ return Module.paxmereAudioFrame(); });
+  if (reported_) {
+    if (frame >= 0) audioFrame_ = static_cast<int64_t>(frame);
+    // The worklet has not reported for long: its ticks run here again.
+    if (EM_ASM_INT({ return Module.paxmereWorkletStalled(); }) != 0) {
+      FallBack("the audio thread stalled");
+    }
+    return;
+  }
   if (frame < 0) {
     // The audio stopped (the context was suspended): the page's clock
     // keeps the ticks going meanwhile.
@@ -129,9 +239,19 @@ void WebPlatform::FollowAudio() {
     return;
   }
   audioFrame_ = static_cast<int64_t>(frame);
-  if (clock_.running()) return;
-  clock_.Start(soundRate_, audioFrame_, soundLatency_);
-  sound_.Start(soundRate_, std::max(sound_.nextFrame(), clock_.KnownFrame()));
+  if (!clock_.running()) {
+    clock_.Start(soundRate_, audioFrame_, soundLatency_);
+    sound_.Start(soundRate_, std::max(sound_.nextFrame(), clock_.KnownFrame()));
+  }
+  // Once the worklet's tick step is up, the ticks are its.
+  if (!workletDone_ &&
+      EM_ASM_INT({ return Module.paxmereWorkletReady(); }) != 0) {
+    if (historyLost_) {
+      FallBack("too long a history to hand over");
+    } else {
+      HandOver();
+    }
+  }
 }
 
 void WebPlatform::PlayKnownSound() {
@@ -150,21 +270,155 @@ void WebPlatform::PlayKnownSound() {
 
 // --- Time. ---
 
-void WebPlatform::Tick() {
+void WebPlatform::HandleInput(int32_t event) {
+  if (!paddle_.Handle(event)) keyboard_.Handle(event);
+}
+
+void WebPlatform::Step() {
   AssertTickExcluded();
-  for (int32_t event = TakePageEvent(); event >= 0; event = TakePageEvent()) {
-    if (!paddle_.Handle(event)) keyboard_.Handle(event);
-  }
+  inTick_ = true;
   if (typed_ != nullptr) {
     PaddleContacts contacts = typed_->Tick();
     typedStatus_ = ClosedKeyerLines(contacts.dot, contacts.dash);
   }
   vector_.RunHandler();
   ++ticks_;
+  inTick_ = false;
+}
+
+void WebPlatform::Tick() {
+  for (int32_t event = TakePageEvent(); event >= 0; event = TakePageEvent()) {
+    Log(kHistoryInput, event);
+    HandleInput(event);
+  }
+  Step();
+}
+
+// --- The worklet's ticks. ---
+
+void WebPlatform::HandOver() {
+  reported_ = true;
+  reports_.clear();
+  reportAt_ = 0;
+  // The worklet sounds the sidetone from its first tick on.
+  if (sidetoneHz_ != 0) ChangeTone(0);
+  EM_ASM({ Module.paxmereHandOver($0, $1, $2, $3, $4); }, history_.data(),
+         static_cast<int>(history_.size()), static_cast<double>(ticks_ + 1),
+         config_.lines.dot, config_.lines.dash);
+  history_ = {};
+}
+
+void WebPlatform::FallBack(const char* why) {
+  // The ticks the worklet ran are run here first.
+  if (reported_) RunReportedTicks(nullptr);
+  reported_ = false;
+  workletDone_ = true;
+  // What the worklet never took is taken now, in order.
+  for (const Posted& p : posted_) {
+    DisableInterrupts();
+    inTick_ = true;
+    p.apply(p.request);
+    inTick_ = false;
+    EnableInterrupts();
+  }
+  posted_.clear();
+  reports_.clear();
+  reportAt_ = 0;
+  clock_.Stop();
+  nextTickMs_ = emscripten_get_now() + kTickMs;
+  EM_ASM({ Module.paxmereKeyerHere(UTF8ToString($0)); }, why);
+  // The sidetone as the ticks here left it.
+  ChangeTone(sidetoneHz_);
+}
+
+void WebPlatform::Parted(uint64_t tick) {
+  if (parted_) return;
+  parted_ = true;
+  EM_ASM({ Module.paxmereParted($0); }, static_cast<double>(tick));
+}
+
+bool WebPlatform::RunReportedTicks(const std::function<bool()>* ready) {
+  constexpr int kChunk = 3 * 1024;
+  for (;;) {
+    size_t had = reports_.size();
+    reports_.resize(had + kChunk);
+    int n = EM_ASM_INT({ return Module.paxmereTakeReports($0, $1); },
+                       reports_.data() + had, kChunk);
+    reports_.resize(had + static_cast<size_t>(std::max(n, 0)));
+    if (n <= 0) break;
+  }
+  bool done = false;
+  while (!excluded_ && reportAt_ + kReportInts <= reports_.size()) {
+    const int32_t* r = reports_.data() + reportAt_;
+    int32_t kind = r[0], value = r[2];
+    auto tick = static_cast<uint64_t>(static_cast<uint32_t>(r[1]));
+    bool trailing = kind == kTone || kind == kControl;
+    if (done && !trailing) break;
+    if (!trailing && reportedTones_ != tickToneCount_) Parted(ticks_);
+    reportAt_ += kReportInts;
+    switch (kind) {
+      case kOrigin:
+        // The ticks fall on the worklet's samples from here on.
+        clock_.Start(soundRate_, value, soundLatency_);
+        if (!sound_.started()) {
+          sound_.Start(soundRate_, std::max<int64_t>(value, 0));
+        }
+        break;
+      case kRequest: {
+        if (posted_.empty() || posted_.front().seq != value) break;
+        Posted p = posted_.front();
+        posted_.erase(posted_.begin());
+        DisableInterrupts();
+        inTick_ = true;
+        p.apply(p.request);
+        inTick_ = false;
+        EnableInterrupts();
+        break;
+      }
+      case kInput:
+        HandleInput(value);
+        break;
+      case kTick:
+        if (tick != ticks_ + 1 && !parted_) {
+          // Ticks the worklet dropped (it fell far behind) are run by
+          // neither side; the count follows it.
+          ticks_ = tick - 1;
+        }
+        tickToneCount_ = 0;
+        reportedTones_ = 0;
+        clock_.TickRan();
+        Step();
+        done = ready != nullptr && (*ready)();
+        break;
+      case kTone:
+        if (reportedTones_ >= tickToneCount_ ||
+            tickTones_[reportedTones_] != value) {
+          Parted(tick);
+        }
+        ++reportedTones_;
+        break;
+      case kControl:
+        // The page has sent it on to a serial port already; the lines
+        // the ticks here left must be the same.
+        if (value != lastControl_) Parted(tick);
+        break;
+      default:
+        break;
+    }
+  }
+  if (reportAt_ == reports_.size()) {
+    reports_.clear();
+    reportAt_ = 0;
+  } else if (reportAt_ > (1 << 16)) {
+    reports_.erase(reports_.begin(), reports_.begin() + reportAt_);
+    reportAt_ = 0;
+  }
+  return done;
 }
 
 bool WebPlatform::RunDueTicks(const std::function<bool()>* ready) {
   FollowAudio();
+  if (reported_) return RunReportedTicks(ready);
   bool done = false;
   if (clock_.running()) {
     droppedTicks_ += clock_.DropBehind(audioFrame_, kMostTicksBehind);
@@ -193,6 +447,13 @@ bool WebPlatform::RunDueTicks(const std::function<bool()>* ready) {
 
 void WebPlatform::SleepToNextTick(double latestMs) {
   double wait;
+  if (reported_) {
+    PlayKnownSound();
+    // Woken by the worklet's next report; a stall is seen within 50 ms.
+    wait = std::min(50.0, latestMs - emscripten_get_now());
+    paxmere_await_report(std::max(wait, 0.0));
+    return;
+  }
   if (clock_.running()) {
     PlayKnownSound();
     wait = std::min(clock_.MsBetween(audioFrame_, clock_.NextTickFrame()),
@@ -217,7 +478,10 @@ void WebPlatform::WaitUntil(const std::function<bool()>& ready) {
 LocalTime WebPlatform::LocalTimeNow() { return SystemLocalTime(); }
 
 void WebPlatform::DropTypedAhead() {
-  if (typed_ != nullptr) typed_->DropTypedAhead();
+  // The operator keys on the tick's side.
+  TickRequest request;
+  request.code = kDropTypedAhead;
+  RequestTick(&TakeOwnRequest, request);
 }
 
 void WebPlatform::DelayMs(int ms) {
@@ -305,7 +569,7 @@ void WebPlatform::EndProgram(int code) {
   program_.RunExitProcedures();
   ChangeTone(0);
   Present();
-  SendControl();
+  if (!reported_) SendControl();
   for (const std::string& line : heldErrors_) {
     EM_ASM({ Module.paxmereErrorLine(UTF8ToString($0)); }, line.c_str());
   }

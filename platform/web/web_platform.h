@@ -6,14 +6,28 @@
 // The web program builds one, hands it to SetHost and runs the trainer on
 // it.
 //
-// One thread runs everything. The foreground waits by Asyncify: WaitUntil
+// The page's thread runs the foreground. It waits by Asyncify: WaitUntil
 // sleeps to the browser's event loop between ticks and runs each tick that
-// the clock has made due when it wakes, so the tick step runs only while
-// the foreground waits, never in the middle of it, which is what the tick
-// exclusion promises anyway. Once the sound runs, a tick is due when the
-// audio has reached its sample (AudioClock), and before sleeping the wait
+// is due when it wakes, so the tick step runs here only while the
+// foreground waits, never in the middle of it, which is what the tick
+// exclusion promises anyway.
+//
+// Where the ticks come from. Until the sound runs, the page's clock. Once
+// the page's AudioWorklet runs the tick step itself (worklet_platform.h),
+// the audio thread: it takes the contacts and the foreground's requests
+// at its ticks and sounds the sidetone at once, and this platform runs the
+// very same ticks after it, as the worklet reports them, with the same
+// inputs in the same order, so that the foreground reads (the event
+// queue, the tick count, the keyer's state) exactly what the audio thread
+// keyed. The history of the ticks run here before is handed over first.
+// What the foreground asks of the tick step (RequestTick) is posted to the
+// worklet with the tick it is to take effect at, and taken here at the
+// tick the worklet reports. Where there is no worklet keyer (its module did
+// not load) or it stalled, the ticks run here on the audio clock (a tick
+// due when the audio has reached its sample, AudioClock), and the wait
 // renders the sidetone up to the sample before which every tone change is
-// known and hands it to the page's AudioWorklet (WebSound).
+// known and hands it to the AudioWorklet (WebSound); the stations' voices,
+// which the foreground keys, are always rendered so, ahead.
 
 #ifndef PAXMERE_PLATFORM_WEB_WEB_PLATFORM_H_
 #define PAXMERE_PLATFORM_WEB_WEB_PLATFORM_H_
@@ -68,8 +82,8 @@ class WebPlatform : public Platform {
   uint8_t ReadModemStatus(uint16_t portBase) override;
   uint8_t ReadModemControl(uint16_t portBase) override;
   void WriteModemControl(uint16_t portBase, uint8_t value) override;
-  void ToneOn(uint16_t hz) override { ChangeTone(hz); }
-  void ToneOff() override { ChangeTone(0); }
+  void ToneOn(uint16_t hz) override { SpeakerTone(hz); }
+  void ToneOff() override { SpeakerTone(0); }
   // Under band conditions the station is a voice of its own, queued with
   // the sidetone's changes; on a clean band it is the one tone.
   void StationToneOn(uint16_t hz) override { ChangeTone(hz, bandOn_); }
@@ -87,6 +101,8 @@ class WebPlatform : public Platform {
   void EnableInterrupts() override RELEASE(tickExcluded);
   void AcknowledgeInterrupt() override {}
   void ChainToPrevious(TickHandler previous) override REQUIRES(tickExcluded);
+  void RequestTick(TickRequestHandler apply,
+                   const TickRequest& request) override;
   bool BreakFlag() override { return keyboard_.BreakFlag(); }
   void ClearBreakFlag() override { keyboard_.ClearBreakFlag(); }
   bool KeyPressed() override { return keyboard_.KeyPressed(); }
@@ -107,7 +123,24 @@ class WebPlatform : public Platform {
   // Runs the ticks the clock has made due, asking ready (if any) after
   // each; true as soon as it holds.
   bool RunDueTicks(const std::function<bool()>* ready);
+  // A tick on the page's own clock: takes the page's input events.
   void Tick();
+  // The tick step proper, on whichever clock.
+  void Step();
+  void HandleInput(int32_t event);
+  // Runs the ticks the worklet has reported, as it ran them.
+  bool RunReportedTicks(const std::function<bool()>* ready);
+  // The ticks here did other than the worklet's at tick: said once, in
+  // the page's console, as the fault it is.
+  void Parted(uint64_t tick);
+  // Hands the ticks over to the worklet, with the history.
+  void HandOver();
+  // The worklet stalled: the ticks run here again, for good.
+  void FallBack(const char* why);
+  // The platform's own requests, on the tick's side.
+  static void TakeOwnRequest(const TickRequest& request);
+  // Notes what the ticks run here took, while they are the only ones.
+  void Log(int32_t kind, int32_t code, const int32_t* values = nullptr);
   // Hands the page what changed on the screen since it last looked.
   void Present();
   // Sleeps to the event loop until the next tick is due, at most ms.
@@ -115,6 +148,9 @@ class WebPlatform : public Platform {
   // Queues a change of the sidetone (or of the station's voice) at the
   // latest tick's sample.
   void ChangeTone(uint16_t hz, bool station = false);
+  // The speaker's tone: the tick step's sidetone is the worklet's to sound
+  // once it ticks, the foreground's always this platform's.
+  void SpeakerTone(uint16_t hz);
   // Where a change made now sounds: the latest tick's sample, or at once
   // before the audio clock runs.
   int64_t ChangeFrame() const;
@@ -147,6 +183,33 @@ class WebPlatform : public Platform {
   int64_t audioFrame_ = 0;  // where the audio stands, as last asked
   // Under band conditions the station is a voice of its own.
   bool bandOn_ = false;
+  // The tick step runs (a tone or a line it changes is the keyer's).
+  bool inTick_ = false;
+  uint16_t sidetoneHz_ = 0;  // as the tick step last asked
+  // Where the ticks come from: here (the page's or the audio clock), or
+  // the worklet's reports once handed over.
+  bool reported_ = false;
+  bool workletDone_ = false;  // stalled or never there: no handover
+  // The history of the ticks run here, tick_wire's records, until the
+  // handover; too long a one is not handed over.
+  std::vector<int32_t> history_;
+  bool historyLost_ = false;
+  // The requests posted to the worklet and not yet taken, oldest first.
+  struct Posted {
+    int32_t seq;
+    TickRequestHandler apply;
+    TickRequest request;
+  };
+  std::vector<Posted> posted_;
+  int32_t nextSeq_ = 1;
+  // The worklet's reports not yet run, and where the run stands in them.
+  std::vector<int32_t> reports_;
+  size_t reportAt_ = 0;
+  // The sidetone of the tick under way, as run here and as the worklet
+  // reported it: they must agree.
+  uint16_t tickTones_[8] = {};
+  int tickToneCount_ = 0, reportedTones_ = 0;
+  bool parted_ = false;
   AudioClock clock_;
   WebSound sound_;
   uint8_t video_[kVideoBytes];
