@@ -8,9 +8,9 @@
 // key leaves DTR and RTS low and the port closed.
 //   node tests/web/paddles_test.mjs SITE_DIR PAXMERE_SIM
 import {launch, serve, sleep} from './browser.mjs';
-import {check, checkMarkLength, checkSpaceLength, differences, failed,
-        failOrLate, isTone, onScreen, pressBreak, recordingLate,
-        settledScreen, simulate, siteAndSimulator, skip, skipped, soundMarks,
+import {check, checkMarkLength, checkSpaceLength, differences, endPageTest,
+        failOrLate, isTone, onScreen, pressBreak, recordingLate, settledScreen,
+        simulate, siteAndSimulator, skip, soundMarks,
         waitedSince} from './page_checks.mjs';
 
 const [site, sim] = siteAndSimulator('paddles_test.mjs');
@@ -276,9 +276,5 @@ try {
         page.errors.join('\n'));
 } catch (error) {
   failOrLate(error);
-} finally {
-  await browser.close();
-  server.close();
 }
-if (skipped() > 0) console.log(`${skipped()} checks skipped`);
-process.exit(failed() === 0 ? 0 : 1);
+await endPageTest(browser, server);

@@ -70,6 +70,15 @@ export function failOrLate(error) {
   }
 }
 
+// The end of every page test: the browser and the site's server go
+// whatever happened, and the process ends with the verdict of its checks.
+export async function endPageTest(browser, server) {
+  await browser.close();
+  server.close();
+  if (skips > 0) console.log(`${skips} checks skipped`);
+  process.exit(failures === 0 ? 0 : 1);
+}
+
 // Why the browser came late since its processes had waited sinceMs for a
 // CPU (Browser.cpuWaitMs): a wait of limitMs or more meanwhile; '' if it
 // did not.

@@ -10,9 +10,9 @@
 // names would reach beyond it refused with their reasons.
 //   node tests/web/page_test.mjs SITE_DIR PAXMERE_SIM
 import {launch, serve, sleep} from './browser.mjs';
-import {check, checkMarkLength, differences, failed, failOrLate, isTone,
+import {check, checkMarkLength, differences, endPageTest, failOrLate, isTone,
         kLeftCtrl, onScreen, pressBreak, recordingLate, settledScreen,
-        simulate, siteAndSimulator, skip, skipped, soundMarks,
+        simulate, siteAndSimulator, skip, soundMarks,
         type} from './page_checks.mjs';
 
 const [site, sim] = siteAndSimulator('page_test.mjs');
@@ -347,9 +347,5 @@ try {
         'the good upload is kept in the browser\'s storage');
 } catch (error) {
   failOrLate(error);
-} finally {
-  await browser.close();
-  server.close();
 }
-if (skipped() > 0) console.log(`${skipped()} checks skipped`);
-process.exit(failed() === 0 ? 0 : 1);
+await endPageTest(browser, server);

@@ -9,9 +9,8 @@
 // the keyer keying on.
 //   node tests/web/tick_test.mjs SITE_DIR PAXMERE_SIM
 import {launch, serve, sleep} from './browser.mjs';
-import {check, checkMarkLength, failed, failOrLate, kLeftCtrl, onScreen,
-        siteAndSimulator, skip, skipped, soundMarks,
-        type} from './page_checks.mjs';
+import {check, checkMarkLength, endPageTest, failOrLate, kLeftCtrl, onScreen,
+        siteAndSimulator, skip, soundMarks, type} from './page_checks.mjs';
 
 const [site] = siteAndSimulator('tick_test.mjs');
 
@@ -173,9 +172,5 @@ try {
         page.errors.join('\n'));
 } catch (error) {
   failOrLate(error);
-} finally {
-  await browser.close();
-  server.close();
 }
-if (skipped() > 0) console.log(`${skipped()} checks skipped`);
-process.exit(failed() === 0 ? 0 : 1);
+await endPageTest(browser, server);
