@@ -1,0 +1,276 @@
+#include "app/course/course.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "app/course/course_groups.h"
+#include "app/course/course_menu.h"
+#include "app/course/course_order.h"
+#include "app/course/course_round.h"
+#include "app/course/course_signs.h"
+#include "app/records/exercise_history.h"
+#include "app/settings/settings.h"
+#include "app/shared/exercise_window.h"
+#include "app/shared/letter_wait.h"
+#include "app/shared/prompt_voice.h"
+#include "console/console.h"
+#include "console/screen.h"
+#include "console/text_format.h"
+#include "dialogs/message_box.h"
+#include "keyer/event_queue.h"
+#include "morse/morse_code.h"
+#include "morse/sender.h"
+#include "platform/platform.h"
+#include "runtime/messages.h"
+
+namespace paxmere {
+
+namespace {
+
+// How often a lesson's new sign is played when it comes in.
+constexpr int kNewSignPlays = 3;
+constexpr int16_t kJudgedPause = 700;  // ms
+
+// What the user keyed after a group.
+struct Echo {
+  ShortString codes;  // the signs keyed (CourseSign codes)
+  bool repeat = false;
+  bool stop = false;
+};
+
+// The user's answer to group: the round waits for its first element as
+// long as the user likes, then reads letters until patienceTicks pass
+// without one. The erase signal takes back the last sign; "AGN" or "?"
+// alone asks for the group again and "QRT" ends the round, unless the
+// group is itself that.
+Echo TakeEcho(const ShortString& group, int32_t patienceTicks) {
+  Echo echo;
+  WaitForEventPollingBreak();
+  while (WaitForLetter(patienceTicks)) {
+    ShortString piece;
+    ReadKeyedText(piece, false);
+    if (piece.empty()) continue;
+    if (piece.size() == 1 && piece[0] == EraseChar) {
+      if (!echo.codes.empty()) echo.codes.Erase(echo.codes.size() - 1, 1);
+      continue;
+    }
+    echo.codes += CodeOfKeyed(piece);
+  }
+  if (echo.codes != group) {
+    echo.repeat = echo.codes == "AGN" || echo.codes == "?";
+    echo.stop = echo.codes == "QRT";
+  }
+  return echo;
+}
+
+void PlayGroup(const ShortString& group) {
+  // Start on a tick boundary, as the sender's texts do.
+  ResetTickCount();
+  Host().WaitUntil([] { return TickCount() != 0; });
+  for (int i = 0; i < group.size(); ++i) {
+    const CourseSign* sign = SignOfCode(group[i]);
+    if (sign != nullptr) SendPattern(sign->pattern, i + 1 == group.size());
+  }
+}
+
+// One visit of the course, from its setup menu until the user leaves it.
+class CourseVisit {
+ public:
+  CourseVisit(Settings& settings, CourseRecord& record,
+              const PromptVoice& promptVoice)
+      : settings_(settings), record_(record), promptVoice_(promptVoice) {}
+
+  void Visit();
+
+ private:
+  bool ReadyToRun();
+  void Run();
+  std::optional<ShortString> WorkGroup(const std::vector<char>& signs);
+  void WriteJudged(const ShortString& group, const ShortString& answer);
+  void ShowInfo(int group);
+  void EndRound(bool stopped);
+  void IntroduceNewSign();
+  void UseCourseVoice() {
+    SetSenderStyle(settings_.courseSpeed,
+                   static_cast<uint16_t>(settings_.readingPitch),
+                   FistStyle::Electronic, settings_.courseEffectiveSpeed);
+  }
+  ShortString Names(const ShortString& codes) const {
+    ShortString names;
+    for (int i = 0; i < codes.size(); ++i) names += order_.NameOf(codes[i]);
+    return names;
+  }
+
+  Settings& settings_;
+  CourseRecord& record_;
+  const PromptVoice& promptVoice_;
+  Window courseWindow_;
+  Window infoWindow_;
+  TextAreaCursor cursor_;
+  CourseOrder order_;
+  CourseRound round_;
+};
+
+bool CourseVisit::ReadyToRun() {
+  for (;;) {
+    if (CourseMenu(settings_, record_) == CourseChoice::Leave) return false;
+    std::optional<OrderFault> fault = LoadOrder(settings_.courseOrder, &order_);
+    if (!fault) break;
+    MessageBox(fault->Text());
+  }
+  settings_.courseLesson = static_cast<int16_t>(
+      std::clamp<int>(settings_.courseLesson, 1, order_.LastLesson()));
+  return true;
+}
+
+void CourseVisit::ShowInfo(int group) {
+  cursor_.Leave();
+  SetTextWindow(infoWindow_.left + 1, infoWindow_.top + 1,
+                infoWindow_.right - 1, infoWindow_.bottom - 1);
+  Write(StatisticRow(" " + Message(msgLesson) + ":", IntToText(round_.lesson)));
+  WriteLine();
+  Write(StatisticRow(Message(msgGroup), IntToText(group) + "/" +
+                                            IntToText(settings_.courseGroups)));
+  WriteLine();
+  bool scored = round_.signs > 0;
+  Write(
+      StatisticRow(scored ? " " + Message(msgScore) : ShortString(),
+                   scored ? IntToText(round_.Score()) + " %" : ShortString()));
+  WriteLine();
+  cursor_.Return();
+}
+
+// The group and the answer on one row, and under the group a "^" below
+// each sign that the answer did not give.
+void CourseVisit::WriteJudged(const ShortString& group,
+                              const ShortString& answer) {
+  Write(Names(group) + "  " + Names(answer));
+  WriteLine();
+  std::vector<int> aligned = AlignAnswer(group.view(), answer.view());
+  ShortString marks;
+  bool missed = false;
+  for (int i = 0; i < group.size(); ++i) {
+    ShortString mark = aligned[i] < 0 ? "^" : " ";
+    PadRight(&mark, order_.NameOf(group[i]).size(), "");
+    missed = missed || aligned[i] < 0;
+    marks += mark;
+  }
+  if (missed) {
+    Write(marks);
+    WriteLine();
+  }
+}
+
+// Plays a group until the user answers it; none when the user ends the
+// round instead.
+std::optional<ShortString> CourseVisit::WorkGroup(
+    const std::vector<char>& signs) {
+  ShortString group = DrawGroup(signs, SignWeights(signs, record_.characters),
+                                settings_.courseGroupLength);
+  for (;;) {
+    PlayGroup(group);
+    FlushEvents();
+    Echo echo = TakeEcho(group, MsToTicks(settings_.patience));
+    if (echo.stop) return std::nullopt;
+    if (echo.repeat) continue;
+    round_.Judge(group, echo.codes);
+    CountCall(group.view(), echo.codes.view(), &record_.characters);
+    CountConfusions(group.view(), echo.codes.view(), &record_.confusions);
+    WriteJudged(group, echo.codes);
+    // A moment to see the judgement before the next group comes.
+    WaitMs(kJudgedPause);
+    return group;
+  }
+}
+
+void CourseVisit::IntroduceNewSign() {
+  const CourseSign* sign = SignOfCode(order_.codes[settings_.courseLesson]);
+  UseCourseVoice();
+  for (int n = 0; n < kNewSignPlays && sign != nullptr; ++n) {
+    SendPattern(sign->pattern, true);
+    SilenceMs(CurrentSenderTiming().wordGap);
+  }
+}
+
+void CourseVisit::EndRound(bool stopped) {
+  if (!stopped) {
+    Write(Message(msgScore) + IntToText(round_.Score()) + " %");
+    WriteLine();
+    std::vector<MissedCharacter> missed = MissedCharacters(round_.characters);
+    if (!missed.empty()) {
+      ShortString names = Message(msgMissedCharacters);
+      for (const MissedCharacter& m : missed) {
+        names += " " + order_.NameOf(m.character);
+      }
+      Write(names);
+      WriteLine();
+    }
+  }
+  cursor_.Leave();
+  FlushEvents();
+  if (stopped) {
+    UsePromptVoice(promptVoice_);
+    return;
+  }
+  if (InEffect(settings_).history) {
+    AddToHistory(CourseHistoryEntry(settings_, round_, Host().LocalTimeNow()));
+  }
+  ShortString verdict = Message(msgLessonNotPassed);
+  if (round_.Passed(settings_.coursePassMark)) {
+    if (settings_.courseLesson < order_.LastLesson()) {
+      ++settings_.courseLesson;
+      verdict = Message(msgLessonPassed) + order_.names[settings_.courseLesson];
+      IntroduceNewSign();
+    } else {
+      verdict = Message(msgCourseComplete);
+    }
+  }
+  UsePromptVoice(promptVoice_);
+  MessageBox(verdict);
+}
+
+void CourseVisit::Run() {
+  round_ = CourseRound();
+  round_.lesson = settings_.courseLesson;
+  std::vector<char> signs(order_.codes.begin(),
+                          order_.codes.begin() + round_.lesson + 1);
+  UseExerciseTextArea();
+  ClearWindow();
+  ShortString heading =
+      Message(msgLesson) + " " + IntToText(round_.lesson) + ":";
+  for (char code : signs) heading += " " + order_.NameOf(code);
+  Write(heading);
+  WriteLine();
+  UseCourseVoice();
+  FlushEvents();
+  WaitMs(1000);
+  bool stopped = false;
+  for (int group = 1; group <= settings_.courseGroups && !stopped; ++group) {
+    ShowInfo(group);
+    stopped = !WorkGroup(signs);
+  }
+  ShowInfo(std::min<int>(round_.groups, settings_.courseGroups));
+  EndRound(stopped);
+}
+
+void CourseVisit::Visit() {
+  courseWindow_ = ExerciseWindow(Message(msgCourse), Message(msgRepeatHelp));
+  OpenWindow(&courseWindow_);
+  infoWindow_ = StatisticsWindow();
+  OpenWindow(&infoWindow_);
+  UseWholeScreen();
+  while (ReadyToRun()) Run();
+  CloseWindow(&infoWindow_);
+  CloseWindow(&courseWindow_);
+  UseWholeScreen();
+}
+
+}  // namespace
+
+void Course(Settings& settings, CourseRecord& record,
+            const PromptVoice& promptVoice) {
+  CourseVisit(settings, record, promptVoice).Visit();
+}
+
+}  // namespace paxmere

@@ -1,0 +1,36 @@
+// The course, an exercise of the extended trainer's main menu: it teaches
+// the signs of an order (Koch, LICW, CW Academy or the user's own) a
+// lesson at a time. In an echo round the trainer plays groups of the
+// lesson's signs, waits for the user to key each back, judges it sign by
+// sign and shows the misses; a round whose score reaches the pass mark
+// moves the course on to the next lesson and plays its new sign.
+
+#ifndef PAXMERE_APP_COURSE_COURSE_H_
+#define PAXMERE_APP_COURSE_COURSE_H_
+
+#include "app/records/character_tally.h"
+#include "app/records/confusions.h"
+
+namespace paxmere {
+
+struct PromptVoice;
+struct Settings;
+
+// What the course's rounds leave for the rest of the trainer's run: each
+// sign as often played and missed (the groups favour those missed), and
+// the confusions the window lists.
+struct CourseRecord {
+  CharacterTally characters;
+  Confusions confusions;
+};
+
+// Runs the course with its setup menu, whose changes (the lesson reached
+// among them) go to settings, until the user leaves it; each round adds
+// to record. After a round the sender goes back to promptVoice. The main
+// menu calls it after closing itself.
+void Course(Settings& settings, CourseRecord& record,
+            const PromptVoice& promptVoice);
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_APP_COURSE_COURSE_H_

@@ -1,0 +1,48 @@
+// What one round of the course leaves: the lesson it drilled, the signs
+// played and given, each sign's tally and the confusions, its score and
+// whether it passed. The round fills it group by group; the history keeps
+// it as a COURSE line, with the settings it ran with:
+//
+// COURSE: order (the order file's base name), lesson, speed, effective
+// (characters a minute), length (signs a group), passmark (percent),
+// then groups (those judged), signs (played in them), score (percent of
+// the signs given), passed (1 or 0), chars (each sign's C:played:missed,
+// as the drill's) and confusions (P:K:times for each sign K keyed where P
+// was played; left out when there were none).
+
+#ifndef PAXMERE_APP_COURSE_COURSE_ROUND_H_
+#define PAXMERE_APP_COURSE_COURSE_ROUND_H_
+
+#include "app/records/character_tally.h"
+#include "app/records/confusions.h"
+#include "app/records/history_file.h"
+#include "base/short_string.h"
+#include "platform/platform.h"
+
+namespace paxmere {
+
+struct Settings;
+
+struct CourseRound {
+  int lesson = 1;
+  int groups = 0;
+  int signs = 0;
+  int given = 0;
+  CharacterTally characters;
+  Confusions confusions;
+
+  // The percent of the signs given, rounded down; 0 before any.
+  int Score() const { return signs > 0 ? given * 100 / signs : 0; }
+  bool Passed(int passMark) const { return signs > 0 && Score() >= passMark; }
+
+  // Judges one group against the user's answer (codes of CourseSign).
+  void Judge(const ShortString& group, const ShortString& answer);
+};
+
+HistoryEntry CourseHistoryEntry(const Settings& settings,
+                                const CourseRound& round,
+                                const LocalTime& when);
+
+}  // namespace paxmere
+
+#endif  // PAXMERE_APP_COURSE_COURSE_ROUND_H_
