@@ -348,6 +348,18 @@ constexpr Row kRows[] = {
      " Group: ",
      " Groupe : ",
      " Gruppe: "},
+    {msgInstantRecognition,
+     "Instant recognition",
+     "Lecture instantanée",
+     "Soforterkennung"},
+    {msgTargetTime,
+     "Target time (ms)",
+     "Temps visé (ms)",
+     "Zielzeit (ms)"},
+    {msgMedianReactions,
+     "Median reactions (ticks):",
+     "Réactions médianes (tops) :",
+     "Mittlere Reaktionen (Ticks):"},
 };
 // clang-format on
 

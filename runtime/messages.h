@@ -140,9 +140,12 @@ enum MessageId : uint8_t {
   msgOrderUnknown,
   msgOrderTwice,
   msgGroup,
+  msgInstantRecognition,
+  msgTargetTime,
+  msgMedianReactions,
 };
 
-inline constexpr int kMessageCount = msgGroup + 1;
+inline constexpr int kMessageCount = msgMedianReactions + 1;
 inline constexpr int kMessageCapacity = 70;
 using MessageText = BoundedString<kMessageCapacity>;
 

@@ -31,6 +31,10 @@ namespace {
 // How often a lesson's new sign is played when it comes in.
 constexpr int kNewSignPlays = 3;
 constexpr int16_t kJudgedPause = 700;  // ms
+// The median reactions at the end of an instant round.
+constexpr int kReactionCell = 9;
+constexpr int kReactionsInRow = 4;
+constexpr uint8_t kLightGreen = 0x0A;
 
 // What the user keyed after a group.
 struct Echo {
@@ -64,6 +68,19 @@ Echo TakeEcho(const ShortString& group, int32_t patienceTicks) {
   return echo;
 }
 
+// The ticks from the last ResetTickCount() to the first keyer event, as
+// long as the user takes: the 16-bit tick count is started again before
+// it could wrap.
+int TicksToFirstEvent() {
+  constexpr int32_t kStretch = 30000;
+  int waited = 0;
+  while (!WaitForEvent(kStretch)) {
+    waited += TickCount();
+    ResetTickCount();
+  }
+  return waited + TickCount();
+}
+
 void PlayGroup(const ShortString& group) {
   // Start on a tick boundary, as the sender's texts do.
   ResetTickCount();
@@ -87,9 +104,15 @@ class CourseVisit {
   bool ReadyToRun();
   void Run();
   std::optional<ShortString> WorkGroup(const std::vector<char>& signs);
-  void WriteJudged(const ShortString& group, const ShortString& answer);
-  void ShowInfo(int group);
-  void EndRound(bool stopped);
+  bool WorkSign(const std::vector<char>& signs);
+  void Count(const ShortString& played, const ShortString& answer);
+  void WriteJudged(const ShortString& group, const ShortString& answer,
+                   const std::vector<int>& aligned,
+                   const ShortString& after = {});
+  void WriteReactions(const std::vector<char>& signs);
+  void ShowInfo(int group, int groups);
+  int TargetTicks() const { return MsToTicks(settings_.courseTarget); }
+  void EndRound(const std::vector<char>& signs, bool stopped);
   void IntroduceNewSign();
   void UseCourseVoice() {
     SetSenderStyle(settings_.courseSpeed,
@@ -124,14 +147,14 @@ bool CourseVisit::ReadyToRun() {
   return true;
 }
 
-void CourseVisit::ShowInfo(int group) {
+void CourseVisit::ShowInfo(int group, int groups) {
   cursor_.Leave();
   SetTextWindow(infoWindow_.left + 1, infoWindow_.top + 1,
                 infoWindow_.right - 1, infoWindow_.bottom - 1);
   Write(StatisticRow(" " + Message(msgLesson) + ":", IntToText(round_.lesson)));
   WriteLine();
-  Write(StatisticRow(Message(msgGroup), IntToText(group) + "/" +
-                                            IntToText(settings_.courseGroups)));
+  Write(StatisticRow(Message(msgGroup),
+                     IntToText(group) + "/" + IntToText(groups)));
   WriteLine();
   bool scored = round_.signs > 0;
   Write(
@@ -141,13 +164,14 @@ void CourseVisit::ShowInfo(int group) {
   cursor_.Return();
 }
 
-// The group and the answer on one row, and under the group a "^" below
-// each sign that the answer did not give.
+// The group and the answer on one row, then after, and under the group a
+// "^" below each sign that aligned does not give (-1).
 void CourseVisit::WriteJudged(const ShortString& group,
-                              const ShortString& answer) {
-  Write(Names(group) + "  " + Names(answer));
+                              const ShortString& answer,
+                              const std::vector<int>& aligned,
+                              const ShortString& after) {
+  Write(Names(group) + "  " + Names(answer) + after);
   WriteLine();
-  std::vector<int> aligned = AlignAnswer(group.view(), answer.view());
   ShortString marks;
   bool missed = false;
   for (int i = 0; i < group.size(); ++i) {
@@ -160,6 +184,12 @@ void CourseVisit::WriteJudged(const ShortString& group,
     Write(marks);
     WriteLine();
   }
+}
+
+// What the trainer's run keeps of a judged answer.
+void CourseVisit::Count(const ShortString& played, const ShortString& answer) {
+  CountCall(played.view(), answer.view(), &record_.characters);
+  CountConfusions(played.view(), answer.view(), &record_.confusions);
 }
 
 // Plays a group until the user answers it; none when the user ends the
@@ -175,13 +205,65 @@ std::optional<ShortString> CourseVisit::WorkGroup(
     if (echo.stop) return std::nullopt;
     if (echo.repeat) continue;
     round_.Judge(group, echo.codes);
-    CountCall(group.view(), echo.codes.view(), &record_.characters);
-    CountConfusions(group.view(), echo.codes.view(), &record_.confusions);
-    WriteJudged(group, echo.codes);
+    Count(group, echo.codes);
+    WriteJudged(group, echo.codes,
+                AlignAnswer(group.view(), echo.codes.view()));
     // A moment to see the judgement before the next group comes.
     WaitMs(kJudgedPause);
     return group;
   }
+}
+
+// Instant recognition: plays one sign until the user answers it and times
+// the answer from the end of the sign to its first element; false when
+// the user ends the round instead.
+bool CourseVisit::WorkSign(const std::vector<char>& signs) {
+  ShortString sign = DrawGroup(
+      signs,
+      SignWeights(signs, record_.characters, record_.SlowSigns(TargetTicks())),
+      1);
+  for (;;) {
+    PlayGroup(sign);
+    FlushEvents();
+    ResetTickCount();
+    int ticks = TicksToFirstEvent();
+    Echo echo = TakeEcho(sign, MsToTicks(settings_.patience));
+    if (echo.stop) return false;
+    if (echo.repeat) continue;
+    round_.JudgeInstant(sign[0], echo.codes, ticks, TargetTicks());
+    Count(sign, echo.codes);
+    bool right = echo.codes == sign;
+    if (right) record_.reactions[sign[0]].push_back(ticks);
+    bool given = right && ticks <= TargetTicks();
+    WriteJudged(sign, echo.codes, {given ? 0 : -1}, "  " + IntToText(ticks));
+    WaitMs(kJudgedPause);
+    return true;
+  }
+}
+
+// Each sign's median reaction, in ticks, four to a row, those within the
+// target in green (marked on a screen without colours).
+void CourseVisit::WriteReactions(const std::vector<char>& signs) {
+  Write(Message(msgMedianReactions));
+  WriteLine();
+  uint8_t normal = Colour(ColourRole::WindowText);
+  uint8_t quick = settings_.useColours ? (normal & 0xF0) | kLightGreen
+                                       : Colour(ColourRole::MarkedLine);
+  int inRow = 0;
+  for (char code : signs) {
+    std::optional<int> median = MedianTicks(round_.reactions[code]);
+    if (!median) continue;
+    ShortString cell = order_.NameOf(code);
+    PadRight(&cell, kReactionCell - 1, IntToText(*median));
+    WriteInAttribute(cell, *median <= TargetTicks() ? quick : normal);
+    if (++inRow == kReactionsInRow) {
+      WriteLine();
+      inRow = 0;
+    } else {
+      Write(" ");
+    }
+  }
+  if (inRow > 0) WriteLine();
 }
 
 void CourseVisit::IntroduceNewSign() {
@@ -193,7 +275,7 @@ void CourseVisit::IntroduceNewSign() {
   }
 }
 
-void CourseVisit::EndRound(bool stopped) {
+void CourseVisit::EndRound(const std::vector<char>& signs, bool stopped) {
   if (!stopped) {
     Write(Message(msgScore) + IntToText(round_.Score()) + " %");
     WriteLine();
@@ -206,6 +288,7 @@ void CourseVisit::EndRound(bool stopped) {
       Write(names);
       WriteLine();
     }
+    if (settings_.instantRecognition) WriteReactions(signs);
   }
   cursor_.Leave();
   FlushEvents();
@@ -245,13 +328,17 @@ void CourseVisit::Run() {
   UseCourseVoice();
   FlushEvents();
   WaitMs(1000);
+  bool instant = settings_.instantRecognition;
+  // Instant recognition plays as many signs as the groups would hold.
+  int groups =
+      settings_.courseGroups * (instant ? settings_.courseGroupLength : 1);
   bool stopped = false;
-  for (int group = 1; group <= settings_.courseGroups && !stopped; ++group) {
-    ShowInfo(group);
-    stopped = !WorkGroup(signs);
+  for (int group = 1; group <= groups && !stopped; ++group) {
+    ShowInfo(group, groups);
+    stopped = instant ? !WorkSign(signs) : !WorkGroup(signs);
   }
-  ShowInfo(std::min<int>(round_.groups, settings_.courseGroups));
-  EndRound(stopped);
+  ShowInfo(std::min(round_.groups, groups), groups);
+  EndRound(signs, stopped);
 }
 
 void CourseVisit::Visit() {
@@ -267,6 +354,15 @@ void CourseVisit::Visit() {
 }
 
 }  // namespace
+
+std::string CourseRecord::SlowSigns(int targetTicks) const {
+  std::string slow;
+  for (const auto& [sign, ticks] : reactions) {
+    std::optional<int> median = MedianTicks(ticks);
+    if (median && *median > targetTicks) slow += sign;
+  }
+  return slow;
+}
 
 void Course(Settings& settings, CourseRecord& record,
             const PromptVoice& promptVoice) {

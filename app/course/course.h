@@ -2,11 +2,16 @@
 // the signs of an order (Koch, LICW, CW Academy or the user's own) a
 // lesson at a time. In an echo round the trainer plays groups of the
 // lesson's signs, waits for the user to key each back, judges it sign by
-// sign and shows the misses; a round whose score reaches the pass mark
+// sign and shows the misses; in instant recognition it plays one sign at
+// a time and times the answer. A round whose score reaches the pass mark
 // moves the course on to the next lesson and plays its new sign.
 
 #ifndef PAXMERE_APP_COURSE_COURSE_H_
 #define PAXMERE_APP_COURSE_COURSE_H_
+
+#include <map>
+#include <string>
+#include <vector>
 
 #include "app/records/character_tally.h"
 #include "app/records/confusions.h"
@@ -18,10 +23,15 @@ struct Settings;
 
 // What the course's rounds leave for the rest of the trainer's run: each
 // sign as often played and missed (the groups favour those missed), and
-// the confusions the window lists.
+// the confusions the window lists, and each sign's reactions in instant
+// recognition's right answers, in ticks (the groups favour the slow).
 struct CourseRecord {
   CharacterTally characters;
   Confusions confusions;
+  std::map<char, std::vector<int>> reactions;
+
+  // The signs whose median reaction is beyond targetTicks.
+  std::string SlowSigns(int targetTicks) const;
 };
 
 // Runs the course with its setup menu, whose changes (the lesson reached

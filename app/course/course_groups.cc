@@ -7,12 +7,14 @@
 namespace paxmere {
 
 std::vector<int> SignWeights(const std::vector<char>& signs,
-                             const CharacterTally& tally) {
+                             const CharacterTally& tally,
+                             std::string_view slow) {
   std::vector<int> weights;
   for (size_t i = 0; i < signs.size(); ++i) {
     int weight = 1;
     if (i + 1 == signs.size()) weight *= kFavour;
     if (tally[signs[i]].wrong > 0) weight *= kFavour;
+    if (slow.find(signs[i]) != std::string_view::npos) weight *= kFavour;
     weights.push_back(weight);
   }
   return weights;

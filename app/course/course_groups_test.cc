@@ -19,6 +19,9 @@ TEST(SignWeightsTest, TheNewestAndTheMissedWeighMore) {
   tally['R'] = {1, 1};
   EXPECT_EQ(SignWeights({'K', 'M', 'R'}, tally),
             (std::vector<int>{1, kFavour, kFavour * kFavour}));
+  EXPECT_EQ(SignWeights({'K', 'M', 'R'}, tally, "KR"),
+            (std::vector<int>{kFavour, kFavour, kFavour * kFavour * kFavour}))
+      << "slow to be recognised";
 }
 
 // Over many seeded groups each sign comes as often as its weight says:

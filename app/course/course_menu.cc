@@ -60,6 +60,18 @@ const SettingsItem kItems[] = {
      msgPassMark,
      {&S::coursePassMark, kPercentRange.min, kPercentRange.max}},
     {kConfusionsKey, msgConfusions, {}, nullptr, nullptr, true},
+    {'B',
+     msgInstantRecognition,
+     {},
+     [](const Settings& s) -> ShortString {
+       return Message(s.instantRecognition ? msgEnabled : msgDisabled);
+     },
+     [](Settings& s, ScreenPoint) {
+       s.instantRecognition = !s.instantRecognition;
+     }},
+    {'D',
+     msgTargetTime,
+     {&S::courseTarget, kCourseTargetRange.min, kCourseTargetRange.max}},
     kHistoryItem,
     // After the items, so that none of them moves when more come.
     {'M', msgMainMenuItem},

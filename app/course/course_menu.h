@@ -1,7 +1,8 @@
 // The course's setup menu, shown before every round: begin, the paddle
 // menu, the order of characters (a file selector of *.ORD), the lesson,
 // the speeds, the group length, the groups of a round, the pass mark, the
-// confusions window and the history switch. It keeps its highlight on the
+// confusions window, instant recognition and its target time, and the
+// history switch. It keeps its highlight on the
 // item last used and is rebuilt after every action, showing the values of
 // the settings it changes.
 

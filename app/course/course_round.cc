@@ -17,6 +17,45 @@ void CourseRound::Judge(const ShortString& group, const ShortString& answer) {
   CountConfusions(group.view(), answer.view(), &confusions);
 }
 
+void CourseRound::JudgeInstant(char sign, const ShortString& answer, int ticks,
+                               int targetTicks) {
+  ShortString played;
+  played += sign;
+  bool right = answer == played;
+  ++groups;
+  ++signs;
+  if (right && ticks <= targetTicks) ++given;
+  if (right) reactions[sign].push_back(ticks);
+  CountCall(played.view(), answer.view(), &characters);
+  CountConfusions(played.view(), answer.view(), &confusions);
+}
+
+std::optional<int> MedianTicks(std::vector<int> ticks) {
+  if (ticks.empty()) return std::nullopt;
+  size_t middle = (ticks.size() - 1) / 2;
+  std::nth_element(ticks.begin(), ticks.begin() + middle, ticks.end());
+  return ticks[middle];
+}
+
+std::string ReactionsField(const std::map<char, std::vector<int>>& reactions) {
+  std::vector<std::pair<unsigned char, int>> medians;
+  for (const auto& [sign, ticks] : reactions) {
+    std::optional<int> median = MedianTicks(ticks);
+    if (median && sign != '\t' && sign != '\r' && sign != '\n') {
+      medians.push_back({static_cast<unsigned char>(sign), *median});
+    }
+  }
+  std::sort(medians.begin(), medians.end());
+  std::string field;
+  for (const auto& [code, median] : medians) {
+    if (!field.empty()) field += ',';
+    field += static_cast<char>(code);
+    field += ':';
+    field += std::to_string(median);
+  }
+  return field;
+}
+
 HistoryEntry CourseHistoryEntry(const Settings& settings,
                                 const CourseRound& round,
                                 const LocalTime& when) {
@@ -30,6 +69,8 @@ HistoryEntry CourseHistoryEntry(const Settings& settings,
   entry.Add("effective", settings.courseEffectiveSpeed);
   entry.Add("length", settings.courseGroupLength);
   entry.Add("passmark", settings.coursePassMark);
+  entry.Add("mode", settings.instantRecognition ? "instant" : "echo");
+  if (settings.instantRecognition) entry.Add("target", settings.courseTarget);
   entry.Add("groups", round.groups);
   entry.Add("signs", round.signs);
   entry.Add("score", round.Score());
@@ -38,6 +79,8 @@ HistoryEntry CourseHistoryEntry(const Settings& settings,
   if (!chars.empty()) entry.Add(kTallyFieldName, chars);
   std::string confusions = ConfusionsField(round.confusions);
   if (!confusions.empty()) entry.Add(kConfusionsFieldName, confusions);
+  std::string reactions = ReactionsField(round.reactions);
+  if (!reactions.empty()) entry.Add("reactions", reactions);
   return entry;
 }
 

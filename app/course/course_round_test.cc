@@ -39,11 +39,12 @@ TEST(CourseRoundTest, HistoryLineRoundTrips) {
   round.Judge("V,", "V:");
   HistoryEntry entry = CourseHistoryEntry(settings, round, {2027, 1, 4, 18, 5});
   std::string line = HistoryLine(entry);
-  EXPECT_EQ(line,
-            "2027-01-04 18:05\tCOURSE\torder=LICW\tlesson=12\tspeed=125\t"
-            "effective=60\tlength=4\tpassmark=90\tgroups=2\tsigns=6\t"
-            "score=66\tpassed=0\tchars=%:1:0,+:1:0,,:2:1,V:2:1\t"
-            "confusions=,:::1,V:4:1");
+  EXPECT_EQ(
+      line,
+      "2027-01-04 18:05\tCOURSE\torder=LICW\tlesson=12\tspeed=125\t"
+      "effective=60\tlength=4\tpassmark=90\tmode=echo\tgroups=2\tsigns=6\t"
+      "score=66\tpassed=0\tchars=%:1:0,+:1:0,,:2:1,V:2:1\t"
+      "confusions=,:::1,V:4:1");
   HistoryEntry read;
   ASSERT_TRUE(ParseHistoryLine(line, &read));
   EXPECT_EQ(read, entry);
@@ -54,6 +55,37 @@ TEST(CourseRoundTest, HistoryLineRoundTrips) {
   ASSERT_TRUE(
       ParseConfusionsField(*read.Field(kConfusionsFieldName), &confusions));
   EXPECT_EQ(confusions, round.confusions);
+}
+
+// A right answer counts only within the target; its time counts in the
+// median either way, a wrong one's not at all.
+TEST(CourseRoundTest, InstantRecognitionTimesRightAnswers) {
+  CourseRound round;
+  round.JudgeInstant('K', "K", 80, 292);
+  round.JudgeInstant('K', "K", 300, 292);  // right, but too late
+  round.JudgeInstant('K', "K", 120, 292);
+  round.JudgeInstant('M', "K", 50, 292);   // wrong
+  round.JudgeInstant('M', "", 0, 292);     // nothing keyed
+  round.JudgeInstant('%', "%", 292, 292);  // just within
+  EXPECT_EQ(round.signs, 6);
+  EXPECT_EQ(round.given, 3);
+  EXPECT_EQ(round.Score(), 50);
+  EXPECT_EQ(MedianTicks(round.reactions['K']), 120);
+  EXPECT_FALSE(round.reactions.count('M'));
+  EXPECT_EQ(round.confusions, (Confusions{{{'M', 'K'}, 1}}));
+  EXPECT_EQ(ReactionsField(round.reactions), "%:292,K:120");
+  EXPECT_EQ(MedianTicks({}), std::nullopt);
+  EXPECT_EQ(MedianTicks({9, 1, 5, 7}), 5) << "the lower middle one";
+
+  Settings settings;
+  settings.instantRecognition = true;
+  settings.courseTarget = 800;
+  std::string line =
+      HistoryLine(CourseHistoryEntry(settings, round, {2027, 1, 4, 18, 5}));
+  EXPECT_NE(line.find("\tmode=instant\ttarget=800\tgroups=6\t"),
+            std::string::npos)
+      << line;
+  EXPECT_EQ(line.substr(line.size() - 22), "\treactions=%:292,K:120");
 }
 
 }  // namespace

@@ -84,6 +84,8 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Trailing(s.courseGroupLength, kDefaultCourseGroupLength);
   lines.Trailing(s.courseGroups, kDefaultCourseGroups);
   lines.Trailing(s.coursePassMark, kDefaultCoursePassMark);
+  lines.TrailingFlag(s.instantRecognition);
+  lines.Trailing(s.courseTarget, kDefaultCourseTarget);
 }
 
 // Takes values from the file while every one so far could be read; once
@@ -251,6 +253,7 @@ void HoldToEditorRanges(Settings& s) {
   Clamp(s.courseGroupLength, kCourseGroupLengthRange);
   Clamp(s.courseGroups, kCourseGroupsRange);
   Clamp(s.coursePassMark, kPercentRange);
+  Clamp(s.courseTarget, kCourseTargetRange);
 }
 
 void ApplyKeyerMode(const Settings& settings) {

@@ -59,11 +59,14 @@ inline constexpr ValueRange kPitchSpreadRange{0, 500};
 inline constexpr ValueRange kCourseLessonRange{1, 99};
 inline constexpr ValueRange kCourseGroupLengthRange{1, 5};
 inline constexpr ValueRange kCourseGroupsRange{1, 99};
+// The time within which instant recognition counts an answer, in ms.
+inline constexpr ValueRange kCourseTargetRange{100, 5000};
 inline constexpr const char* kDefaultCourseOrder = "KOCH";
 inline constexpr int16_t kDefaultCourseSpeed = 100;
 inline constexpr int16_t kDefaultCourseGroupLength = 5;
 inline constexpr int16_t kDefaultCourseGroups = 10;
 inline constexpr int16_t kDefaultCoursePassMark = 90;
+inline constexpr int16_t kDefaultCourseTarget = 1000;
 
 // The plain values, each with its default.
 struct Settings {
@@ -117,7 +120,7 @@ struct Settings {
   // lines 33 to 43 (1 on, anything else off). Off, the trainer is the
   // classic one, screen for screen.
   bool extended = false;
-  // Lines 45 to 51: the course. Its order of characters (a base name;
+  // Lines 45 to 53: the course. Its order of characters (a base name;
   // ".ORD" is appended), the lesson reached (lesson n drills the first
   // n + 1 characters), the characters' speed and the effective speed
   // (characters per minute; 0 off), the characters of a group, the groups
@@ -129,6 +132,11 @@ struct Settings {
   int16_t courseGroupLength = kDefaultCourseGroupLength;
   int16_t courseGroups = kDefaultCourseGroups;
   int16_t coursePassMark = kDefaultCoursePassMark;
+  // Line 52: the course's rounds are instant recognition, one sign at a
+  // time and timed, instead of echoes of groups (1 on, anything else off);
+  // line 53 the time within which a sign must be keyed to count, in ms.
+  bool instantRecognition = false;
+  int16_t courseTarget = kDefaultCourseTarget;
 
   bool operator==(const Settings&) const = default;
 };
@@ -168,13 +176,13 @@ void LoadSettings(Settings& settings, const ShortString& configFileName,
 
 // The most lines SaveSettings writes: the 32 that every configuration has,
 // then one for each setting that follows them.
-inline constexpr int kConfigurationLines = 51;
+inline constexpr int kConfigurationLines = 53;
 
 // Writes the lines of configFileName: the 32 that every configuration has,
 // then those of the later settings (line 33 the keyer mode's number, 34 and
 // 35 the effective speeds, 36 the fist report, 37 to 41 the band: noise,
 // fading depth and rate, interference, pitch spread; 42 the history, 43 the
-// detailed drill log, 44 the extended switch, 45 to 51 the course) up to
+// detailed drill log, 44 the extended switch, 45 to 53 the course) up to
 // the last one that is not at its default.
 // The old file is replaced only
 // once the new one is whole; false when it could not be written, in which

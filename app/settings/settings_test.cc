@@ -552,11 +552,11 @@ TEST_F(SettingsTest, DetailedLogOnLine43) {
   EXPECT_FALSE(settings.detailedLog) << "Set default values turns it off";
 }
 
-// Lines 45 to 51, the course, after the extended switch: written, with
+// Lines 45 to 53, the course, after the extended switch: written, with
 // the lines before them, up to the last one not at its default; a number
 // beyond its menu's bounds is held within them; off, they act as their
 // defaults but are kept.
-TEST_F(SettingsTest, TheCourseOnLines45To51) {
+TEST_F(SettingsTest, TheCourseOnLines45To53) {
   std::vector<std::string> before(11, "0");
   before.push_back("1");  // line 44
   struct Case {
@@ -573,8 +573,14 @@ TEST_F(SettingsTest, TheCourseOnLines45To51) {
        {"KOCH", "1", "100", "0", "5", "10", "75"},
        {"KOCH", "1", "100", "0", "5", "10", "75"}},
       {"held within their bounds",
-       {"MINE", "0", "9999", "-5", "9", "0", "101"},
-       {"MINE", "1", "350", "0", "5", "1", "100"}},
+       {"MINE", "0", "9999", "-5", "9", "0", "101", "0", "20000"},
+       {"MINE", "1", "350", "0", "5", "1", "100", "0", "5000"}},
+      {"instant recognition, only 1 on",
+       {"KOCH", "1", "100", "0", "5", "10", "90", "2"},
+       {}},
+      {"instant recognition and its target",
+       {"KOCH", "1", "100", "0", "5", "10", "90", "1", "50"},
+       {"KOCH", "1", "100", "0", "5", "10", "90", "1", "100"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
