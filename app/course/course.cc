@@ -314,8 +314,18 @@ void CourseVisit::EndRound(const std::vector<char>& signs, bool stopped) {
 }
 
 void CourseVisit::Run() {
-  round_ = CourseRound();
-  round_.lesson = settings_.courseLesson;
+  bool instant = settings_.instantRecognition;
+  // Instant recognition plays as many signs as the groups would hold.
+  int groups =
+      settings_.courseGroups * (instant ? settings_.courseGroupLength : 1);
+  CourseRound fresh;
+  fresh.order = settings_.courseOrder;
+  fresh.lesson = settings_.courseLesson;
+  fresh.instant = instant;
+  fresh.planned = groups;
+  std::optional<CourseRound>& stopped = record_.stoppedRound;
+  round_ = stopped && stopped->Continues(fresh) ? *stopped : fresh;
+  stopped.reset();
   std::vector<char> signs(order_.codes.begin(),
                           order_.codes.begin() + round_.lesson + 1);
   UseExerciseTextArea();
@@ -328,17 +338,14 @@ void CourseVisit::Run() {
   UseCourseVoice();
   FlushEvents();
   WaitMs(1000);
-  bool instant = settings_.instantRecognition;
-  // Instant recognition plays as many signs as the groups would hold.
-  int groups =
-      settings_.courseGroups * (instant ? settings_.courseGroupLength : 1);
-  bool stopped = false;
-  for (int group = 1; group <= groups && !stopped; ++group) {
+  bool ended = false;
+  for (int group = round_.groups + 1; group <= groups && !ended; ++group) {
     ShowInfo(group, groups);
-    stopped = instant ? !WorkSign(signs) : !WorkGroup(signs);
+    ended = instant ? !WorkSign(signs) : !WorkGroup(signs);
   }
+  if (ended) stopped = round_;
   ShowInfo(std::min(round_.groups, groups), groups);
-  EndRound(signs, stopped);
+  EndRound(signs, ended);
 }
 
 void CourseVisit::Visit() {

@@ -10,9 +10,11 @@
 #define PAXMERE_APP_COURSE_COURSE_H_
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/course/course_round.h"
 #include "app/records/character_tally.h"
 #include "app/records/confusions.h"
 
@@ -29,6 +31,9 @@ struct CourseRecord {
   CharacterTally characters;
   Confusions confusions;
   std::map<char, std::vector<int>> reactions;
+  // A round the user stopped (QRT), which the next round of the same
+  // lesson, order and mode goes on with.
+  std::optional<CourseRound> stoppedRound;
 
   // The signs whose median reaction is beyond targetTicks.
   std::string SlowSigns(int targetTicks) const;

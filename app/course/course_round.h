@@ -32,7 +32,12 @@ namespace paxmere {
 struct Settings;
 
 struct CourseRound {
+  // What the round drills: the order's base name, the lesson, the mode
+  // and the groups it plays (signs, in instant recognition).
+  ShortString order;
   int lesson = 1;
+  bool instant = false;
+  int planned = 0;
   int groups = 0;
   int signs = 0;
   int given = 0;
@@ -45,6 +50,13 @@ struct CourseRound {
   // The percent of the signs given, rounded down; 0 before any.
   int Score() const { return signs > 0 ? given * 100 / signs : 0; }
   bool Passed(int passMark) const { return signs > 0 && Score() >= passMark; }
+  // True when fresh, a round about to begin, drills what this one did, so
+  // that this one can go on in its place.
+  bool Continues(const CourseRound& fresh) const {
+    return order == fresh.order && lesson == fresh.lesson &&
+           instant == fresh.instant && planned == fresh.planned &&
+           groups < planned;
+  }
 
   // Judges one group against the user's answer (codes of CourseSign).
   void Judge(const ShortString& group, const ShortString& answer);
