@@ -360,6 +360,18 @@ constexpr Row kRows[] = {
      "Median reactions (ticks):",
      "Réactions médianes (tops) :",
      "Mittlere Reaktionen (Ticks):"},
+    {msgWordList,
+     "Word list",
+     "Liste de mots",
+     "Wortliste"},
+    {msgWords,
+     "Words",
+     "Mots",
+     "Wörter"},
+    {msgNoWords,
+     "No word of the lesson's characters in ",
+     "Aucun mot des caractères de la leçon dans ",
+     "Kein Wort aus den Zeichen der Lektion in "},
 };
 // clang-format on
 

@@ -143,9 +143,12 @@ enum MessageId : uint8_t {
   msgInstantRecognition,
   msgTargetTime,
   msgMedianReactions,
+  msgWordList,
+  msgWords,
+  msgNoWords,
 };
 
-inline constexpr int kMessageCount = msgMedianReactions + 1;
+inline constexpr int kMessageCount = msgNoWords + 1;
 inline constexpr int kMessageCapacity = 70;
 using MessageText = BoundedString<kMessageCapacity>;
 

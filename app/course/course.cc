@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/course/course_groups.h"
@@ -9,6 +11,7 @@
 #include "app/course/course_order.h"
 #include "app/course/course_round.h"
 #include "app/course/course_signs.h"
+#include "app/course/course_words.h"
 #include "app/records/exercise_history.h"
 #include "app/settings/settings.h"
 #include "app/shared/exercise_window.h"
@@ -22,6 +25,7 @@
 #include "morse/morse_code.h"
 #include "morse/sender.h"
 #include "platform/platform.h"
+#include "runtime/dos_services.h"
 #include "runtime/messages.h"
 
 namespace paxmere {
@@ -102,6 +106,15 @@ class CourseVisit {
 
  private:
   bool ReadyToRun();
+  bool LoadLessonWords();
+  // The echo rounds of group length 0 play words of the word list.
+  bool PlaysWords() const {
+    return !settings_.instantRecognition && settings_.courseGroupLength == 0;
+  }
+  std::vector<char> LessonSigns() const {
+    return std::vector<char>(order_.codes.begin(),
+                             order_.codes.begin() + settings_.courseLesson + 1);
+  }
   void Run();
   std::optional<ShortString> WorkGroup(const std::vector<char>& signs);
   bool WorkSign(const std::vector<char>& signs);
@@ -132,6 +145,7 @@ class CourseVisit {
   Window infoWindow_;
   TextAreaCursor cursor_;
   CourseOrder order_;
+  std::vector<ShortString> words_;
   CourseRound round_;
 };
 
@@ -139,11 +153,33 @@ bool CourseVisit::ReadyToRun() {
   for (;;) {
     if (CourseMenu(settings_, record_) == CourseChoice::Leave) return false;
     std::optional<OrderFault> fault = LoadOrder(settings_.courseOrder, &order_);
-    if (!fault) break;
-    MessageBox(fault->Text());
+    if (fault) {
+      MessageBox(fault->Text());
+      continue;
+    }
+    settings_.courseLesson = static_cast<int16_t>(
+        std::clamp<int>(settings_.courseLesson, 1, order_.LastLesson()));
+    if (!PlaysWords() || LoadLessonWords()) return true;
   }
-  settings_.courseLesson = static_cast<int16_t>(
-      std::clamp<int>(settings_.courseLesson, 1, order_.LastLesson()));
+}
+
+// The words of the word list made of the lesson's signs; false, with a
+// box saying why, when there are none to play.
+bool CourseVisit::LoadLessonWords() {
+  std::vector<char> lesson = LessonSigns();
+  std::string signs(lesson.begin(), lesson.end());
+  std::optional<std::vector<ShortString>> words =
+      LoadWords(settings_.courseWords, signs);
+  ShortString file = settings_.courseWords + ".TXT";
+  if (!words) {
+    MessageBox(Message(msgCannotLoadTextFile));
+    return false;
+  }
+  if (words->empty()) {
+    MessageBox(Message(msgNoWords) + file);
+    return false;
+  }
+  words_ = std::move(*words);
   return true;
 }
 
@@ -196,8 +232,10 @@ void CourseVisit::Count(const ShortString& played, const ShortString& answer) {
 // round instead.
 std::optional<ShortString> CourseVisit::WorkGroup(
     const std::vector<char>& signs) {
-  ShortString group = DrawGroup(signs, SignWeights(signs, record_.characters),
-                                settings_.courseGroupLength);
+  ShortString group =
+      PlaysWords() ? words_[RandomBelow(static_cast<int>(words_.size()))]
+                   : DrawGroup(signs, SignWeights(signs, record_.characters),
+                               settings_.courseGroupLength);
   for (;;) {
     PlayGroup(group);
     FlushEvents();
@@ -315,9 +353,10 @@ void CourseVisit::EndRound(const std::vector<char>& signs, bool stopped) {
 
 void CourseVisit::Run() {
   bool instant = settings_.instantRecognition;
-  // Instant recognition plays as many signs as the groups would hold.
-  int groups =
-      settings_.courseGroups * (instant ? settings_.courseGroupLength : 1);
+  // Instant recognition plays as many signs as the groups would hold
+  // (words counting as one).
+  int groups = settings_.courseGroups *
+               (instant ? std::max<int>(settings_.courseGroupLength, 1) : 1);
   CourseRound fresh;
   fresh.order = settings_.courseOrder;
   fresh.lesson = settings_.courseLesson;
@@ -326,8 +365,7 @@ void CourseVisit::Run() {
   std::optional<CourseRound>& stopped = record_.stoppedRound;
   round_ = stopped && stopped->Continues(fresh) ? *stopped : fresh;
   stopped.reset();
-  std::vector<char> signs(order_.codes.begin(),
-                          order_.codes.begin() + round_.lesson + 1);
+  std::vector<char> signs = LessonSigns();
   UseExerciseTextArea();
   ClearWindow();
   ShortString heading =

@@ -51,8 +51,15 @@ const SettingsItem kItems[] = {
       kReadingEffectiveSpeedRange.max}},
     {'7',
      msgGroupLength,
-     {&S::courseGroupLength, kCourseGroupLengthRange.min,
-      kCourseGroupLengthRange.max}},
+     {},
+     [](const Settings& s) -> ShortString {
+       return s.courseGroupLength == 0 ? ShortString(Message(msgWords))
+                                       : IntToText(s.courseGroupLength);
+     },
+     [](Settings& s, ScreenPoint point) {
+       EditSetting(msgGroupLength, kCourseGroupLengthRange.min,
+                   kCourseGroupLengthRange.max, point, &s.courseGroupLength);
+     }},
     {'8',
      msgGroupsPerRound,
      {&S::courseGroups, kCourseGroupsRange.min, kCourseGroupsRange.max}},
@@ -72,6 +79,14 @@ const SettingsItem kItems[] = {
     {'D',
      msgTargetTime,
      {&S::courseTarget, kCourseTargetRange.min, kCourseTargetRange.max}},
+    {'F',
+     msgWordList,
+     {},
+     FileNameShown<&S::courseWords>,
+     [](Settings& s, ScreenPoint point) {
+       SelectFileName(Message(msgSelectFile) + " (.TXT)", "TXT", point,
+                      &s.courseWords);
+     }},
     kHistoryItem,
     // After the items, so that none of them moves when more come.
     {'M', msgMainMenuItem},

@@ -86,6 +86,7 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.Trailing(s.coursePassMark, kDefaultCoursePassMark);
   lines.TrailingFlag(s.instantRecognition);
   lines.Trailing(s.courseTarget, kDefaultCourseTarget);
+  lines.TrailingText(s.courseWords, kDefaultCourseWords);
 }
 
 // Takes values from the file while every one so far could be read; once

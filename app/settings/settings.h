@@ -57,7 +57,8 @@ inline constexpr ValueRange kPitchSpreadRange{0, 500};
 // The course: its lesson (held within the order's length when the order
 // is loaded), the characters of a group, the groups of a round.
 inline constexpr ValueRange kCourseLessonRange{1, 99};
-inline constexpr ValueRange kCourseGroupLengthRange{1, 5};
+// A group length of 0 plays words instead.
+inline constexpr ValueRange kCourseGroupLengthRange{0, 5};
 inline constexpr ValueRange kCourseGroupsRange{1, 99};
 // The time within which instant recognition counts an answer, in ms.
 inline constexpr ValueRange kCourseTargetRange{100, 5000};
@@ -67,6 +68,7 @@ inline constexpr int16_t kDefaultCourseGroupLength = 5;
 inline constexpr int16_t kDefaultCourseGroups = 10;
 inline constexpr int16_t kDefaultCoursePassMark = 90;
 inline constexpr int16_t kDefaultCourseTarget = 1000;
+inline constexpr const char* kDefaultCourseWords = "RAGCHEW";
 
 // The plain values, each with its default.
 struct Settings {
@@ -120,7 +122,7 @@ struct Settings {
   // lines 33 to 43 (1 on, anything else off). Off, the trainer is the
   // classic one, screen for screen.
   bool extended = false;
-  // Lines 45 to 53: the course. Its order of characters (a base name;
+  // Lines 45 to 54: the course. Its order of characters (a base name;
   // ".ORD" is appended), the lesson reached (lesson n drills the first
   // n + 1 characters), the characters' speed and the effective speed
   // (characters per minute; 0 off), the characters of a group, the groups
@@ -137,6 +139,9 @@ struct Settings {
   // line 53 the time within which a sign must be keyed to count, in ms.
   bool instantRecognition = false;
   int16_t courseTarget = kDefaultCourseTarget;
+  // Line 54: the text whose words an echo round of group length 0 plays
+  // (a base name; ".TXT" is appended).
+  ShortString courseWords = kDefaultCourseWords;
 
   bool operator==(const Settings&) const = default;
 };
@@ -176,13 +181,13 @@ void LoadSettings(Settings& settings, const ShortString& configFileName,
 
 // The most lines SaveSettings writes: the 32 that every configuration has,
 // then one for each setting that follows them.
-inline constexpr int kConfigurationLines = 53;
+inline constexpr int kConfigurationLines = 54;
 
 // Writes the lines of configFileName: the 32 that every configuration has,
 // then those of the later settings (line 33 the keyer mode's number, 34 and
 // 35 the effective speeds, 36 the fist report, 37 to 41 the band: noise,
 // fading depth and rate, interference, pitch spread; 42 the history, 43 the
-// detailed drill log, 44 the extended switch, 45 to 53 the course) up to
+// detailed drill log, 44 the extended switch, 45 to 54 the course) up to
 // the last one that is not at its default.
 // The old file is replaced only
 // once the new one is whole; false when it could not be written, in which

@@ -552,11 +552,11 @@ TEST_F(SettingsTest, DetailedLogOnLine43) {
   EXPECT_FALSE(settings.detailedLog) << "Set default values turns it off";
 }
 
-// Lines 45 to 53, the course, after the extended switch: written, with
+// Lines 45 to 54, the course, after the extended switch: written, with
 // the lines before them, up to the last one not at its default; a number
 // beyond its menu's bounds is held within them; off, they act as their
 // defaults but are kept.
-TEST_F(SettingsTest, TheCourseOnLines45To53) {
+TEST_F(SettingsTest, TheCourseOnLines45To54) {
   std::vector<std::string> before(11, "0");
   before.push_back("1");  // line 44
   struct Case {
@@ -578,6 +578,9 @@ TEST_F(SettingsTest, TheCourseOnLines45To53) {
       {"instant recognition, only 1 on",
        {"KOCH", "1", "100", "0", "5", "10", "90", "2"},
        {}},
+      {"a word list, words in place of groups",
+       {"KOCH", "1", "100", "0", "0", "10", "90", "0", "1000", "TALK"},
+       {"KOCH", "1", "100", "0", "0", "10", "90", "0", "1000", "TALK"}},
       {"instant recognition and its target",
        {"KOCH", "1", "100", "0", "5", "10", "90", "1", "50"},
        {"KOCH", "1", "100", "0", "5", "10", "90", "1", "100"}},
