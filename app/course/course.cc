@@ -116,7 +116,7 @@ class CourseVisit {
                              order_.codes.begin() + settings_.courseLesson + 1);
   }
   void Run();
-  std::optional<ShortString> WorkGroup(const std::vector<char>& signs);
+  bool WorkGroup(const std::vector<char>& signs);
   bool WorkSign(const std::vector<char>& signs);
   void Count(const ShortString& played, const ShortString& answer);
   void WriteJudged(const ShortString& group, const ShortString& answer,
@@ -228,10 +228,9 @@ void CourseVisit::Count(const ShortString& played, const ShortString& answer) {
   CountConfusions(played.view(), answer.view(), &record_.confusions);
 }
 
-// Plays a group until the user answers it; none when the user ends the
+// Plays a group until the user answers it; false when the user ends the
 // round instead.
-std::optional<ShortString> CourseVisit::WorkGroup(
-    const std::vector<char>& signs) {
+bool CourseVisit::WorkGroup(const std::vector<char>& signs) {
   ShortString group =
       PlaysWords() ? words_[RandomBelow(static_cast<int>(words_.size()))]
                    : DrawGroup(signs, SignWeights(signs, record_.characters),
@@ -240,7 +239,7 @@ std::optional<ShortString> CourseVisit::WorkGroup(
     PlayGroup(group);
     FlushEvents();
     Echo echo = TakeEcho(group, MsToTicks(settings_.patience));
-    if (echo.stop) return std::nullopt;
+    if (echo.stop) return false;
     if (echo.repeat) continue;
     round_.Judge(group, echo.codes);
     Count(group, echo.codes);
@@ -248,7 +247,7 @@ std::optional<ShortString> CourseVisit::WorkGroup(
                 AlignAnswer(group.view(), echo.codes.view()));
     // A moment to see the judgement before the next group comes.
     WaitMs(kJudgedPause);
-    return group;
+    return true;
   }
 }
 
