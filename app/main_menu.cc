@@ -1,5 +1,6 @@
 #include "app/main_menu.h"
 
+#include "app/course/course.h"
 #include "app/drill/skill_drill.h"
 #include "app/history/history_screen.h"
 #include "app/practice/keying_practice.h"
@@ -104,6 +105,13 @@ void ActOn(Trainer& trainer, char key) {
         HistoryChartScreen();
       }
       break;
+    case '9':
+      // Only offered on the extended trainer.
+      if (trainer.settings.extended) {
+        CloseMenu(&mainMenu);
+        Course(trainer.settings, trainer.courseRecord, trainer.promptVoice);
+      }
+      break;
     default:
       break;  // I: the menu stays as it is
   }
@@ -144,6 +152,7 @@ void BuildMainMenu(const Settings& settings, Menu& mainMenu) {
   if (InEffect(settings).history) {
     items += MenuItem('8', Message(msgHistoryChart));
   }
+  if (settings.extended) items += MenuItem('9', Message(msgCourse));
   mainMenu.itemList = items.str();
   mainMenu.window.frameKind = frameDouble;
   mainMenu.window.title = Message(msgMainMenuTitle);

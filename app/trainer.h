@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/course/course.h"
 #include "app/main_menu.h"
 #include "app/records/drill_log.h"
 #include "app/records/qso_table.h"
@@ -27,6 +28,8 @@ struct Trainer {
   QsoCalls qsoCalls;
   DrillRecord drillRecord;
   std::optional<uint32_t> givenDrillSeed;
+  // The course's: the signs missed and confused in its rounds.
+  CourseRecord courseRecord;
   // Fixed once the settings are read.
   PromptVoice promptVoice;
   MainMenuState mainMenuState;

@@ -202,6 +202,12 @@ void SendText(const ShortString& text, bool final) {
   }
 }
 
+void SendPattern(const ShortString& pattern, bool last) {
+  CountCharacter();
+  SendElements(pattern);
+  SilenceMs(last ? 1 : timing.letterGap);
+}
+
 void ResetSenderProgress() {
   senderProgress.stopOnKeying = false;
   senderProgress.echo = false;

@@ -80,6 +80,10 @@ void SetSenderStyle(int16_t speed, uint16_t pitch, FistStyle style,
                     int16_t effectiveSpeed = 0);
 // Plays text; with final a letter gap also follows the last character.
 void SendText(const ShortString& text, bool final);
+// Plays one sign from its pattern of "." and "-", as SendText plays a
+// character (a prosign's letters run together): then a letter gap, or
+// with last only the tone's end. Called between SendText's other uses.
+void SendPattern(const ShortString& pattern, bool last);
 // Waits ms, varied by the style, keeping the live counters up to date.
 void WaitMs(int16_t ms);
 // Tone off, then WaitMs(ms).

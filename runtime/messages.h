@@ -119,9 +119,36 @@ enum MessageId : uint8_t {
   msgCharacterColumns,
   msgSeed,
   msgWorstCharacters,
+  msgCourse,
+  msgCharacterOrder,
+  msgLesson,
+  msgGroupLength,
+  msgGroupsPerRound,
+  msgPassMark,
+  msgConfusions,
+  msgNoConfusions,
+  msgConfusionColumns,
+  msgScore,
+  msgLessonPassed,
+  msgLessonNotPassed,
+  msgCourseComplete,
+  msgRepeatHelp,
+  msgCannotLoadOrder,
+  msgOrderEmpty,
+  msgOrderTooShort,
+  msgOrderTooLong,
+  msgOrderUnknown,
+  msgOrderTwice,
+  msgGroup,
+  msgInstantRecognition,
+  msgTargetTime,
+  msgMedianReactions,
+  msgWordList,
+  msgWords,
+  msgNoWords,
 };
 
-inline constexpr int kMessageCount = msgWorstCharacters + 1;
+inline constexpr int kMessageCount = msgNoWords + 1;
 inline constexpr int kMessageCapacity = 70;
 using MessageText = BoundedString<kMessageCapacity>;
 

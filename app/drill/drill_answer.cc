@@ -2,7 +2,6 @@
 
 #include "keyer/event_queue.h"
 #include "morse/morse_code.h"
-#include "platform/platform.h"
 
 namespace paxmere {
 
@@ -20,26 +19,6 @@ int TrailingEs(const ShortString& copy) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
-
-bool WaitForEvent(int32_t ticks) {
-  while (PendingEvents() == 0) {
-    if (TickCount() >= ticks) return false;
-    PollBreak();
-    Host().WaitUntil([ticks] {
-      return PendingEvents() > 0 || TickCount() >= ticks || Host().BreakFlag();
-    });
-  }
-  return true;
-}
-
-bool WaitForLetter(int32_t patienceTicks) {
-  for (;;) {
-    ResetTickCount();
-    if (!WaitForEvent(patienceTicks)) return false;
-    if (PeekEvent() != WordGap) return true;
-    NextEvent();
-  }
-}
 
 void StripCorrectionPrefix(ShortString* copy) {
   while (copy->size() >= 3 && (*copy)[0] == 'E' && !IsDigit((*copy)[2])) {

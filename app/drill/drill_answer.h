@@ -9,18 +9,10 @@
 
 #include <cstdint>
 
+#include "app/shared/letter_wait.h"
 #include "base/short_string.h"
 
 namespace paxmere {
-
-// Waits until a keyer event is queued (true) or TickCount() reaches ticks
-// (false), polling the break key meanwhile.
-bool WaitForEvent(int32_t ticks);
-
-// Waits for the next keyed element: true when a Dot, Dash or LetterEnd is
-// queued (and left queued), false when patienceTicks pass without one. A
-// word gap is taken from the queue and the patience starts again.
-bool WaitForLetter(int32_t patienceTicks);
 
 // After a correction, stray "E" of the correction sign may lead the copy:
 // while it has 3 characters or more, begins with "E" and its third

@@ -14,7 +14,6 @@
 #include "app/settings/settings.h"
 #include "app/settings/settings_menu.h"
 #include "console/text_format.h"
-#include "dialogs/file_selector.h"
 #include "dialogs/message_box.h"
 #include "dialogs/value_editor.h"
 #include "platform/platform.h"
@@ -50,24 +49,18 @@ using S = Settings;
 
 // --- Setup menu. ---
 
-ShortString QsoFileShown(const Settings& settings) {
-  return settings.qsoFile.empty() ? ShortString("?") : settings.qsoFile;
-}
-
 void SelectQsoFile(Settings& settings, ScreenPoint point) {
-  char exitChar;
-  SelectFile(Message(msgSelectFile), Message(msgFileKeysHelp), "QSO", point,
-             &settings.qsoFile, &exitChar);
+  SelectFileName(Message(msgSelectFile), "QSO", point, &settings.qsoFile);
 }
 
 constexpr SettingsItem kSetupItems[] = {
     {'1', msgBegin},
-    {'2', msgPaddle, {}, nullptr, DrillPaddleMenu},
+    {'2', msgPaddle, {}, nullptr, PaddleMenu},
     {'3', msgWorldParameters, {}, nullptr, WorldParametersMenu},
     {'4',
      msgDuration,
      {&S::drillMinutes, kMinutesRange.min, kMinutesRange.max}},
-    {'5', msgQsoFile, {}, QsoFileShown, SelectQsoFile},
+    {'5', msgQsoFile, {}, FileNameShown<&S::qsoFile>, SelectQsoFile},
 };
 // The items that follow once a run has left a log, and those without one.
 // The log items act on the last run's record (ActOnLog).
@@ -168,7 +161,7 @@ SettingsItems WorldItems(const Settings& settings) {
 
 constexpr SettingsItem kQrxItems[] = {
     {'1', msgContinue},
-    {'2', msgPaddle, {}, nullptr, DrillPaddleMenu},
+    {'2', msgPaddle, {}, nullptr, PaddleMenu},
     {'3', msgAbort},
 };
 
@@ -219,21 +212,6 @@ SetupChoice SkillDrillMenu(Settings& settings, DrillRecord& record) {
     if (key == '1') return SetupChoice::Begin;
     if (key != 0) return SetupChoice::Leave;
   }
-}
-
-void DrillPaddleMenu(Settings& settings, ScreenPoint point) {
-  MenuPlace place = SubmenuPlace(point, msgPaddle, AnchorKind::BottomLeft);
-  int16_t item = 1;
-  char key;
-  do {
-    std::string items = PaddleSettingItems(settings, '1').str();
-    if (settings.extended) items += KeyerModeItem('7').view();
-    key = VisitSettingsMenu(
-        items, place, &item, [&settings](char key, ScreenPoint editorPoint) {
-          ChangePaddleSetting(settings, key - '1', editorPoint);
-          ApplyPaddleSettings(settings);
-        });
-  } while (key != 'I');
 }
 
 void WorldParametersMenu(Settings& settings, ScreenPoint point) {

@@ -21,8 +21,6 @@ enum class PauseChoice { Continue, Abort };
 // The setup menu, until the user begins a run or leaves for the main menu;
 // once a run has left its record, the menu shows and saves its log.
 SetupChoice SkillDrillMenu(Settings& settings, DrillRecord& record);
-// The keyer's settings, opened at point; every change is heard at once.
-void DrillPaddleMenu(Settings& settings, ScreenPoint point);
 // Speeds, pitches, delay, patience and the two fist categories.
 void WorldParametersMenu(Settings& settings, ScreenPoint point);
 // The four fist percentages of category 1 or 2. The menu is left only

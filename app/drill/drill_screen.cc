@@ -18,10 +18,6 @@ void DrillScreen::UseStatisticsArea() const {
                 statisticsWindow_.right - 1, statisticsWindow_.bottom - 1);
 }
 
-int DrillScreen::StatisticsWidth() const {
-  return statisticsWindow_.right - statisticsWindow_.left - 2;
-}
-
 void DrillScreen::OpenDrillWindows() {
   drillWindow_ =
       ExerciseWindow(Message(msgSkillDrill),
@@ -49,13 +45,7 @@ void DrillScreen::StartDrillStatistics() { clockAtStart_ = CountdownSeconds(); }
 
 void DrillScreen::WriteStatisticLine(const ShortString& label,
                                      const ShortString& value) {
-  int width = StatisticsWidth();
-  ShortString shown = value;
-  shown.Truncate(width);
-  ShortString row = label;
-  row.Truncate(width - shown.size());
-  PadRight(&row, width, shown);
-  Write(row);
+  Write(StatisticRow(label, value));
   WriteLine();
 }
 

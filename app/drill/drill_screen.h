@@ -46,7 +46,6 @@ class DrillScreen {
 
  private:
   void UseStatisticsArea() const;
-  int StatisticsWidth() const;
 
   Window drillWindow_;
   Window statisticsWindow_;

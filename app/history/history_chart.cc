@@ -24,6 +24,28 @@ constexpr SeriesField kReadingSeries[2] = {
     {msgCharactersAMinute, "speed"},
     {msgCharactersKeyed, "characters"},
 };
+constexpr SeriesField kCourseSeries[2] = {
+    {msgScore, "score"},
+    {msgLesson, "lesson"},
+};
+
+struct KindChart {
+  HistoryKind kind;
+  MessageId title;
+  const SeriesField* series;
+};
+constexpr KindChart kKindCharts[] = {
+    {HistoryKind::Drill, msgSkillDrill, kDrillSeries},
+    {HistoryKind::Reading, msgReadingPractice, kReadingSeries},
+    {HistoryKind::Course, msgCourse, kCourseSeries},
+};
+
+const KindChart& ChartFor(HistoryKind kind) {
+  for (const KindChart& chart : kKindCharts) {
+    if (chart.kind == kind) return chart;
+  }
+  return kKindCharts[0];
+}
 
 // A statistics label without its blanks and colon: " Total call: " is
 // "Total call".
@@ -64,9 +86,9 @@ HistoryChart ChartOf(const std::vector<HistoryEntry>& entries,
                      HistoryKind kind) {
   HistoryChart chart;
   chart.kind = kind;
-  bool drill = kind == HistoryKind::Drill;
-  chart.title = Message(drill ? msgSkillDrill : msgReadingPractice);
-  const SeriesField* fields = drill ? kDrillSeries : kReadingSeries;
+  const KindChart& kindChart = ChartFor(kind);
+  chart.title = Message(kindChart.title);
+  const SeriesField* fields = kindChart.series;
 
   std::vector<const HistoryEntry*> runs;
   for (const HistoryEntry& entry : entries) {

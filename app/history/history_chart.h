@@ -1,13 +1,14 @@
-// The history chart: the last runs of one kind (Skill Drill or reading
-// practice) from the history file, as two series of figures over time,
-// each on a scale from 0 to a round number. The main menu's chart screen
-// draws it in code page 437 block characters and `paxmere --history-svg`
-// as an SVG file, both from the same chart.
+// The history chart: the last runs of one kind (Skill Drill, reading
+// practice or the course's rounds) from the history file, as two series of
+// figures over time, each on a scale from 0 to a round number. The main menu's
+// chart screen draws it in code page 437 block characters and `paxmere
+// --history-svg` as an SVG file, both from the same chart.
 //
 // The drill's series are its success rate (successes an hour) and the
 // answered stations' mean speed; reading practice's its speed and the
-// characters sent. A run without a figure, or with one that is below 0 or
-// above kMostCharted, has no bar in that series.
+// characters sent; the course's the score of each round and its lesson. A run
+// without a figure, or with one that is below 0 or above kMostCharted, has no
+// bar in that series.
 
 #ifndef PAXMERE_APP_HISTORY_HISTORY_CHART_H_
 #define PAXMERE_APP_HISTORY_HISTORY_CHART_H_
@@ -42,7 +43,8 @@ struct HistoryChart {
   ChartSeries series[2];
 };
 
-// The chart of the last runs of kind among entries (oldest first).
+// The chart of the last runs of kind among entries (oldest first); a
+// kind without a chart (keying practice) gets the drill's.
 HistoryChart ChartOf(const std::vector<HistoryEntry>& entries,
                      HistoryKind kind);
 

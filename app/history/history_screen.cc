@@ -1,6 +1,7 @@
 #include "app/history/history_screen.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -125,13 +126,28 @@ void Show(const HistoryChart& chart, const std::string& unreadable,
   }
 }
 
+// The runs whose characters W shows: the course's rounds on the course's
+// chart, the drill's runs on the others.
+std::vector<HistoryEntry> RunsWithCharacters(
+    const std::vector<HistoryEntry>& entries, HistoryKind shown) {
+  HistoryKind kind =
+      shown == HistoryKind::Course ? HistoryKind::Course : HistoryKind::Drill;
+  std::vector<HistoryEntry> runs;
+  for (const HistoryEntry& entry : entries) {
+    if (entry.kind == kind) runs.push_back(entry);
+  }
+  return runs;
+}
+
 }  // namespace
 
 void HistoryChartScreen() {
   std::string unreadable;
   std::vector<HistoryEntry> entries = ReadHistory(&unreadable);
   const HistoryChart charts[] = {ChartOf(entries, HistoryKind::Drill),
-                                 ChartOf(entries, HistoryKind::Reading)};
+                                 ChartOf(entries, HistoryKind::Reading),
+                                 ChartOf(entries, HistoryKind::Course)};
+  constexpr int kCharts = static_cast<int>(std::size(charts));
   int shown = 0;
   Window window;
   Show(charts[shown], unreadable, &window);
@@ -140,12 +156,12 @@ void HistoryChartScreen() {
     char key = keyed.empty() ? '\0' : keyed[0];
     if (key == 'K' || key == 'I') break;
     if (key == 'W') {
-      ShowWorstCharacters(WorstCharacters(entries, kWorstShown));
+      ShowWorstCharacters(WorstCharacters(
+          RunsWithCharacters(entries, charts[shown].kind), kWorstShown));
       continue;
     }
     if (key == 'E' || key == 'T') {
-      // Two charts: either key goes to the other one.
-      shown = 1 - shown;
+      shown = (shown + (key == 'E' ? 1 : kCharts - 1)) % kCharts;
       CloseWindow(&window);
       Show(charts[shown], unreadable, &window);
     }

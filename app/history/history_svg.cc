@@ -28,7 +28,7 @@ constexpr int kPanelHeight = 150;
 constexpr int kLabelHeight = 24;
 constexpr int kPlotHeight = 100;
 constexpr int kSectionHeight = kPanelsTop + 2 * kPanelHeight + 30;
-constexpr int kPictureHeight = 2 * kSectionHeight;
+constexpr int kPictureHeight = 3 * kSectionHeight;
 
 constexpr const char* kColours[2] = {"#3060c0", "#c06030"};
 
@@ -131,6 +131,7 @@ std::string HistorySvg(const std::vector<HistoryEntry>& entries) {
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   Section(&svg, ChartOf(entries, HistoryKind::Drill), 0);
   Section(&svg, ChartOf(entries, HistoryKind::Reading), kSectionHeight);
+  Section(&svg, ChartOf(entries, HistoryKind::Course), 2 * kSectionHeight);
   svg += "</svg>\n";
   return svg;
 }

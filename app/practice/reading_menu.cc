@@ -8,7 +8,6 @@
 #include "app/settings/settings.h"
 #include "app/settings/settings_menu.h"
 #include "console/text_format.h"
-#include "dialogs/file_selector.h"
 #include "dialogs/value_editor.h"
 #include "morse/sender.h"
 #include "runtime/messages.h"
@@ -21,15 +20,9 @@ constexpr int kItemWidth = 23;
 
 using S = Settings;
 
-ShortString TextFileShown(const Settings& settings) {
-  const ShortString& file = settings.readingFile;
-  return file.empty() ? ShortString("?") : file;
-}
-
 void SelectTextFile(Settings& settings, ScreenPoint point) {
-  char exitChar;
-  SelectFile(Message(msgSelectFile) + " (.TXT)", Message(msgFileKeysHelp),
-             "TXT", point, &settings.readingFile, &exitChar);
+  SelectFileName(Message(msgSelectFile) + " (.TXT)", "TXT", point,
+                 &settings.readingFile);
 }
 
 ShortString MinutesShown(const Settings& settings) {
@@ -60,7 +53,7 @@ constexpr SettingsItem kSetupItems[] = {
     {'1', msgBegin},
     kSpeedItem,
     kPitchItem,
-    {'4', msgFromFile, {}, TextFileShown, SelectTextFile},
+    {'4', msgFromFile, {}, FileNameShown<&S::readingFile>, SelectTextFile},
     {'5', msgDuration, {}, MinutesShown, EditMinutes},
     {'6', msgMainMenuItem},
 };

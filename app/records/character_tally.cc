@@ -38,8 +38,7 @@ bool Worse(const MissedCharacter& a, const MissedCharacter& b) {
 
 }  // namespace
 
-void CountCall(std::string_view call, std::string_view answer,
-               CharacterTally* tally) {
+std::vector<int> AlignAnswer(std::string_view call, std::string_view answer) {
   // common[i][j]: the longest common subsequence of call from i on and
   // answer from j on. Calls have at most 15 characters and copies 255, so
   // the table stays small.
@@ -54,18 +53,24 @@ void CountCall(std::string_view call, std::string_view answer,
                                       : std::max(at(i + 1, j), at(i, j + 1));
     }
   }
+  std::vector<int> given(n, -1);
   size_t j = 0;
   for (size_t i = 0; i < n; ++i) {
-    CharacterCount& count = (*tally)[call[i]];
-    ++count.calls;
     // Skip what the answer has in excess before this character, as long
     // as the alignment stays as long.
     while (j < m && call[i] != answer[j] && at(i, j + 1) == at(i, j)) ++j;
-    if (j < m && call[i] == answer[j]) {
-      ++j;
-    } else {
-      ++count.wrong;
-    }
+    if (j < m && call[i] == answer[j]) given[i] = static_cast<int>(j++);
+  }
+  return given;
+}
+
+void CountCall(std::string_view call, std::string_view answer,
+               CharacterTally* tally) {
+  std::vector<int> given = AlignAnswer(call, answer);
+  for (size_t i = 0; i < call.size(); ++i) {
+    CharacterCount& count = (*tally)[call[i]];
+    ++count.calls;
+    if (given[i] < 0) ++count.wrong;
   }
 }
 

@@ -36,6 +36,11 @@ struct CharacterTally {
   bool operator==(const CharacterTally&) const = default;
 };
 
+// Where each character of call stands in answer, aligned by their longest
+// common subsequence as CountCall aligns them: the index of the answer's
+// character that gives it, or -1 for one the answer did not give.
+std::vector<int> AlignAnswer(std::string_view call, std::string_view answer);
+
 // Counts the characters of call into tally, each one wrong that the answer
 // did not give: the answer is aligned against the call by their longest
 // common subsequence, so a missed character, an extra one or a wrong one

@@ -11,10 +11,6 @@ namespace paxmere {
 
 namespace {
 
-void Add(HistoryEntry* entry, const char* name, long value) {
-  entry->fields.push_back({name, IntToText(value).str()});
-}
-
 void Add(HistoryEntry* entry, const char* name,
          const std::optional<double>& value, int decimals) {
   if (value)
@@ -26,14 +22,12 @@ void Add(HistoryEntry* entry, const char* name,
 HistoryEntry KeyingHistoryEntry(const Settings& settings,
                                 const FistFigures& figures,
                                 const LocalTime& when) {
-  HistoryEntry entry;
-  entry.when = when;
-  entry.kind = HistoryKind::Keying;
-  Add(&entry, "speed", settings.keyerSpeed);
-  Add(&entry, "dashratio", settings.dashDotRatio);
-  Add(&entry, "gapratio", settings.gapDotRatio);
-  Add(&entry, "letters", figures.letters);
-  Add(&entry, "seconds", std::lround(figures.seconds));
+  HistoryEntry entry{.when = when, .kind = HistoryKind::Keying, .fields = {}};
+  entry.Add("speed", settings.keyerSpeed);
+  entry.Add("dashratio", settings.dashDotRatio);
+  entry.Add("gapratio", settings.gapDotRatio);
+  entry.Add("letters", figures.letters);
+  entry.Add("seconds", std::lround(figures.seconds));
   Add(&entry, "cpm", figures.charactersPerMinute, 0);
   Add(&entry, "ratio", figures.dashDotRatio, 2);
   Add(&entry, "weight", figures.weighting, 0);

@@ -23,6 +23,7 @@ constexpr KindName kKinds[] = {
     {HistoryKind::Keying, "KEYING"},
     {HistoryKind::Drill, "DRILL"},
     {HistoryKind::Reading, "READING"},
+    {HistoryKind::Course, "COURSE"},
 };
 
 std::string_view KindText(HistoryKind kind) {
@@ -99,6 +100,14 @@ std::string WhenText(const LocalTime& t) {
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month,
                 t.day, t.hour, t.minute);
   return text;
+}
+
+void HistoryEntry::Add(std::string_view name, std::string value) {
+  fields.push_back({std::string(name), std::move(value)});
+}
+
+void HistoryEntry::Add(std::string_view name, long value) {
+  Add(name, std::to_string(value));
 }
 
 const std::string* HistoryEntry::Field(std::string_view name) const {
@@ -178,8 +187,7 @@ bool ParseHistoryLine(std::string_view line, HistoryEntry* entry) {
 bool AppendHistory(const HistoryEntry& entry, std::string* reason) {
   std::string error;
   if (Host().Files().AppendLine(ResolveFileName(kHistoryFileName),
-                                HistoryLine(entry), kMaxHistoryBytes,
-                                &error)) {
+                                HistoryLine(entry), kMaxHistoryBytes, &error)) {
     return true;
   }
   if (reason) *reason = error;

@@ -1,8 +1,8 @@
 // The history file PAXMERE.HST of the working directory: one line for each
 // run of an exercise, so that progress can be followed over weeks. A line
 // is the local date and time "YYYY-MM-DD HH:MM", the kind of run (KEYING,
-// DRILL, READING), then name=value fields, all separated by tabs and ended
-// by CR LF. Keying practice appends its fist reports here; the reader is
+// DRILL, READING, COURSE), then name=value fields, all separated by tabs and
+// ended by CR LF. Keying practice appends its fist reports here; the reader is
 // for whatever shows the history, and skips the lines of kinds it does not
 // know, so that files written by later versions still read.
 
@@ -21,7 +21,7 @@ namespace paxmere {
 
 inline constexpr const char* kHistoryFileName = "PAXMERE.HST";
 
-enum class HistoryKind : uint8_t { Keying, Drill, Reading };
+enum class HistoryKind : uint8_t { Keying, Drill, Reading, Course };
 
 struct HistoryField {
   std::string name;
@@ -35,6 +35,9 @@ struct HistoryEntry {
   // Names hold no "=", names and values no tab and no line end.
   std::vector<HistoryField> fields;
 
+  // Adds a field; a whole number as a plain decimal.
+  void Add(std::string_view name, std::string value);
+  void Add(std::string_view name, long value);
   // The value of the first field called name; nullptr when there is none.
   const std::string* Field(std::string_view name) const;
   // The same read as a number; empty when absent or not a number.

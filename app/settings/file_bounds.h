@@ -3,7 +3,8 @@
 // configuration has some hundred bytes, a QSO list twenty short lines, a
 // long book a few megabytes), so that only a runaway file, or a device
 // made to look like one, is refused. Used by the readers of the
-// configuration, the QSO list, the reading texts and the history.
+// configuration, the QSO list, the reading texts, the course's word
+// lists and the history.
 
 #ifndef PAXMERE_APP_SETTINGS_FILE_BOUNDS_H_
 #define PAXMERE_APP_SETTINGS_FILE_BOUNDS_H_
@@ -14,6 +15,8 @@ namespace paxmere {
 
 inline constexpr size_t kMaxConfigurationBytes = size_t{64} << 10;
 inline constexpr size_t kMaxQsoListBytes = size_t{1} << 20;
+// A text the course takes its words from.
+inline constexpr size_t kMaxWordListBytes = size_t{1} << 20;
 inline constexpr size_t kMaxTextBytes = size_t{256} << 20;
 // A line a run: years of daily training are a small part of it.
 inline constexpr size_t kMaxHistoryBytes = size_t{4} << 20;

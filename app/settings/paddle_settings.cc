@@ -1,8 +1,10 @@
 #include "app/settings/paddle_settings.h"
 
 #include <cstdint>
+#include <string>
 
 #include "app/settings/settings.h"
+#include "app/settings/settings_menu.h"
 #include "console/text_format.h"
 #include "dialogs/value_editor.h"
 #include "keyer/keyer.h"
@@ -77,6 +79,25 @@ void ChangePaddleSetting(Settings& settings, int index, ScreenPoint point) {
 void ApplyPaddleSettings(const Settings& settings) {
   ApplyKeyerSettings(settings.keyerSpeed, settings.keyerPitch,
                      settings.dashDotRatio, settings.gapDotRatio);
+}
+
+void PaddleMenu(Settings& settings, ScreenPoint point) {
+  MenuPlace place;
+  place.col = point.col;
+  place.row = point.row;
+  place.title = Message(msgPaddle);
+  place.anchorKind = AnchorKind::BottomLeft;
+  int16_t item = 1;
+  char key;
+  do {
+    std::string items = PaddleSettingItems(settings, '1').str();
+    if (settings.extended) items += KeyerModeItem('7').view();
+    key = VisitSettingsMenu(
+        items, place, &item, [&settings](char key, ScreenPoint editorPoint) {
+          ChangePaddleSetting(settings, key - '1', editorPoint);
+          ApplyPaddleSettings(settings);
+        });
+  } while (key != 'I');
 }
 
 }  // namespace paxmere

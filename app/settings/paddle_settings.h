@@ -33,6 +33,12 @@ ShortString KeyerModeItem(char key);
 // own keyer again). Any other index changes nothing.
 void ChangePaddleSetting(Settings& settings, int index, ScreenPoint point);
 
+// The paddle menu of an exercise's setup, titled "Paddle", opened at
+// point with its editors at its bottom left: the six items keyed 1 to 6
+// and, on the extended trainer, the keyer mode as 7, each change applied
+// at once, until the user leaves it with I.
+void PaddleMenu(Settings& settings, ScreenPoint point);
+
 // Hands keyerSpeed, keyerPitch, dashDotRatio and gapDotRatio to the keyer.
 void ApplyPaddleSettings(const Settings& settings);
 

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/settings/file_bounds.h"
@@ -75,6 +77,16 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.TrailingFlag(s.history);
   lines.TrailingFlag(s.detailedLog);
   lines.TrailingFlag(s.extended);
+  lines.TrailingText(s.courseOrder, kDefaultCourseOrder);
+  lines.Trailing(s.courseLesson, 1);
+  lines.Trailing(s.courseSpeed, kDefaultCourseSpeed);
+  lines.Trailing(s.courseEffectiveSpeed, 0);
+  lines.Trailing(s.courseGroupLength, kDefaultCourseGroupLength);
+  lines.Trailing(s.courseGroups, kDefaultCourseGroups);
+  lines.Trailing(s.coursePassMark, kDefaultCoursePassMark);
+  lines.TrailingFlag(s.instantRecognition);
+  lines.Trailing(s.courseTarget, kDefaultCourseTarget);
+  lines.TrailingText(s.courseWords, kDefaultCourseWords);
 }
 
 // Takes values from the file while every one so far could be read; once
@@ -100,6 +112,7 @@ class SettingsReader {
   void Language(int16_t& value) { Number(value, 0, 255); }
   void Trailing(int16_t& value, int16_t) { Integer(value); }
   void TrailingFlag(bool& value) { Flag(value); }
+  void TrailingText(ShortString& value, const char*) { Text(value); }
 
  private:
   void Fail() { good_ = false; }
@@ -153,18 +166,15 @@ class SettingsWriter {
   // one is not at its default, so that a file with nothing but the values
   // of lines 4 to 32 keeps the 32 lines that every configuration has.
   void Trailing(int16_t& value, int16_t fallback) {
-    if (value == fallback) {
-      held_.push_back(value);
-      return;
-    }
-    for (int16_t earlier : held_) Write(earlier);
-    held_.clear();
-    Write(value);
+    Hold(std::to_string(value), value == fallback);
   }
   // Off is the default of every trailing switch.
   void TrailingFlag(bool& value) {
     int16_t number = value ? 1 : 0;
     Trailing(number, 0);
+  }
+  void TrailingText(ShortString& value, const char* fallback) {
+    Hold(value.str(), value == fallback);
   }
 
  private:
@@ -172,9 +182,19 @@ class SettingsWriter {
     file_.WriteInteger(value);
     file_.EndLine();
   }
+  // A line at its default waits for a later one that is not.
+  void Hold(std::string line, bool atDefault) {
+    held_.push_back(std::move(line));
+    if (atDefault) return;
+    for (const std::string& earlier : held_) {
+      file_.WriteText(earlier);
+      file_.EndLine();
+    }
+    held_.clear();
+  }
 
   TextFile& file_;
-  std::vector<int16_t> held_;
+  std::vector<std::string> held_;
 };
 
 // Gives the lines after 32 their defaults and leaves the others: what
@@ -189,6 +209,9 @@ class LaterLinesAtDefaults {
   void Trailing(int16_t& value, int16_t fallback) { value = fallback; }
   // Off is the default of every trailing switch.
   void TrailingFlag(bool& value) { value = false; }
+  void TrailingText(ShortString& value, const char* fallback) {
+    value = fallback;
+  }
 };
 
 void Clamp(int16_t& value, int16_t min, int16_t max) {
@@ -225,6 +248,13 @@ void HoldToEditorRanges(Settings& s) {
   Clamp(s.qsbRate, kQsbRateRange);
   Clamp(s.qrm, kQrmRange);
   Clamp(s.pitchSpread, kPitchSpreadRange);
+  Clamp(s.courseLesson, kCourseLessonRange);
+  Clamp(s.courseSpeed, kKeyerSpeedRange);
+  Clamp(s.courseEffectiveSpeed, kReadingEffectiveSpeedRange);
+  Clamp(s.courseGroupLength, kCourseGroupLengthRange);
+  Clamp(s.courseGroups, kCourseGroupsRange);
+  Clamp(s.coursePassMark, kPercentRange);
+  Clamp(s.courseTarget, kCourseTargetRange);
 }
 
 void ApplyKeyerMode(const Settings& settings) {
@@ -274,8 +304,7 @@ bool SaveSettings(const Settings& settings, const ShortString& configFileName,
     file.EndLine();
   }
   Settings saved = settings;
-  Extras extras{KeyerInverted(), KeyerMemory(), settings.useColours,
-                language};
+  Extras extras{KeyerInverted(), KeyerMemory(), settings.useColours, language};
   SettingsWriter writer(file);
   VisitValues(saved, extras, writer);
   if (file.Close()) return true;

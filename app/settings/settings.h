@@ -54,6 +54,21 @@ inline constexpr ValueRange kQsbDepthRange{0, 100};
 inline constexpr ValueRange kQsbRateRange{0, 60};
 inline constexpr ValueRange kQrmRange{0, 100};
 inline constexpr ValueRange kPitchSpreadRange{0, 500};
+// The course: its lesson (held within the order's length when the order
+// is loaded), the characters of a group, the groups of a round.
+inline constexpr ValueRange kCourseLessonRange{1, 99};
+// A group length of 0 plays words instead.
+inline constexpr ValueRange kCourseGroupLengthRange{0, 5};
+inline constexpr ValueRange kCourseGroupsRange{1, 99};
+// The time within which instant recognition counts an answer, in ms.
+inline constexpr ValueRange kCourseTargetRange{100, 5000};
+inline constexpr const char* kDefaultCourseOrder = "KOCH";
+inline constexpr int16_t kDefaultCourseSpeed = 100;
+inline constexpr int16_t kDefaultCourseGroupLength = 5;
+inline constexpr int16_t kDefaultCourseGroups = 10;
+inline constexpr int16_t kDefaultCoursePassMark = 90;
+inline constexpr int16_t kDefaultCourseTarget = 1000;
+inline constexpr const char* kDefaultCourseWords = "RAGCHEW";
 
 // The plain values, each with its default.
 struct Settings {
@@ -80,11 +95,11 @@ struct Settings {
   ShortString qsoFile = "PAXMERE";  // base name; ".QSO" is appended
   bool useColours = false;
   // Kept on the lines after the 32 that every configuration has; a file
-  // without them gives these defaults. Those of lines 33 to 43 act only
-  // while the extended switch (line 44) is on: see InEffect.
+  // without them gives these defaults. Those of lines 33 to 43 and 45 on
+  // act only while the extended switch (line 44) is on: see InEffect.
   // Line 33: the keyer mode's number (KeyerMode), as the file keeps it;
   // the keyer runs it while the switch is on.
-  int16_t keyerMode = 0;  // the trainer's own keyer
+  int16_t keyerMode = 0;              // the trainer's own keyer
   int16_t readingEffectiveSpeed = 0;  // characters per minute; 0 off
   int16_t drillEffectiveSpeed = 0;    // of the stations; 0 off
   // Line 36: a report on the user's fist when keying practice ends with
@@ -107,6 +122,26 @@ struct Settings {
   // lines 33 to 43 (1 on, anything else off). Off, the trainer is the
   // classic one, screen for screen.
   bool extended = false;
+  // Lines 45 to 54: the course. Its order of characters (a base name;
+  // ".ORD" is appended), the lesson reached (lesson n drills the first
+  // n + 1 characters), the characters' speed and the effective speed
+  // (characters per minute; 0 off), the characters of a group, the groups
+  // of a round, and the percent of characters right that passes a lesson.
+  ShortString courseOrder = kDefaultCourseOrder;
+  int16_t courseLesson = 1;
+  int16_t courseSpeed = kDefaultCourseSpeed;
+  int16_t courseEffectiveSpeed = 0;
+  int16_t courseGroupLength = kDefaultCourseGroupLength;
+  int16_t courseGroups = kDefaultCourseGroups;
+  int16_t coursePassMark = kDefaultCoursePassMark;
+  // Line 52: the course's rounds are instant recognition, one sign at a
+  // time and timed, instead of echoes of groups (1 on, anything else off);
+  // line 53 the time within which a sign must be keyed to count, in ms.
+  bool instantRecognition = false;
+  int16_t courseTarget = kDefaultCourseTarget;
+  // Line 54: the text whose words an echo round of group length 0 plays
+  // (a base name; ".TXT" is appended).
+  ShortString courseWords = kDefaultCourseWords;
 
   bool operator==(const Settings&) const = default;
 };
@@ -116,10 +151,10 @@ inline constexpr bool kDefaultInverted = false;
 inline constexpr bool kDefaultMemory = true;
 inline constexpr uint8_t kDefaultLanguage = 0;
 
-// The settings as the trainer acts on them: those of lines 33 to 43 as
-// they stand while the extended switch is on, and their defaults while it
-// is off, so that a classic trainer behaves as one whatever the file
-// holds; settings itself keeps them as read, to be written back.
+// The settings as the trainer acts on them: those of lines 33 to 43 and
+// 45 on as they stand while the extended switch is on, and their defaults while
+// it is off, so that a classic trainer behaves as one whatever the file holds;
+// settings itself keeps them as read, to be written back.
 Settings InEffect(const Settings& settings);
 
 // Turns the extended switch of settings on or off for this run (and for
@@ -146,14 +181,14 @@ void LoadSettings(Settings& settings, const ShortString& configFileName,
 
 // The most lines SaveSettings writes: the 32 that every configuration has,
 // then one for each setting that follows them.
-inline constexpr int kConfigurationLines = 44;
+inline constexpr int kConfigurationLines = 54;
 
 // Writes the lines of configFileName: the 32 that every configuration has,
 // then those of the later settings (line 33 the keyer mode's number, 34 and
 // 35 the effective speeds, 36 the fist report, 37 to 41 the band: noise,
 // fading depth and rate, interference, pitch spread; 42 the history, 43 the
-// detailed drill log, 44 the extended switch) up to the last one that is
-// not at its default.
+// detailed drill log, 44 the extended switch, 45 to 54 the course) up to
+// the last one that is not at its default.
 // The old file is replaced only
 // once the new one is whole; false when it could not be written, in which
 // case the old file stands as it was and *reason (when given) holds the

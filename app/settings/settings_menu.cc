@@ -4,6 +4,7 @@
 
 #include "console/screen.h"
 #include "console/text_format.h"
+#include "dialogs/file_selector.h"
 #include "dialogs/value_editor.h"
 
 namespace paxmere {
@@ -77,6 +78,13 @@ void EditSetting(MessageId title, int16_t min, int16_t max, ScreenPoint point,
                  int16_t* value) {
   char exitChar;
   EditNumber(Message(title), min, max, point, value, &exitChar);
+}
+
+void SelectFileName(const ShortString& title, const char* extension,
+                    ScreenPoint point, ShortString* name) {
+  char exitChar;
+  SelectFile(title, Message(msgFileKeysHelp), extension, point, name,
+             &exitChar);
 }
 
 char VisitItemMenu(Settings& settings, SettingsItems items, int width,

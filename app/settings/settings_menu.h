@@ -86,6 +86,17 @@ struct SettingsItem {
 
 using SettingsItems = std::span<const SettingsItem>;
 
+// What an item of a file's base name shows: the name, "?" while empty.
+template <ShortString Settings::*name>
+ShortString FileNameShown(const Settings& settings) {
+  const ShortString& shown = settings.*name;
+  return shown.empty() ? ShortString("?") : shown;
+}
+// Chooses *name in the file selector of the files ending in extension,
+// titled title, at point.
+void SelectFileName(const ShortString& title, const char* extension,
+                    ScreenPoint point, ShortString* name);
+
 // One choice in the menu of items at place, showing the values of
 // settings right-aligned in width columns: acts on the chosen item while
 // the menu is open, on settings, or through roomAct for an item the room

@@ -365,11 +365,7 @@ TEST_F(SettingsTest, LinesAfterThirtyTwo) {
       {"report on", {"0", "0", "0", "1"}, true, 0, {"0", "0", "0", "1"}},
       {"report off", {"0", "0", "0", "0"}, false, 0, {}},
       {"only 1 is on", {"0", "0", "0", "2"}, false, 0, {}},
-      {"a keyer mode too",
-       {"4", "0", "0", "1"},
-       true,
-       4,
-       {"4", "0", "0", "1"}},
+      {"a keyer mode too", {"4", "0", "0", "1"}, true, 4, {"4", "0", "0", "1"}},
       {"a line before unreadable", {"0", "x", "0", "1"}, false, 0, {}},
       {"the lines before alone", {"0", "0", "0"}, false, 0, {}},
       {"and lines no one knows",
@@ -556,6 +552,64 @@ TEST_F(SettingsTest, DetailedLogOnLine43) {
   EXPECT_FALSE(settings.detailedLog) << "Set default values turns it off";
 }
 
+// Lines 45 to 54, the course, after the extended switch: written, with
+// the lines before them, up to the last one not at its default; a number
+// beyond its menu's bounds is held within them; off, they act as their
+// defaults but are kept.
+TEST_F(SettingsTest, TheCourseOnLines45To54) {
+  std::vector<std::string> before(11, "0");
+  before.push_back("1");  // line 44
+  struct Case {
+    const char* name;
+    std::vector<std::string> course;   // lines 45 on as the file has them
+    std::vector<std::string> written;  // as saved again
+  };
+  const Case cases[] = {
+      {"none", {}, {}},
+      {"the defaults", {"KOCH", "1", "100", "0", "5", "10", "90"}, {}},
+      {"an order alone", {"licw"}, {"licw"}},
+      {"a lesson alone", {"KOCH", "12"}, {"KOCH", "12"}},
+      {"the pass mark alone",
+       {"KOCH", "1", "100", "0", "5", "10", "75"},
+       {"KOCH", "1", "100", "0", "5", "10", "75"}},
+      {"held within their bounds",
+       {"MINE", "0", "9999", "-5", "9", "0", "101", "0", "20000"},
+       {"MINE", "1", "350", "0", "5", "1", "100", "0", "5000"}},
+      {"instant recognition, only 1 on",
+       {"KOCH", "1", "100", "0", "5", "10", "90", "2"},
+       {}},
+      {"a word list, words in place of groups",
+       {"KOCH", "1", "100", "0", "0", "10", "90", "0", "1000", "TALK"},
+       {"KOCH", "1", "100", "0", "0", "10", "90", "0", "1000", "TALK"}},
+      {"instant recognition and its target",
+       {"KOCH", "1", "100", "0", "5", "10", "90", "1", "50"},
+       {"KOCH", "1", "100", "0", "5", "10", "90", "1", "100"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> later = before;
+    later.insert(later.end(), c.course.begin(), c.course.end());
+    std::vector<std::string> written = before;
+    written.insert(written.end(), c.written.begin(), c.written.end());
+    EXPECT_EQ(LoadAndSaveLater(later), written);
+  }
+  LoadAndSaveLater({"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
+                    "TWO", "7", "120", "60", "3", "20", "80"});
+  EXPECT_EQ(settings.courseOrder.str(), "TWO");
+  EXPECT_EQ(settings.courseLesson, 7);
+  Settings acting = InEffect(settings);
+  EXPECT_EQ(acting.courseOrder.str(), "KOCH");
+  EXPECT_EQ(acting.courseLesson, 1);
+  EXPECT_EQ(acting.courseSpeed, 100);
+  EXPECT_EQ(acting.coursePassMark, 90);
+  ASSERT_TRUE(Save());
+  std::vector<std::string> saved = ReadValues();
+  EXPECT_EQ(
+      std::vector<std::string>(saved.end() - 7, saved.end()),
+      (std::vector<std::string>{"TWO", "7", "120", "60", "3", "20", "80"}))
+      << "kept as read with the switch off";
+}
+
 TEST_F(SettingsTest, UnknownLanguageKeepsTextsAndIsWrittenBack) {
   WriteConfig(FileOf(DefaultsWith(kLanguageLine, "7")));
   Load(false);
@@ -623,7 +677,7 @@ TEST_F(SettingsTest, ExtendedSwitchIsLine44) {
   struct Case {
     const char* line44;
     bool on;
-  } const cases[] = {{"1", true}, {"0", false}, {"2", false},
+  } const cases[] = {{"1", true},   {"0", false}, {"2", false},
                      {"-1", false}, {"x", false}, {"", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line44);
@@ -647,8 +701,8 @@ TEST_F(SettingsTest, ExtendedSwitchIsLine44) {
 // With the switch off, lines 33 to 43 are kept as the file has them and
 // written back unchanged, but act as their defaults; on, they act.
 TEST_F(SettingsTest, ClassicKeepsTheLaterLinesWithoutTheirEffect) {
-  const std::vector<std::string> later = {"4", "100", "90", "1", "5", "50",
-                                          "10", "30", "200", "1", "1"};
+  const std::vector<std::string> later = {"4",  "100", "90",  "1", "5", "50",
+                                          "10", "30",  "200", "1", "1"};
   for (const char* line44 : {"0", "1"}) {
     SCOPED_TRACE(line44);
     bool on = std::string(line44) == "1";

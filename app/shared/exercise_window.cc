@@ -1,6 +1,7 @@
 #include "app/shared/exercise_window.h"
 
 #include "console/console.h"
+#include "console/text_format.h"
 #include "dialogs/framed_window.h"
 #include "platform/platform.h"
 #include "runtime/messages.h"
@@ -13,6 +14,7 @@ constexpr int kExerciseLeft = 3;
 constexpr int kExerciseTop = 3;
 constexpr int kExerciseWidth = 45;
 constexpr int kExerciseHeight = 18;
+constexpr int kStatisticsWidth = 27;
 
 }  // namespace
 
@@ -22,7 +24,18 @@ Window ExerciseWindow(const ShortString& title, const ShortString& footer) {
 }
 
 Window StatisticsWindow() {
-  return FramedWindow(50, 3, 27, 9, Message(msgStatistics), "");
+  return FramedWindow(50, 3, kStatisticsWidth, 9, Message(msgStatistics), "");
+}
+
+ShortString StatisticRow(const ShortString& label, const ShortString& value) {
+  // Within the frame, with the last column of the text area left blank.
+  int width = kStatisticsWidth - 3;
+  ShortString shown = value;
+  shown.Truncate(width);
+  ShortString row = label;
+  row.Truncate(width - shown.size());
+  PadRight(&row, width, shown);
+  return row;
 }
 
 void UseExerciseTextArea() {

@@ -17,6 +17,11 @@ Window ExerciseWindow(const ShortString& title, const ShortString& footer);
 // The "Statistics" window to the right of the exercise window.
 Window StatisticsWindow();
 
+// One row of the statistics window's text area: label, blanks, and value
+// ending in the row's second-last column. A label and value too long for
+// the row lose the end of the label first, then the end of the value.
+ShortString StatisticRow(const ShortString& label, const ShortString& value);
+
 // Makes the exercise window's text area the console window: inside the
 // frame with one column of margin on the left, the footer row left out.
 void UseExerciseTextArea();

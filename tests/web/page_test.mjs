@@ -5,7 +5,8 @@
 // paxmere-sim) and the sidetone against its tones, the end through "Back
 // to DOS", the configuration kept in
 // the browser's storage across a reload, the break key, the extended
-// switch that ?extended, ?classic and the "Extended" box set, and the
+// switch that ?extended, ?classic and the "Extended" box set, a round of
+// the course, and the
 // files kept inside the working directory: a ?cfg= and uploads whose
 // names would reach beyond it refused with their reasons.
 //   node tests/web/page_test.mjs SITE_DIR PAXMERE_SIM
@@ -89,6 +90,13 @@ function checkSound(recording) {
 // trainer's 120 characters a minute), then let go, keys one dot, an E,
 // which leaves the title box. Held longer by a machine that came late, it
 // keys more.
+// Backspace: the error signal, which erases in the value editor.
+async function eraseKey(page) {
+  const backspace = {key: 'Backspace', code: 'Backspace', keyCode: 8};
+  await page.key('rawKeyDown', backspace);
+  await page.key('keyUp', backspace);
+}
+
 async function keyDot(page) {
   const pressed = performance.now();
   await page.key('rawKeyDown', {...kLeftCtrl, modifiers: 2});
@@ -265,6 +273,42 @@ try {
         'the configuration saved has the switch on, as the simulated ' +
             'machine\'s', `want:\n${expectedExtended.config}\n` +
             `got:\n${extendedConfig}`);
+
+  // The course in the browser, the same code and the orders in its
+  // storage: one round of one group of one sign (the group editors set
+  // through the error signal, Backspace), answered wrongly: the group and
+  // the answer with the miss marked, the score and the verdict.
+  const course = await browser.newPage();
+  await course.goto(server.url + '?extended&cfg=COURSE');
+  await course.until(onScreen('Key anything'), 20000, 'the title box');
+  await keyDot(course);
+  await course.until(onScreen('9 Course'), 5000, 'the extended main menu');
+  await type(course, '9');
+  await course.until(onScreen('3 Order of characters     KOCH'), 5000,
+                     'the course\'s setup menu with the shipped order');
+  for (const [item, erasures] of [['8', 2], ['7', 1]]) {
+    await type(course, item);
+    await sleep(500);
+    for (let i = 0; i < erasures; ++i) await eraseKey(course);
+    await type(course, '1');
+    await type(course, 'k');
+    await sleep(500);
+  }
+  await course.until(onScreen('8 Groups a round             1'), 5000,
+                     'one group a round');
+  await type(course, '1');
+  await course.until(onScreen('Lesson 1: K M'), 5000, 'the round');
+  // Once the sign has been played: what is keyed meanwhile is dropped.
+  await sleep(2500);
+  await type(course, 'e');
+  await course.until(onScreen('Lesson not passed'), 10000, 'the verdict');
+  rows = await settledScreen(course);
+  check(/║ [KM]  E /.test(rows[4]) && rows[5].startsWith('░░║ ^ ') &&
+            rows[6].includes('Score: 0 %'),
+        'the round judged in the page as on the simulated machine',
+        rows.slice(2, 7).join('\n'));
+  check(course.errors.length === 0, 'no errors in the course\'s page',
+        course.errors.join('\n'));
 
   // With neither parameter the box shows what the configuration holds;
   // changing it starts the page anew with ?classic or ?extended in place
