@@ -212,6 +212,135 @@ TEST(KeyerModesTest, EveryModeFollowsAnyOther) {
   }
 }
 
+// The ticks in which the letter's and the word's waits end read the levers
+// like every other. After a dot keyed in tick 1 the letter's wait runs
+// from tick 35 to tick 52, in which LetterEnd is posted, and the word's
+// from 53 to 103, in which WordGap is: a one-tick tap of either lever in
+// any of these ticks, or in tick 104 at rest, starts its element in that
+// very tick. One row a timeline: the mode, the lever tapped and its tick,
+// the element that sounds and the tick it starts in.
+struct TapRow {
+  KeyerMode mode;
+  char lever;
+  uint64_t tick;
+  KeyerElement sent;
+  uint64_t start;
+};
+
+// The element that sounds after the first one, and when it starts, from
+// the tones the keyer switched.
+std::pair<KeyerElement, uint64_t> SecondElement(const SimPlatform& sim) {
+  const auto& tones = sim.tones();
+  if (tones.size() < 4) return {KeyerElement::Dot, 0};
+  uint64_t start = tones[2].tick;
+  uint64_t length = tones[3].tick - start;
+  // At 100 a minute a dot sounds 17 ticks, a dash 51; a tap of the bug's
+  // dash lever sounds as long as it is held, one tick.
+  return {length >= 51 ? KeyerElement::Dash : KeyerElement::Dot, start};
+}
+
+TEST(KeyerModesTest, EveryTickOfTheLettersAndTheWordsWaitReadsTheLevers) {
+  using M = KeyerMode;
+  using E = KeyerElement;
+  const TapRow table[] = {
+      // The first tick of the letter's wait, the tick it ends in, the
+      // first of the word's wait, the tick it ends in, and rest.
+      {M::IambicA, '.', 35, E::Dot, 35},
+      {M::IambicA, '-', 35, E::Dash, 35},
+      {M::IambicA, '.', 52, E::Dot, 52},
+      {M::IambicA, '-', 52, E::Dash, 52},
+      {M::IambicA, '.', 53, E::Dot, 53},
+      {M::IambicA, '-', 103, E::Dash, 103},
+      {M::IambicA, '.', 103, E::Dot, 103},
+      {M::IambicA, '.', 104, E::Dot, 104},
+      {M::IambicB, '.', 52, E::Dot, 52},
+      {M::IambicB, '-', 52, E::Dash, 52},
+      {M::IambicB, '.', 103, E::Dot, 103},
+      {M::IambicB, '-', 103, E::Dash, 103},
+      {M::Ultimatic, '.', 52, E::Dot, 52},
+      {M::Ultimatic, '-', 52, E::Dash, 52},
+      {M::Ultimatic, '.', 103, E::Dot, 103},
+      {M::Ultimatic, '-', 103, E::Dash, 103},
+  };
+  auto keyed = [](M mode, char lever, uint64_t tick) {
+    KeyerRig rig;
+    SetKeyerMode(mode);
+    rig.HoldDot(1, 1);
+    rig.Hold({lever, tick, tick});
+    std::vector<Posted> events = rig.Run(300);
+    return std::make_pair(SecondElement(rig.sim), events);
+  };
+  for (const TapRow& row : table) {
+    SCOPED_TRACE(testing::Message()
+                 << "mode " << static_cast<int>(row.mode) << ", lever "
+                 << row.lever << " in tick " << row.tick);
+    auto [second, events] = keyed(row.mode, row.lever, row.tick);
+    EXPECT_EQ(second.first, row.sent);
+    EXPECT_EQ(second.second, row.start);
+  }
+  // Every tick of both waits, in every lever mode, with the events: the
+  // element starts in the tick of its tap; from the letter's end on it
+  // begins the next letter (LetterEnd first), from the word's end on the
+  // next word (WordGap first).
+  for (M mode : {M::IambicA, M::IambicB, M::Ultimatic}) {
+    for (char lever : {'.', '-'}) {
+      for (uint64_t tick = 35; tick <= 104; ++tick) {
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << static_cast<int>(mode) << ", lever " << lever
+                     << " in tick " << tick);
+        auto [second, events] = keyed(mode, lever, tick);
+        E element = lever == '.' ? E::Dot : E::Dash;
+        EXPECT_EQ(second, std::make_pair(element, tick));
+        std::vector<Posted> want = {{1, Dot}};
+        if (tick >= 52) want.push_back({52, LetterEnd});
+        if (tick >= 103) want.push_back({103, WordGap});
+        want.push_back({tick, lever == '.' ? Dot : Dash});
+        ASSERT_GE(events.size(), want.size());
+        EXPECT_EQ(
+            std::vector<Posted>(events.begin(), events.begin() + want.size()),
+            want);
+      }
+    }
+  }
+}
+
+// Two levers closed a tick apart as a wait ends: the one closed first is
+// sent first, whichever tick of the wait it is.
+TEST(KeyerModesTest, TheLeverClosedFirstAsAWaitEndsIsSentFirst) {
+  for (KeyerMode mode :
+       {KeyerMode::IambicA, KeyerMode::IambicB, KeyerMode::Ultimatic}) {
+    for (uint64_t tick : {51u, 52u, 102u, 103u}) {
+      SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode)
+                                      << ", dash in tick " << tick);
+      KeyerRig rig;
+      SetKeyerMode(mode);
+      rig.HoldDot(1, 1);
+      rig.HoldDash(tick, tick + 10);
+      rig.HoldDot(tick + 1, tick + 10);
+      std::vector<Posted> events = rig.Run(400);
+      std::vector<Posted> elements;
+      for (const Posted& p : events) {
+        if (p.event == Dot || p.event == Dash) elements.push_back(p);
+      }
+      ASSERT_GE(elements.size(), 2u);
+      EXPECT_EQ(elements[1], (Posted{tick, Dash}));
+    }
+  }
+}
+
+// The trainer's own keyer keeps its timing: a tap in the tick
+// the letter's wait ends is latched and starts its element in the next.
+TEST(KeyerModesTest, TheTrainersOwnKeyerStartsAfterTheWaitsLastTick) {
+  KeyerRig rig;
+  rig.HoldDot(1, 1);
+  rig.HoldDot(52, 52);
+  EXPECT_EQ(rig.Run(200), (std::vector<Posted>{{1, Dot},
+                                               {52, LetterEnd},
+                                               {53, Dot},
+                                               {104, LetterEnd},
+                                               {155, WordGap}}));
+}
+
 TEST(KeyerModesTest, NumbersOutsideTheModesGiveTheTrainersOwn) {
   EXPECT_EQ(KeyerModeFromNumber(0), KeyerMode::Standard);
   EXPECT_EQ(KeyerModeFromNumber(3), KeyerMode::Ultimatic);
