@@ -56,7 +56,9 @@ void HandDecoder::Start(uint16_t dotTicks) {
 }
 
 void HandDecoder::Tick(bool keyDown, bool automatic) {
-  if (keyDown && automatic) automatic_ = true;
+  // A mark is the keyer's dot while its ticks are: a bug's dash lever
+  // that cuts an automatic dot carries the mark on as the hand's.
+  if (keyDown) automatic_ = automatic;
   Extend(keyDown, 1);
 }
 

@@ -40,7 +40,8 @@ class HandDecoder {
 
   // One tick with the key down (a mark) or up (a space). automatic: the
   // mark is a dot whatever its length, one the keyer timed (a bug's dot
-  // lever).
+  // lever); a mark whose last tick down is not automatic (a bug's dash
+  // lever that cut an automatic dot and carried it on) is the hand's.
   void Tick(bool keyDown, bool automatic = false);
   // A whole mark or space of this many ticks at once: the same events as
   // that many Ticks, in constant time.
