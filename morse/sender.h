@@ -72,10 +72,11 @@ const SenderTiming& CurrentSenderTiming();
 // below kSlowestSenderSpeed the speed is taken as that. Pitch in Hz. A style
 // outside the four is taken as Electronic. An effective speed above 0 and
 // below speed stretches the letter and word gaps (Farnsworth spacing) by
-// the delays of the ARRL's formula, so that each word of five letters
-// takes 60000 / (effective / 5) - 60000 / (speed / 5) ms longer than at
-// the full speed; the letters keep their speed. No gap grows beyond a
-// signed 16-bit millisecond count.
+// the delays of the ARRL's formula, from the ARRL's word space of 7 units
+// (the last letter's gap and the blank together, where without it the
+// blank alone is 7), so that each word of five letters takes
+// 60000 / (effective / 5) ms; the letters keep their speed. No gap grows
+// beyond a signed 16-bit millisecond count.
 void SetSenderStyle(int16_t speed, uint16_t pitch, FistStyle style,
                     int16_t effectiveSpeed = 0);
 // Plays text; with final a letter gap also follows the last character.
