@@ -263,6 +263,7 @@ void Drill::WorkCall() {
   }
   AppendLog(record_.drillLog, line);
   WaitMs(400);
+  record_.drillDetails.remainingAtLastCompletedCall = CountdownSeconds();
 }
 
 // The seed the run starts from: the one given, or with the detailed log or
@@ -291,6 +292,7 @@ void Drill::StartRun() {
   DrillTotals& totals = record_.drillTotals;
   totals.runSeconds = seconds;
   totals.remainingAtLastCall = totals.runSeconds;
+  details.remainingAtLastCompletedCall = totals.runSeconds;
   screen_.StartDrillStatistics();
   ShowStatistics();
 }

@@ -42,7 +42,7 @@ HistoryEntry DrillHistoryEntry(const Settings& settings,
   Add(&entry, "delay", settings.callDelay);
   Add(&entry, "patience", settings.patience);
 
-  int elapsed = totals.runSeconds - totals.remainingAtLastCall;
+  int elapsed = totals.runSeconds - details.remainingAtLastCompletedCall;
   Add(&entry, "seconds", elapsed);
   Add(&entry, "calls", totals.totalCalls);
   Add(&entry, "successes", totals.successes);
