@@ -264,6 +264,11 @@ constexpr Row kRows[] = {
      "Worst characters",
      "Pires caractères",
      "Schwächste Zeichen"},
+    // What the trainer sent, in reading practice's statistics and chart.
+    {msgCharactersSent,
+     " Characters sent: ",
+     " Symboles envoyés: ",
+     " Gesendete Symbole: "},
 };
 // clang-format on
 

@@ -119,9 +119,10 @@ enum MessageId : uint8_t {
   msgCharacterColumns,
   msgSeed,
   msgWorstCharacters,
+  msgCharactersSent,
 };
 
-inline constexpr int kMessageCount = msgWorstCharacters + 1;
+inline constexpr int kMessageCount = msgCharactersSent + 1;
 inline constexpr int kMessageCapacity = 70;
 using MessageText = BoundedString<kMessageCapacity>;
 
