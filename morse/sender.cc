@@ -110,7 +110,7 @@ uint16_t GapMs(int32_t ms) {
 const SenderTiming& CurrentSenderTiming() { return timing; }
 
 void SetSenderStyle(int16_t speed, uint16_t pitch, FistStyle style,
-                    int16_t effectiveSpeed) {
+                    int16_t effectiveSpeed, WordSpacing spacing) {
   int index = static_cast<int>(style);
   if (index >= static_cast<int>(std::size(kFists))) index = 0;
   speed = std::max(speed, kSlowestSenderSpeed);
@@ -134,7 +134,9 @@ void SetSenderStyle(int16_t speed, uint16_t pitch, FistStyle style,
   // effective speed's time.
   int32_t delay = FarnsworthDelay(speed, effectiveSpeed);
   int32_t blank = scale(fist.word);
-  if (delay > 0) blank = std::max(blank - scale(fist.letter), 0);
+  if (delay > 0 || spacing == WordSpacing::Paris) {
+    blank = std::max(blank - scale(fist.letter), 0);
+  }
   timing.letterGap = GapMs(scale(fist.letter) + delay * 3 / 19);
   timing.wordGap = GapMs(blank + delay * 4 / 19);
   timing.jitterTenths = fist.jitterTenths;

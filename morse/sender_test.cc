@@ -176,6 +176,18 @@ TEST_F(SenderTest, EffectiveSpeedGivesEveryWordTheEffectiveSpeedsTime) {
   }
 }
 
+// Spaced by the PARIS standard, a blank is 4 units after the letter's 3,
+// with or without an effective speed; the trainer's own spacing keeps 7.
+TEST_F(SenderTest, ParisSpacingLeavesSevenUnitsAfterAWord) {
+  SetSenderStyle(100, 800, FistStyle::Electronic, 0, WordSpacing::Paris);
+  EXPECT_EQ(CurrentSenderTiming().letterGap, 180);
+  EXPECT_EQ(CurrentSenderTiming().wordGap, 240);
+  SetSenderStyle(100, 800, FistStyle::Electronic, 50, WordSpacing::Paris);
+  EXPECT_EQ(CurrentSenderTiming().wordGap, 240 + 3000 * 4 / 19);
+  SetSenderStyle(100, 800, FistStyle::Electronic, 0, WordSpacing::Trainer);
+  EXPECT_EQ(CurrentSenderTiming().wordGap, 420);
+}
+
 TEST_F(SenderTest, EffectiveSpeedAddsTheWordDelayToEveryWord) {
   const ShortString text = "PARIS PARIS PARIS ";
   int full = Send(text, false);

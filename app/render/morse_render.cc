@@ -111,7 +111,7 @@ uint16_t LinePitch(const RenderSettings& settings) {
   int pitch = settings.pitch + RandomBelow(2 * spread + 1) - spread;
   pitch = std::clamp<int>(pitch, kPitchRange.min, kPitchRange.max);
   SetSenderStyle(settings.speed, static_cast<uint16_t>(pitch), settings.fist,
-                 settings.effectiveSpeed);
+                 settings.effectiveSpeed, WordSpacing::Paris);
   return static_cast<uint16_t>(pitch);
 }
 
@@ -151,8 +151,10 @@ bool RenderMorse(FileStore& files, const std::string& textName,
   BuildMorseTree();
   InstalledKeyer keyer;
   senderProgress = SenderProgress();
+  // Not a trainer's exercise: its words are spaced as Morse tools and the
+  // stated speed count them.
   SetSenderStyle(settings.speed, settings.pitch, settings.fist,
-                 settings.effectiveSpeed);
+                 settings.effectiveSpeed, WordSpacing::Paris);
 
   TextFile file;
   if (!file.OpenRead(ShortString(textName), kMaxTextBytes)) {

@@ -191,6 +191,45 @@ TEST_F(MorseRenderTest, EffectiveSpeedStretchesTheWords) {
   }
 }
 
+// The render keys by the PARIS standard: a letter's gap of 3 units, a
+// word's space of 7 in all, so that a word of five letters takes
+// 60000 / (speed / 5) ms on the audio (less at most a tick for each of its
+// 32 marks and waits, timed in whole ticks), and "E E E" at 100 a minute
+// (20 words a minute) has word gaps of 420 ms.
+TEST_F(MorseRenderTest, WordsAreKeyedByTheParisStandard) {
+  for (int16_t speed : {100, 150, 250}) {
+    SCOPED_TRACE(speed);
+    RenderSettings settings;
+    settings.speed = speed;
+    Recording audio;
+    std::string error;
+    ASSERT_TRUE(Render("PARIS PARIS PARIS\r\n", settings, &audio, &error));
+    double unit = 6000.0 / speed;
+    std::vector<double> starts = WordStarts(audio.samples, 5 * unit);
+    ASSERT_EQ(starts.size(), 3u);
+    double word = 60000.0 / (speed / 5.0);
+    for (size_t i = 1; i < starts.size(); ++i) {
+      EXPECT_LE(starts[i] - starts[i - 1], word + 2);
+      EXPECT_GE(starts[i] - starts[i - 1], word - 32 * 3.414 - 2);
+    }
+  }
+  RenderSettings settings;
+  settings.speed = 100;
+  Recording audio;
+  std::string error;
+  ASSERT_TRUE(Render("E E E\r\n", settings, &audio, &error));
+  std::vector<Segment> runs = Runs(audio.samples);
+  int gaps = 0;
+  for (size_t i = 1; i + 1 < runs.size(); ++i) {
+    if (runs[i].sounding) continue;
+    ++gaps;
+    // Two waits of whole ticks: the letter's gap and the blank.
+    EXPECT_LE(runs[i].ms, 420 + 2);
+    EXPECT_GE(runs[i].ms, 420 - 2 * 3.414 - 2);
+  }
+  EXPECT_EQ(gaps, 2);
+}
+
 // The band, measured on what a render wrote. Without interference or a
 // spread the station's samples are those of the clean render at the
 // station's gain under conditions, so what the band adds is the
