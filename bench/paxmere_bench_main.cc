@@ -6,7 +6,7 @@
 //
 // --seconds sets the length of each timed run (30 by default); --only
 // runs the named measurements alone: tick, keying, midi, sidetone,
-// trainer, sim, keyer, mixer, web.
+// trainer, sim, keyer, decoder, mixer, web.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +21,7 @@
 
 #include "bench/band_mixer_cost.h"
 #include "bench/bench_options.h"
+#include "bench/decoder_fists.h"
 #include "bench/figure.h"
 #include "bench/keyer_tick.h"
 #include "bench/midi_to_keying.h"
@@ -48,6 +49,7 @@ std::vector<Measurement> Measurements() {
       {"trainer", MeasureTrainerLoad},
       {"sim", MeasureSimSpeed},
       {"keyer", [](const BenchOptions&) { return MeasureKeyerTick(); }},
+      {"decoder", [](const BenchOptions&) { return MeasureDecoderFists(); }},
       {"mixer", [](const BenchOptions&) { return MeasureBandMixer(); }},
       {"web", MeasureWebLatency},
   };

@@ -40,7 +40,8 @@ class HandDecoder {
 
   // One tick with the key down (a mark) or up (a space). automatic: the
   // mark is a dot whatever its length, one the keyer timed (a bug's dot
-  // lever).
+  // lever); a mark whose last tick down is not automatic (a bug's dash
+  // lever that cut an automatic dot and carried it on) is the hand's.
   void Tick(bool keyDown, bool automatic = false);
   // A whole mark or space of this many ticks at once: the same events as
   // that many Ticks, in constant time.
@@ -74,15 +75,17 @@ class HandDecoder {
   LengthClasses marks_;
   uint32_t elementGap_ = 0;  // 256ths of the unit
   uint32_t letterGap_ = 0;
-  uint32_t letterEnd_ = 0;  // sixteenths of a tick
+  uint32_t elementSpread_ = 0;  // mean deviation of the element gaps
+  uint32_t letterEnd_ = 0;      // sixteenths of a tick
   uint32_t wordEnd_ = 0;
   bool keyDown_ = false;
   uint32_t run_ = 0;  // ticks of the mark or space under way
   bool dashPosted_ = false;
-  bool automatic_ = false;   // the mark under way is the keyer's dot
-  bool letterOpen_ = false;  // elements posted since the last LetterEnd
-  bool wordOpen_ = false;    // a LetterEnd posted, its WordGap not yet
-  bool spaceTimed_ = false;  // the space under way follows a mark
+  bool automatic_ = false;     // the mark under way is the keyer's dot
+  bool letterOpen_ = false;    // elements posted since the last LetterEnd
+  bool wordOpen_ = false;      // a LetterEnd posted, its WordGap not yet
+  bool spaceTimed_ = false;    // the space under way follows a mark
+  bool lastTooShort_ = false;  // the last mark was too short to learn
 };
 
 }  // namespace paxmere

@@ -19,6 +19,10 @@ uint32_t markEnd GUARDED_BY(tickExcluded) = 0;
 // too long for a dot); the trace has it when it ends.
 bool kindPending GUARDED_BY(tickExcluded) = false;
 KeyerElement pendingKind GUARDED_BY(tickExcluded) = KeyerElement::Dot;
+// The state the silence has reached by the decoder's events while the
+// bug's space after a mark still runs: a LetterEnd or a WordGap posted in
+// it is not lost when the space ends.
+KeyerState afterSpace GUARDED_BY(tickExcluded) = KeyerState::LetterWait;
 
 void KeyDown(KeyerRecord& keyer) REQUIRES(tickExcluded) {
   Host().ToneOn(keyer.pitch);
@@ -50,9 +54,12 @@ void TraceMark(const KeyerRecord& keyer, KeyerElement kind)
 }
 
 void StartHandMark(KeyerRecord& keyer) REQUIRES(tickExcluded) {
-  KeyDown(keyer);
+  // A bug's dash lever closed while an automatic dot sounds cuts the dot
+  // and carries its mark on: the tone is already on.
+  if (keyer.state != KeyerState::DotMark) KeyDown(keyer);
   keyer.state = KeyerState::HandMark;
   keyer.lastElement = KeyerElement::Dash;
+  afterSpace = KeyerState::LetterWait;
 }
 
 void StartAutomaticDot(KeyerRecord& keyer) REQUIRES(tickExcluded) {
@@ -60,6 +67,14 @@ void StartAutomaticDot(KeyerRecord& keyer) REQUIRES(tickExcluded) {
   keyer.countdown = keyer.dotTicks;
   keyer.state = KeyerState::DotMark;
   keyer.lastElement = KeyerElement::Dot;
+  afterSpace = KeyerState::LetterWait;
+}
+
+// The silence after a bug's mark: a full space of the keyer's before an
+// automatic dot may follow.
+void StartSpace(KeyerRecord& keyer) REQUIRES(tickExcluded) {
+  keyer.countdown = keyer.spaceTicks;
+  keyer.state = KeyerState::ElementSpace;
 }
 
 // Where a mark may begin: the hand's contact first, since it sounds at
@@ -93,7 +108,10 @@ void TakeEvent(KeyerRecord& keyer, uint8_t code) REQUIRES(tickExcluded) {
       TraceKeying(TraceStep::WordGap);
       break;
   }
-  if (code == LetterEnd && keyer.state == KeyerState::LetterWait) {
+  if (keyer.state == KeyerState::ElementSpace) {
+    if (code == LetterEnd) afterSpace = KeyerState::WordWait;
+    if (code == WordGap) afterSpace = KeyerState::Idle;
+  } else if (code == LetterEnd && keyer.state == KeyerState::LetterWait) {
     keyer.state = KeyerState::WordWait;
   } else if (code == WordGap && (keyer.state == KeyerState::LetterWait ||
                                  keyer.state == KeyerState::WordWait)) {
@@ -116,22 +134,36 @@ void HandTimedModeTick(KeyerRecord& keyer, bool dot, bool dash) {
     case KeyerState::HandMark:
       if (hand) break;
       KeyUp();
-      keyer.state = KeyerState::LetterWait;
+      // A bug's automatic dots resume a full space after its dash lever
+      // opens; a straight key's silence is the hand's.
+      if (straight) {
+        keyer.state = KeyerState::LetterWait;
+      } else {
+        StartSpace(keyer);
+      }
       break;
     case KeyerState::DotMark:
+      // The bug's dash lever is a straight key beside the dot paddle: it
+      // sounds the moment it closes, and the automatic dot stops.
+      if (hand) {
+        StartHandMark(keyer);
+        break;
+      }
       if (keyer.countdown > 0) --keyer.countdown;
       if (keyer.countdown > 0) break;
       KeyUp();
-      keyer.countdown = keyer.spaceTicks;
-      keyer.state = KeyerState::ElementSpace;
+      StartSpace(keyer);
       break;
     case KeyerState::ElementSpace:
-      // An automatic dot's space is the keyer's; the levers wait for it.
+      // The space after a bug's mark is the keyer's for its dot lever; the
+      // dash lever sounds in it at once.
+      if (hand) {
+        StartHandMark(keyer);
+        break;
+      }
       if (keyer.countdown > 0) --keyer.countdown;
       if (keyer.countdown > 0) break;
-      if (!StartMark(keyer, hand, dotLever)) {
-        keyer.state = KeyerState::LetterWait;
-      }
+      if (!StartMark(keyer, hand, dotLever)) keyer.state = afterSpace;
       break;
     case KeyerState::DashMark:  // never entered in these modes
       break;
@@ -144,6 +176,7 @@ void HandTimedModeTick(KeyerRecord& keyer, bool dot, bool dash) {
 
 void RestartMarkDecoder(const KeyerRecord& keyer) {
   kindPending = false;
+  afterSpace = KeyerState::LetterWait;
   decoder->Restart(keyer);
 }
 

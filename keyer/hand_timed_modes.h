@@ -1,6 +1,8 @@
 // The keyer's hand-timed modes, stepped by KeyerTick while one is in
 // force: a bug, whose dot lever makes automatic dots at the keyer's timing
-// and whose dash lever sounds while held, and a straight key, one contact
+// and whose dash lever is a straight key beside it (it sounds the moment
+// it closes, an automatic dot's mark or space cut short, and the dots
+// resume a full space after it opens), and a straight key, one contact
 // (the dot line) that sounds while closed. The tone and the keying line
 // follow the contacts at tick boundaries; the marks and silences go to the
 // MarkDecoder (mark_decoder.h) every tick, and its events are posted.

@@ -108,7 +108,12 @@ void StepSpace() REQUIRES(tickExcluded) {
 // word's silence, and Idle.
 using StartFn = bool (*)();
 
-void StepLetterWait(StartFn start) REQUIRES(tickExcluded) {
+// In the tick that ends the letter's or the word's wait, the trainer's own
+// keyer only latches the contacts (an element pressed there starts in the
+// next tick); the lever modes read the levers in every tick, so startAtEnd
+// starts an element in that tick too, the first of the next letter or
+// word.
+void StepLetterWait(StartFn start, bool startAtEnd) REQUIRES(tickExcluded) {
   if (CountDown() > 0) {
     start();
     return;
@@ -117,9 +122,10 @@ void StepLetterWait(StartFn start) REQUIRES(tickExcluded) {
   record.state = KeyerState::WordWait;
   PostEvent(LetterEnd);
   TraceKeying(TraceStep::LetterEnd);
+  if (startAtEnd) start();
 }
 
-void StepWordWait(StartFn start) REQUIRES(tickExcluded) {
+void StepWordWait(StartFn start, bool startAtEnd) REQUIRES(tickExcluded) {
   if (CountDown() > 0) {
     start();
     return;
@@ -127,11 +133,14 @@ void StepWordWait(StartFn start) REQUIRES(tickExcluded) {
   record.state = KeyerState::Idle;
   PostEvent(WordGap);
   TraceKeying(TraceStep::WordGap);
+  if (startAtEnd) start();
 }
 
 // One step of the automatic modes' states; where an element may begin
-// afresh and the end of an element's space are the mode's.
-void StepStates(StartFn start, void (*stepSpace)()) REQUIRES(tickExcluded) {
+// afresh and the end of an element's space are the mode's, and whether an
+// element may begin in the tick a wait ends.
+void StepStates(StartFn start, void (*stepSpace)(), bool startAtWaitEnd)
+    REQUIRES(tickExcluded) {
   switch (record.state) {
     case KeyerState::Idle:
       start();
@@ -144,10 +153,10 @@ void StepStates(StartFn start, void (*stepSpace)()) REQUIRES(tickExcluded) {
       stepSpace();
       break;
     case KeyerState::LetterWait:
-      StepLetterWait(start);
+      StepLetterWait(start, startAtWaitEnd);
       break;
     case KeyerState::WordWait:
-      StepWordWait(start);
+      StepWordWait(start, startAtWaitEnd);
       break;
     case KeyerState::HandMark:  // only the hand-timed modes enter it
       break;
@@ -162,7 +171,7 @@ void StandardTick() REQUIRES(tickExcluded) {
   if (!record.dashPending && record.dashSampling) {
     record.dashPending = DashClosed();
   }
-  StepStates(&StartPending, &StepSpace);
+  StepStates(&StartPending, &StepSpace, false);
 }
 
 // The element of a lever: the iambic modes and Ultimatic.
@@ -206,7 +215,8 @@ void StepLeverSpace() REQUIRES(tickExcluded) {
 }
 
 // Iambic A and B, Ultimatic: the same timing as the trainer's own keyer,
-// the levers read as they are in every tick.
+// the levers read as they are in every tick, the ticks that end the
+// letter's and the word's waits included.
 void LeverTick() REQUIRES(tickExcluded) {
   bool dot = DotClosed();
   bool dash = DashClosed();
@@ -219,7 +229,7 @@ void LeverTick() REQUIRES(tickExcluded) {
   record.dotClosed = dot;
   record.dashClosed = dash;
   if (dot && dash) record.squeezed = true;
-  StepStates(&StartFresh, &StepLeverSpace);
+  StepStates(&StartFresh, &StepLeverSpace, true);
 }
 
 // What a mode keeps of the paddle between ticks, as at rest: both

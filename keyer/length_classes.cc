@@ -36,6 +36,7 @@ void LengthClasses::Reset(uint32_t shortLength, uint32_t longLength) {
       std::clamp<uint32_t>(longLength, low + 1, UINT16_MAX));
   for (int i = 0; i < kWindow; ++i) lengths_[i] = i % 2 == 0 ? low : high;
   next_ = 0;
+  changedRun_ = 0;
   short_ = low * kScale;
   long_ = high * kScale;
   threshold_ = ClassBoundary(short_, long_);
@@ -124,12 +125,18 @@ void LengthClasses::Learn(uint16_t length) {
   Split last = BestSplit(recent.data(), kRecent);
   bool plain = last.shortCount >= 2 && last.longCount >= 2 &&
                2 * last.longMean >= 5 * last.shortMean;
-  if (plain && (last.shortMean >= threshold_ || last.longMean < threshold_ ||
+  bool changed =
+      plain && (last.shortMean >= threshold_ || last.longMean < threshold_ ||
                 (MuchLonger(last.shortMean, short_) &&
                  MuchLonger(last.longMean, long_)) ||
                 (MuchLonger(short_, last.shortMean) &&
-                 MuchLonger(long_, last.longMean)))) {
+                 MuchLonger(long_, last.longMean)));
+  // A very uneven hand's few lengths now and then look like a change of
+  // speed; a real change shows in every length that follows.
+  changedRun_ = changed ? changedRun_ + 1 : 0;
+  if (changedRun_ >= kChangedRun) {
     for (int i = 0; i < kWindow; ++i) lengths_[i] = recent[i % kRecent];
+    changedRun_ = 0;
   }
 
   Split split = BestSplit(lengths_.data(), kWindow);

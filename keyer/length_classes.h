@@ -64,6 +64,10 @@ class LengthClasses {
   // Always full: Reset fills it with what is expected.
   std::array<uint16_t, kWindow> lengths_;
   int next_ = 0;  // the oldest, replaced next
+  // Lengths in a row whose recent ones showed a change of speed, and how
+  // many it takes to follow it.
+  int changedRun_ = 0;
+  static constexpr int kChangedRun = 2;
   uint32_t short_ = 0;
   uint32_t long_ = 0;
   uint32_t threshold_ = 0;

@@ -39,7 +39,9 @@ class MarkDecoder {
 
   // One tick. keyDown: a mark sounds in this tick (the tick in which a mark
   // stops counts as up, so a mark of n ticks is n ticks down). automatic: the
-  // mark is a bug's automatic dot, exactly keyer.dotTicks long. Adds what
+  // mark is a bug's automatic dot, exactly keyer.dotTicks long, unless the
+  // bug's dash lever closes in it, which carries the mark on as the hand's
+  // (automatic false from that tick). Adds what
   // the tick gives to *events: Dot or Dash for a mark (a Dash may come as
   // soon as the mark is too long for a dot, a Dot when it has ended), then
   // LetterEnd and WordGap once the silence is long enough, each once after

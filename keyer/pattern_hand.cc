@@ -71,13 +71,21 @@ PaddleContacts PatternHand::Step(const KeyerRecord& keyer,
       }
       case Phase::MarkEnd:
         if (IsMark(state)) return {};
-        if (++element_ == pattern_.size()) {
+        if (element_ + 1 == pattern_.size()) {
+          ++element_;
           phase_ = Phase::LetterEnd;
           ticks_ = 0;
           continue;
         }
         // Closing in the space is early enough: the keyer starts the
-        // element when the space ends.
+        // element when the space ends. A mark the hand times would sound
+        // at once, so its contact waits for the space's last tick.
+        if (MarkOf(keyer.mode, pattern_[element_ + 1]) ==
+                KeyerState::HandMark &&
+            state == KeyerState::ElementSpace && keyer.countdown > 1) {
+          return {};
+        }
+        ++element_;
         phase_ = Phase::Close;
         return Hold(keyer.mode, pattern_[element_]);
       case Phase::HoldMark: {

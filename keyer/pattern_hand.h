@@ -3,7 +3,9 @@
 // has started that element; an element the keyer times it then lets go
 // until the mark is over, a mark the hand times (a bug's dash, a straight
 // key's every element) it holds for the element's length at the keyer's
-// speed and follows it with the keyer's space. After a letter's last
+// speed and follows it with the keyer's space, and closes it only as the
+// space before it ends (a bug's dash lever sounds the moment it closes).
+// After a letter's last
 // element it rests until the keyer has ended the letter (in the hand-timed
 // modes for a letter gap of three dots as well), so that letters come out
 // whole and apart at the keyer's own speed and timing. The

@@ -110,7 +110,7 @@ uint16_t GapMs(int32_t ms) {
 const SenderTiming& CurrentSenderTiming() { return timing; }
 
 void SetSenderStyle(int16_t speed, uint16_t pitch, FistStyle style,
-                    int16_t effectiveSpeed) {
+                    int16_t effectiveSpeed, WordSpacing spacing) {
   int index = static_cast<int>(style);
   if (index >= static_cast<int>(std::size(kFists))) index = 0;
   speed = std::max(speed, kSlowestSenderSpeed);
@@ -128,10 +128,17 @@ void SetSenderStyle(int16_t speed, uint16_t pitch, FistStyle style,
   timing.dashDashGap = scale(fist.dashDash);
   // Of the added delay, 3 parts in 19 go to each of the four gaps between
   // the letters of a word and 7 to the space after it. That space is the
-  // last letter's gap and the blank's, so the blank takes 4.
+  // last letter's gap and the blank's, so the blank takes 4; and it is the
+  // ARRL's word space, the fist's blank in all, not a blank after a
+  // letter's gap, so that a word of five letters takes exactly the
+  // effective speed's time.
   int32_t delay = FarnsworthDelay(speed, effectiveSpeed);
+  int32_t blank = scale(fist.word);
+  if (delay > 0 || spacing == WordSpacing::Paris) {
+    blank = std::max(blank - scale(fist.letter), 0);
+  }
   timing.letterGap = GapMs(scale(fist.letter) + delay * 3 / 19);
-  timing.wordGap = GapMs(scale(fist.word) + delay * 4 / 19);
+  timing.wordGap = GapMs(blank + delay * 4 / 19);
   timing.jitterTenths = fist.jitterTenths;
 }
 

@@ -22,6 +22,12 @@ enum class FistStyle : uint8_t {
   StraightPoor = 3,
 };
 
+// How words are spaced: the trainer's own blank of 7 units after the last
+// letter's gap (10 units in all), or the PARIS standard's 7 in all, as
+// Morse tools and the stated speeds count a word. An effective speed
+// spaces by the standard either way.
+enum class WordSpacing : uint8_t { Trainer, Paris };
+
 // Speeds below this are sent at it: the slowest whose longest wait, the
 // word gap of 7 units, still fits a signed 16-bit millisecond count.
 inline constexpr int16_t kSlowestSenderSpeed = 2;
@@ -72,12 +78,17 @@ const SenderTiming& CurrentSenderTiming();
 // below kSlowestSenderSpeed the speed is taken as that. Pitch in Hz. A style
 // outside the four is taken as Electronic. An effective speed above 0 and
 // below speed stretches the letter and word gaps (Farnsworth spacing) by
-// the delays of the ARRL's formula, so that each word of five letters
-// takes 60000 / (effective / 5) - 60000 / (speed / 5) ms longer than at
-// the full speed; the letters keep their speed. No gap grows beyond a
-// signed 16-bit millisecond count.
+// the delays of the ARRL's formula, from the ARRL's word space of 7 units
+// (the last letter's gap and the blank together, where without it the
+// blank alone is 7), so that each word of five letters takes
+// 60000 / (effective / 5) ms; the letters keep their speed. No gap grows
+// beyond a signed 16-bit millisecond count.
+// spacing Paris spaces words by the PARIS standard whatever the effective
+// speed: 7 units after a word in all, the last letter's gap and the
+// blank, so that a word of five letters takes 60000 / (speed / 5) ms.
 void SetSenderStyle(int16_t speed, uint16_t pitch, FistStyle style,
-                    int16_t effectiveSpeed = 0);
+                    int16_t effectiveSpeed = 0,
+                    WordSpacing spacing = WordSpacing::Trainer);
 // Plays text; with final a letter gap also follows the last character.
 void SendText(const ShortString& text, bool final);
 // Plays one sign from its pattern of "." and "-", as SendText plays a

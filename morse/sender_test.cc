@@ -118,16 +118,17 @@ TEST_F(SenderTest, SpeedGivesTheUnit) {
 // Farnsworth spacing: the letters keep the character speed; the gaps
 // between letters take 3 and the space after a word 7 of the 19 parts of
 // the delay that brings a word of five letters down to the effective
-// speed. The space after a word is the last letter's gap and the blank's.
+// speed. The space after a word is the last letter's gap and the blank's,
+// 7 units in all as the ARRL counts them: the blank is 4 units.
 TEST_F(SenderTest, EffectiveSpeedStretchesOnlyTheGaps) {
   struct {
     int16_t speed, effective;
     int letterGap, wordGap;  // ms
   } cases[] = {
       // 20 words a minute sent at 10: 3000 ms more per word.
-      {100, 50, 180 + 3000 * 3 / 19, 420 + 3000 * 4 / 19},
-      {150, 100, 120 + 1000 * 3 / 19, 280 + 1000 * 4 / 19},
-      {250, 5, 72 + 58800 * 3 / 19, 168 + 58800 * 4 / 19},
+      {100, 50, 180 + 3000 * 3 / 19, 240 + 3000 * 4 / 19},
+      {150, 100, 120 + 1000 * 3 / 19, 160 + 1000 * 4 / 19},
+      {250, 5, 72 + 58800 * 3 / 19, 96 + 58800 * 4 / 19},
       // Off, or not below the character speed: the gaps as they were.
       {100, 0, 180, 420},
       {100, 100, 180, 420},
@@ -150,15 +151,53 @@ TEST_F(SenderTest, EffectiveSpeedStretchesOnlyTheGaps) {
   }
 }
 
+// At an effective speed every word of five letters, its space included,
+// takes 60000 / (effective / 5) ms, give or take the part of a tick that
+// each of its waits may lose.
+TEST_F(SenderTest, EffectiveSpeedGivesEveryWordTheEffectiveSpeedsTime) {
+  struct {
+    int16_t speed, effective;
+  } cases[] = {{100, 50}, {100, 75}, {150, 100}, {250, 60}, {300, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.speed << " at " << c.effective);
+    SetSenderStyle(c.speed, 600, FistStyle::Electronic, c.effective);
+    sim.ClearRecords();
+    Send("PARIS PARIS PARIS P", false);
+    // PARIS keys 14 marks: the first of each word.
+    const auto& tones = sim.tones();
+    ASSERT_GE(tones.size(), 2u * 29);
+    for (int word = 0; word < 2; ++word) {
+      int64_t ticks =
+          tones[2 * 14 * (word + 1)].tick - tones[2 * 14 * word].tick;
+      // 18 waits and 14 marks a word, each up to a tick short.
+      EXPECT_NEAR(ticks, Ticks(300000 / c.effective), 32);
+      EXPECT_LE(ticks, Ticks(300000 / c.effective) + 1);
+    }
+  }
+}
+
+// Spaced by the PARIS standard, a blank is 4 units after the letter's 3,
+// with or without an effective speed; the trainer's own spacing keeps 7.
+TEST_F(SenderTest, ParisSpacingLeavesSevenUnitsAfterAWord) {
+  SetSenderStyle(100, 800, FistStyle::Electronic, 0, WordSpacing::Paris);
+  EXPECT_EQ(CurrentSenderTiming().letterGap, 180);
+  EXPECT_EQ(CurrentSenderTiming().wordGap, 240);
+  SetSenderStyle(100, 800, FistStyle::Electronic, 50, WordSpacing::Paris);
+  EXPECT_EQ(CurrentSenderTiming().wordGap, 240 + 3000 * 4 / 19);
+  SetSenderStyle(100, 800, FistStyle::Electronic, 0, WordSpacing::Trainer);
+  EXPECT_EQ(CurrentSenderTiming().wordGap, 420);
+}
+
 TEST_F(SenderTest, EffectiveSpeedAddsTheWordDelayToEveryWord) {
   const ShortString text = "PARIS PARIS PARIS ";
   int full = Send(text, false);
   SetSenderStyle(100, 600, FistStyle::Electronic, 50);
   sim.ClearRecords();
   int slowed = Send(text, false);
-  // Three words, 3000 ms each, give or take the part of a tick that each
-  // of the 18 gaps may lose.
-  EXPECT_NEAR(slowed - full, Ticks(3 * 3000), 18);
+  // Three words, 3000 ms each less the 3 units (180 ms) of the space that
+  // the ARRL's word space does not count, give or take the part of a tick
+  // that each of the 18 gaps may lose.
+  EXPECT_NEAR(slowed - full, Ticks(3 * (3000 - 180)), 18);
   // The elements of the letters are as long as before.
   for (size_t i = 0; i < sim.tones().size(); i += 2) {
     int mark = sim.tones()[i + 1].tick - sim.tones()[i].tick;

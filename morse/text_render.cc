@@ -42,7 +42,8 @@ class LineVoices {
     uint16_t pitch = s.pitch;
     if (s.pitchSpread > 0) {
       pitch = DrawPitch(s.pitch, s.pitchSpread, s.lowestPitch, s.highestPitch);
-      SetSenderStyle(s.speed, pitch, s.fist, s.effectiveSpeed);
+      SetSenderStyle(s.speed, pitch, s.fist, s.effectiveSpeed,
+                     WordSpacing::Paris);
     }
     return DrawQrm(s.band.qrm, pitch, "CQ CQ", s.speed, signal);
   }
@@ -70,8 +71,10 @@ bool RenderText(FileStore& files, const std::string& textName,
   // Each part is set up from the settings before the text plays, from the
   // top down: the sender's style and the lines' voices, the text, the
   // machine's random numbers, the sound.
+  // Not a trainer's exercise: its words are spaced as Morse tools and the
+  // stated speed count them.
   SetSenderStyle(settings.speed, settings.pitch, settings.fist,
-                 settings.effectiveSpeed);
+                 settings.effectiveSpeed, WordSpacing::Paris);
   LineVoices voices(settings);
   SimPlatform sim;
   sim.UseFiles(&files);

@@ -149,19 +149,84 @@ TEST_F(MorseRenderTest, TheSameSeedGivesTheSameSamples) {
   EXPECT_EQ(Heard(first.samples, 40), "PARIS PARIS");
 }
 
+// When each word's first mark starts, in ms: after a silence of more
+// than wordMs.
+std::vector<double> WordStarts(const std::vector<float>& samples,
+                               double wordMs) {
+  std::vector<double> starts;
+  double at = 0;
+  bool after = true;
+  for (const Segment& run : Runs(samples)) {
+    if (run.sounding && after) starts.push_back(at);
+    if (run.sounding || run.ms > wordMs) after = !run.sounding;
+    at += run.ms;
+  }
+  return starts;
+}
+
+// Farnsworth spacing to the ARRL's formula: a word of five letters, its
+// space included, takes 60000 / (effective / 5) ms on the audio, less at
+// most a tick for each of its 32 marks and waits, which the sender times
+// in whole ticks.
 TEST_F(MorseRenderTest, EffectiveSpeedStretchesTheWords) {
   RenderSettings settings;
   settings.speed = 100;  // 20 words a minute
-  Recording full, slowed;
+  // Silences longer than a letter's gap and shorter than a word's, in ms.
+  const std::pair<int16_t, double> cases[] = {{50, 1000}, {75, 600}};
+  for (auto [effective, wordMs] : cases) {
+    SCOPED_TRACE(effective);
+    settings.effectiveSpeed = effective;
+    Recording slowed;
+    std::string error;
+    ASSERT_TRUE(Render("PARIS PARIS PARIS\r\n", settings, &slowed, &error));
+    std::vector<double> starts = WordStarts(slowed.samples, wordMs);
+    ASSERT_EQ(starts.size(), 3u);
+    double word = 60000.0 / (effective / 5.0);
+    for (size_t i = 1; i < starts.size(); ++i) {
+      EXPECT_LE(starts[i] - starts[i - 1], word + 2);
+      EXPECT_GE(starts[i] - starts[i - 1], word - 32 * 3.414 - 2);
+    }
+    EXPECT_EQ(Heard(slowed.samples, 60, wordMs), "PARIS PARIS PARIS");
+  }
+}
+
+// The render keys by the PARIS standard: a letter's gap of 3 units, a
+// word's space of 7 in all, so that a word of five letters takes
+// 60000 / (speed / 5) ms on the audio (less at most a tick for each of its
+// 32 marks and waits, timed in whole ticks), and "E E E" at 100 a minute
+// (20 words a minute) has word gaps of 420 ms.
+TEST_F(MorseRenderTest, WordsAreKeyedByTheParisStandard) {
+  for (int16_t speed : {100, 150, 250}) {
+    SCOPED_TRACE(speed);
+    RenderSettings settings;
+    settings.speed = speed;
+    Recording audio;
+    std::string error;
+    ASSERT_TRUE(Render("PARIS PARIS PARIS\r\n", settings, &audio, &error));
+    double unit = 6000.0 / speed;
+    std::vector<double> starts = WordStarts(audio.samples, 5 * unit);
+    ASSERT_EQ(starts.size(), 3u);
+    double word = 60000.0 / (speed / 5.0);
+    for (size_t i = 1; i < starts.size(); ++i) {
+      EXPECT_LE(starts[i] - starts[i - 1], word + 2);
+      EXPECT_GE(starts[i] - starts[i - 1], word - 32 * 3.414 - 2);
+    }
+  }
+  RenderSettings settings;
+  settings.speed = 100;
+  Recording audio;
   std::string error;
-  ASSERT_TRUE(Render("PARIS PARIS\r\n", settings, &full, &error));
-  settings.effectiveSpeed = 50;  // heard at 10: 3 s more a word
-  ASSERT_TRUE(Render("PARIS PARIS\r\n", settings, &slowed, &error));
-  double added = (slowed.samples.size() - full.samples.size()) /
-                 static_cast<double>(kRate);
-  EXPECT_NEAR(added, 2 * 3.0, 0.02);
-  // Letters 653 ms apart, words 1704 ms.
-  EXPECT_EQ(Heard(slowed.samples, 60, 1000), "PARIS PARIS");
+  ASSERT_TRUE(Render("E E E\r\n", settings, &audio, &error));
+  std::vector<Segment> runs = Runs(audio.samples);
+  int gaps = 0;
+  for (size_t i = 1; i + 1 < runs.size(); ++i) {
+    if (runs[i].sounding) continue;
+    ++gaps;
+    // Two waits of whole ticks: the letter's gap and the blank.
+    EXPECT_LE(runs[i].ms, 420 + 2);
+    EXPECT_GE(runs[i].ms, 420 - 2 * 3.414 - 2);
+  }
+  EXPECT_EQ(gaps, 2);
 }
 
 // The band, measured on what a render wrote. Without interference or a

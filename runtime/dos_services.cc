@@ -19,7 +19,24 @@ void AddExitProcedure(std::function<void()> proc) {
   Host().Program().AddExitProcedure(std::move(proc));
 }
 
-int RandomBelow(int n) { return n <= 0 ? 0 : Host().Random().Below(n); }
+namespace {
+
+// The stream of the innermost RandomStreamScope; the foreground alone
+// draws random numbers.
+RandomNumbers* stream = nullptr;
+
+}  // namespace
+
+int RandomBelow(int n) {
+  if (n <= 0) return 0;
+  return stream ? stream->Below(n) : Host().Random().Below(n);
+}
+
+RandomStreamScope::RandomStreamScope(RandomNumbers* next) : previous_(stream) {
+  if (next) stream = next;
+}
+
+RandomStreamScope::~RandomStreamScope() { stream = previous_; }
 
 void SeedRandom() { Host().Random().Seed(); }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/short_string.h"
+#include "platform/random_numbers.h"
 
 namespace paxmere {
 
@@ -24,6 +25,21 @@ int RandomBelow(int n);
 void SeedRandom();
 // Seeds with seed: the numbers that follow are the same for the same seed.
 void SeedRandom(uint32_t seed);
+
+// While one stands, RandomBelow draws from stream rather than from the
+// platform's generator, which it leaves where it was; a null stream
+// changes nothing. The Skill Drill gives the draws of a seeded run
+// streams of their own this way. Each restores the one before it.
+class RandomStreamScope {
+ public:
+  explicit RandomStreamScope(RandomNumbers* stream);
+  ~RandomStreamScope();
+  RandomStreamScope(const RandomStreamScope&) = delete;
+  RandomStreamScope& operator=(const RandomStreamScope&) = delete;
+
+ private:
+  RandomNumbers* previous_;
+};
 
 }  // namespace paxmere
 

@@ -372,6 +372,11 @@ constexpr Row kRows[] = {
      "No word of the lesson's characters in ",
      "Aucun mot des caractères de la leçon dans ",
      "Kein Wort aus den Zeichen der Lektion in "},
+    // What the trainer sent, in reading practice's statistics and chart.
+    {msgCharactersSent,
+     " Characters sent: ",
+     " Symboles envoyés: ",
+     " Gesendete Symbole: "},
 };
 // clang-format on
 

@@ -146,9 +146,10 @@ enum MessageId : uint8_t {
   msgWordList,
   msgWords,
   msgNoWords,
+  msgCharactersSent,
 };
 
-inline constexpr int kMessageCount = msgNoWords + 1;
+inline constexpr int kMessageCount = msgCharactersSent + 1;
 inline constexpr int kMessageCapacity = 70;
 using MessageText = BoundedString<kMessageCapacity>;
 

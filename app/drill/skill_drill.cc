@@ -6,6 +6,7 @@
 #include "app/drill/drill_menus.h"
 #include "app/drill/drill_screen.h"
 #include "app/drill/drill_station.h"
+#include "app/drill/drill_streams.h"
 #include "app/records/exercise_history.h"
 #include "app/records/qso_table.h"
 #include "app/settings/settings.h"
@@ -114,6 +115,10 @@ class Drill {
   DrillScreen screen_;
   // Set by QRT, by Abort in the pause menu and by the run clock's end.
   bool runEnded_ = false;
+  // A seeded run's stations and band, and the calls drawn in it.
+  DrillStreams streams_;
+  uint32_t callsDrawn_ = 0;
+  RandomNumbers* callBand_ = nullptr;  // the band's stream for this call
 };
 
 const Drill::Command Drill::kCommands[] = {
@@ -181,7 +186,10 @@ void Drill::ObeyCommand(const ShortString& copy, Station* station) {
 ShortString Drill::Try(const Station& station, uint32_t* answerTicks) {
   ShowStatistics();
   BandOn();
-  if (InEffect(settings_).qrm > 0) MaybeInterfere(station);
+  if (InEffect(settings_).qrm > 0) {
+    RandomStreamScope draws(callBand_);
+    MaybeInterfere(station);
+  }
   SendText(station.call, false);
   FlushEvents();
   ResetTickCount();
@@ -218,8 +226,12 @@ void Drill::CountSuccess(double seconds, const Station& station) {
 // One station from its first call to "OK", "NIL", or the end of the run.
 void Drill::WorkCall() {
   Station station;
-  station.call = AnyCall();
-  MakeStation(settings_, &station);
+  {
+    RandomStreamScope draws(streams_.Stations());
+    station.call = AnyCall();
+    MakeStation(settings_, &station);
+  }
+  callBand_ = streams_.BandOfCall(callsDrawn_++);
   UseStationVoice(settings_, station);
   for (int i = 0; i < station.call.size(); ++i) {
     station.call[i] = UpperCase(station.call[i]);
@@ -264,6 +276,7 @@ void Drill::WorkCall() {
   }
   AppendLog(record_.drillLog, line);
   WaitMs(400);
+  record_.drillDetails.remainingAtLastCompletedCall = CountdownSeconds();
 }
 
 // The seed the run starts from: the one given, or with the detailed log or
@@ -289,9 +302,12 @@ void Drill::StartRun() {
   details.detailed = InEffect(settings_).detailedLog;
   details.seed = RunSeed();
   if (details.seed) SeedRandom(*details.seed);
+  streams_.Start(details.seed);
+  callsDrawn_ = 0;
   DrillTotals& totals = record_.drillTotals;
   totals.runSeconds = seconds;
   totals.remainingAtLastCall = totals.runSeconds;
+  details.remainingAtLastCompletedCall = totals.runSeconds;
   screen_.StartDrillStatistics();
   ShowStatistics();
 }

@@ -22,7 +22,7 @@ constexpr SeriesField kDrillSeries[2] = {
 };
 constexpr SeriesField kReadingSeries[2] = {
     {msgCharactersAMinute, "speed"},
-    {msgCharactersKeyed, "characters"},
+    {msgCharactersSent, "characters"},
 };
 constexpr SeriesField kCourseSeries[2] = {
     {msgScore, "score"},

@@ -44,8 +44,9 @@ void SetPlaybackSwitches(bool on) {
 }
 
 // The two labels of the statistics window; the sender draws the values
-// beside them once the first character has been sent.
-void OpenReadingStatistics(int16_t minutes, Window* statistics) {
+// beside them once the first character has been sent. The extended
+// trainer calls the count what it is, the characters sent.
+void OpenReadingStatistics(int16_t minutes, bool extended, Window* statistics) {
   *statistics = StatisticsWindow();
   OpenWindow(statistics);
   SenderProgress& p = senderProgress;
@@ -57,7 +58,7 @@ void OpenReadingStatistics(int16_t minutes, Window* statistics) {
   p.timeRow = top + 1;
   p.secondsLeft = PlayingSeconds(minutes);
   GotoColRow(left + 1, top + 4);
-  Write(Message(msgCharactersKeyed));
+  Write(Message(extended ? msgCharactersSent : msgCharactersKeyed));
   p.countColumn = left + 21;
   p.countRow = top + 4;
   p.charCount = 0;
@@ -110,7 +111,8 @@ bool PlayNextLine(ReadingRun* run) {
 // One run from the start of the file; the file is open.
 void PlayRun(ReadingRun* run) {
   const Settings& settings = run->settings;
-  OpenReadingStatistics(settings.readingMinutes, &run->statistics);
+  OpenReadingStatistics(settings.readingMinutes, settings.extended,
+                        &run->statistics);
   WaitMs(1000);
   UseExerciseTextArea();
   ClearWindow();

@@ -46,6 +46,10 @@ struct DrillDetails {
   // The detailed log was on when the run began: the log lists the
   // characters missed and the seed after its lines.
   bool detailed = false;
+  // Seconds on the run clock after the last completed call (answered or
+  // lost), the run's length before any: the history's time and rate run
+  // up to it, however long the user waited before ending the run.
+  int16_t remainingAtLastCompletedCall = 0;
 };
 
 // The last run's lines, totals and details, for the setup menu shown after

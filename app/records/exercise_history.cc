@@ -31,7 +31,7 @@ HistoryEntry DrillHistoryEntry(const Settings& settings,
   entry.Add("delay", settings.callDelay);
   entry.Add("patience", settings.patience);
 
-  int elapsed = totals.runSeconds - totals.remainingAtLastCall;
+  int elapsed = totals.runSeconds - details.remainingAtLastCompletedCall;
   entry.Add("seconds", elapsed);
   entry.Add("calls", totals.totalCalls);
   entry.Add("successes", totals.successes);

@@ -23,30 +23,44 @@ TEST(ExerciseHistoryTest, DrillLineLeavesOutWhatCannotBeReckoned) {
   const std::string head =
       "2026-12-22 14:05\tDRILL\tminutes=2\tlowest=60\thighest=140\t"
       "effective=40\tdelay=3000\tpatience=1000\t";
+  // The run's time and rate run up to its last completed call, not to
+  // the QRT keyed after it (the totals' remainingAtLastCall).
   struct Case {
     const char* name;
     DrillTotals totals;
+    int16_t remainingAtLastCompletedCall;
     const char* fields;
   } cases[] = {
       {"QRT before any call",
-       {0, 0, 0, 120, 120, 0},
+       {0, 0, 0, 100, 120, 0},
+       120,
        "seconds=0\tcalls=0\tsuccesses=0"},
       {"lost calls only",
        {3, 0, 0, 30, 120, 0},
+       30,
        "seconds=90\tcalls=3\tsuccesses=0\trate=0"},
       {"answered ones",
        {3, 2, 5.5, 30, 120, 250},
+       30,
+       "seconds=90\tcalls=3\tsuccesses=2\trate=80\tanswertime=2.75\t"
+       "speed=125"},
+      {"QRT keyed a while after the last call",
+       {3, 2, 5.5, 10, 120, 250},
+       30,
        "seconds=90\tcalls=3\tsuccesses=2\trate=80\tanswertime=2.75\t"
        "speed=125"},
       {"mean speed rounded",
        {3, 3, 3, 0, 120, 301},
+       0,
        "seconds=120\tcalls=3\tsuccesses=3\trate=90\tanswertime=1.00\t"
        "speed=100"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(HistoryLine(
-                  DrillHistoryEntry(settings, c.totals, DrillDetails(), kWhen)),
-              head + c.fields)
+    DrillDetails details;
+    details.remainingAtLastCompletedCall = c.remainingAtLastCompletedCall;
+    EXPECT_EQ(
+        HistoryLine(DrillHistoryEntry(settings, c.totals, details, kWhen)),
+        head + c.fields)
         << c.name;
   }
 }
@@ -57,6 +71,7 @@ TEST(ExerciseHistoryTest, DrillLineEndsWithSeedAndCharacters) {
   Settings settings;
   DrillDetails details;
   details.seed = 4711;
+  details.remainingAtLastCompletedCall = 60;
   CountCall("DL1AB", "DL1AV", &details.characters);
   HistoryEntry entry =
       DrillHistoryEntry(settings, {1, 0, 0, 60, 120, 0}, details, kWhen);

@@ -177,5 +177,60 @@ TEST(DrillReplayTest, TheSeedOfADetailedLogReplaysItsRun) {
   EXPECT_EQ(replayed.runs[0], logged.runs[0]);
 }
 
+// Three stations left unanswered, or the first answered with answer,
+// then QRT on the fourth.
+std::string Answering(const std::string& answer) {
+  std::string script = R"(
+key 1
+until "Remaining time:" 3000
+)";
+  int unanswered = 3;
+  if (!answer.empty()) {
+    script += "silence 1500 60000\nkey " + answer + "\nwait 3000\n";
+    --unanswered;
+  }
+  for (int station = 0; station < unanswered; ++station) {
+    script += "until \"Ok ?\" 120000\nsilence 300\nkey E\nwait 3000\n";
+  }
+  script += R"(silence 1500 60000
+key QRT
+until "Explore log" 10000
+)";
+  return script;
+}
+
+// The call signs of a log's lines with the speeds they ended with, in
+// order: "I2QFT (120)".
+std::vector<std::string> LoggedStations(const std::string& log) {
+  std::vector<std::string> stations;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    size_t end = line.find(") : ");
+    if (end != std::string::npos) stations.push_back(line.substr(0, end + 1));
+  }
+  return stations;
+}
+
+// What the user keys moves none of a seeded run's stations: the first
+// station answered at once, where the same seed left it unanswered (so
+// that it called once, not three times, and the straight keys' variations
+// drew less), the same stations call in the same order at the same
+// speeds.
+TEST(DrillReplayTest, WhatTheUserKeysMovesNoStation) {
+  Session left = RunSession(std::string(kToSetup) + Answering("") + kSaveLog,
+                            Configuration(false), 82112);
+  std::vector<std::string> a = LoggedStations(left.log);
+  ASSERT_EQ(a.size(), 3u) << left.log;
+  std::string first = a[0].substr(0, a[0].find(' '));
+  Session answered =
+      RunSession(std::string(kToSetup) + Answering(first) + kSaveLog,
+                 Configuration(false), 82112);
+  std::vector<std::string> b = LoggedStations(answered.log);
+  ASSERT_EQ(b.size(), 3u) << answered.log;
+  EXPECT_NE(answered.log.find(first + " ("), std::string::npos);
+  EXPECT_EQ(a, b) << answered.log;
+  EXPECT_NE(left.log, answered.log);
+}
+
 }  // namespace
 }  // namespace paxmere
