@@ -119,9 +119,24 @@ enum MessageId : uint8_t {
   msgCharacterColumns,
   msgSeed,
   msgWorstCharacters,
+  msgOnTheAir,
+  msgServer,
+  msgChannel,
+  msgCallSign,
+  msgReceiveDelay,
+  msgOthersPitch,
+  msgConnected,
+  msgConnecting,
+  msgRetrying,
+  msgNetworkUnavailable,
+  msgNetDropped,
+  msgNetLate,
+  msgNetYou,
+  msgNotACallSign,
+  msgNotAChannel,
 };
 
-inline constexpr int kMessageCount = msgWorstCharacters + 1;
+inline constexpr int kMessageCount = msgNotAChannel + 1;
 inline constexpr int kMessageCapacity = 70;
 using MessageText = BoundedString<kMessageCapacity>;
 

@@ -75,6 +75,11 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.TrailingFlag(s.history);
   lines.TrailingFlag(s.detailedLog);
   lines.TrailingFlag(s.extended);
+  lines.TrailingText(s.netServer, kDefaultNetServer);
+  lines.TrailingText(s.netChannel, kDefaultNetChannel);
+  lines.TrailingText(s.netCall, "");
+  lines.Trailing(s.netDelay, kDefaultNetDelay);
+  lines.Trailing(s.netPitch, kDefaultNetPitch);
 }
 
 // Takes values from the file while every one so far could be read; once
@@ -100,6 +105,7 @@ class SettingsReader {
   void Language(int16_t& value) { Number(value, 0, 255); }
   void Trailing(int16_t& value, int16_t) { Integer(value); }
   void TrailingFlag(bool& value) { Flag(value); }
+  void TrailingText(ShortString& value, const char*) { Text(value); }
 
  private:
   void Fail() { good_ = false; }
@@ -153,18 +159,15 @@ class SettingsWriter {
   // one is not at its default, so that a file with nothing but the values
   // of lines 4 to 32 keeps the 32 lines that every configuration has.
   void Trailing(int16_t& value, int16_t fallback) {
-    if (value == fallback) {
-      held_.push_back(value);
-      return;
-    }
-    for (int16_t earlier : held_) Write(earlier);
-    held_.clear();
-    Write(value);
+    TrailingLine(ShortString(std::to_string(value)), value == fallback);
   }
   // Off is the default of every trailing switch.
   void TrailingFlag(bool& value) {
     int16_t number = value ? 1 : 0;
     Trailing(number, 0);
+  }
+  void TrailingText(ShortString& value, const char* fallback) {
+    TrailingLine(value, value.view() == fallback);
   }
 
  private:
@@ -172,9 +175,19 @@ class SettingsWriter {
     file_.WriteInteger(value);
     file_.EndLine();
   }
+  void TrailingLine(const ShortString& line, bool atDefault) {
+    if (atDefault) {
+      held_.push_back(line);
+      return;
+    }
+    for (ShortString& earlier : held_) Text(earlier);
+    held_.clear();
+    ShortString text = line;
+    Text(text);
+  }
 
   TextFile& file_;
-  std::vector<int16_t> held_;
+  std::vector<ShortString> held_;
 };
 
 // Gives the lines after 32 their defaults and leaves the others: what
@@ -189,6 +202,27 @@ class LaterLinesAtDefaults {
   void Trailing(int16_t& value, int16_t fallback) { value = fallback; }
   // Off is the default of every trailing switch.
   void TrailingFlag(bool& value) { value = false; }
+  void TrailingText(ShortString& value, const char* fallback) {
+    value = fallback;
+  }
+};
+
+// Counts the lines up to the server of "On the air".
+class LineCounter {
+ public:
+  void Text(ShortString&) { ++lines; }
+  void Integer(int16_t&) { ++lines; }
+  void Flag(bool&) { ++lines; }
+  void Language(int16_t&) { ++lines; }
+  void Trailing(int16_t&, int16_t) { ++lines; }
+  void TrailingFlag(bool&) { ++lines; }
+  void TrailingText(ShortString& value, const char*) {
+    ++lines;
+    if (&value == server) serverLine = lines;
+  }
+  const ShortString* server = nullptr;
+  int lines = 3;  // the header
+  int serverLine = 0;
 };
 
 void Clamp(int16_t& value, int16_t min, int16_t max) {
@@ -225,6 +259,8 @@ void HoldToEditorRanges(Settings& s) {
   Clamp(s.qsbRate, kQsbRateRange);
   Clamp(s.qrm, kQrmRange);
   Clamp(s.pitchSpread, kPitchSpreadRange);
+  Clamp(s.netDelay, kReceiveDelayRange);
+  Clamp(s.netPitch, kPitchRange);
 }
 
 void ApplyKeyerMode(const Settings& settings) {
@@ -290,6 +326,15 @@ Settings InEffect(const Settings& settings) {
   LaterLinesAtDefaults lines;
   VisitValues(s, unused, lines);
   return s;
+}
+
+int NetServerLine() {
+  Settings s;
+  Extras unused;
+  LineCounter counter;
+  counter.server = &s.netServer;
+  VisitValues(s, unused, counter);
+  return counter.serverLine;
 }
 
 void SetExtended(Settings& settings, bool on) {

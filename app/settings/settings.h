@@ -54,6 +54,16 @@ inline constexpr ValueRange kQsbDepthRange{0, 100};
 inline constexpr ValueRange kQsbRateRange{0, 60};
 inline constexpr ValueRange kQrmRange{0, 100};
 inline constexpr ValueRange kPitchSpreadRange{0, 500};
+// On the air: the delay after which the others' marks are played, in ms.
+inline constexpr ValueRange kReceiveDelayRange{200, 3000};
+// The longest channel name.
+inline constexpr int kLongestChannel = 32;
+
+// The defaults of "On the air": a server on the user's own machine.
+inline constexpr const char* kDefaultNetServer = "nats://127.0.0.1:4222";
+inline constexpr const char* kDefaultNetChannel = "PRACTICE";
+inline constexpr int16_t kDefaultNetDelay = 800;
+inline constexpr int16_t kDefaultNetPitch = 600;
 
 // The plain values, each with its default.
 struct Settings {
@@ -107,6 +117,14 @@ struct Settings {
   // lines 33 to 43 (1 on, anything else off). Off, the trainer is the
   // classic one, screen for screen.
   bool extended = false;
+  // The lines of "On the air", after the extended switch: the server's
+  // URL, the channel's name (letters, digits and '-'), the user's call
+  // sign, the receive delay in ms and the pitch the others are heard at.
+  ShortString netServer = kDefaultNetServer;
+  ShortString netChannel = kDefaultNetChannel;
+  ShortString netCall;
+  int16_t netDelay = kDefaultNetDelay;
+  int16_t netPitch = kDefaultNetPitch;
 
   bool operator==(const Settings&) const = default;
 };
@@ -144,16 +162,21 @@ void SetExtended(Settings& settings, bool on);
 void LoadSettings(Settings& settings, const ShortString& configFileName,
                   bool defaultsOnly);
 
+// The line of the configuration file that holds the server of "On the
+// air"; the four after it hold its channel, call sign, delay and pitch.
+int NetServerLine();
+
 // The most lines SaveSettings writes: the 32 that every configuration has,
 // then one for each setting that follows them.
-inline constexpr int kConfigurationLines = 44;
+inline constexpr int kConfigurationLines = 49;
 
 // Writes the lines of configFileName: the 32 that every configuration has,
 // then those of the later settings (line 33 the keyer mode's number, 34 and
 // 35 the effective speeds, 36 the fist report, 37 to 41 the band: noise,
 // fading depth and rate, interference, pitch spread; 42 the history, 43 the
-// detailed drill log, 44 the extended switch) up to the last one that is
-// not at its default.
+// detailed drill log, 44 the extended switch, then the server, channel,
+// call sign, receive delay and others' pitch of "On the air") up to the
+// last one that is not at its default.
 // The old file is replaced only
 // once the new one is whole; false when it could not be written, in which
 // case the old file stands as it was and *reason (when given) holds the
