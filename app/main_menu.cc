@@ -2,6 +2,7 @@
 
 #include "app/drill/skill_drill.h"
 #include "app/history/history_screen.h"
+#include "app/network/on_the_air.h"
 #include "app/practice/keying_practice.h"
 #include "app/practice/reading_practice.h"
 #include "app/settings/paddle_settings.h"
@@ -104,6 +105,13 @@ void ActOn(Trainer& trainer, char key) {
         HistoryChartScreen();
       }
       break;
+    case '0':
+      // Only offered in the extended trainer.
+      if (trainer.settings.extended) {
+        CloseMenu(&mainMenu);
+        OnTheAir(trainer.settings, trainer.netServer);
+      }
+      break;
     default:
       break;  // I: the menu stays as it is
   }
@@ -144,6 +152,7 @@ void BuildMainMenu(const Settings& settings, Menu& mainMenu) {
   if (InEffect(settings).history) {
     items += MenuItem('8', Message(msgHistoryChart));
   }
+  if (settings.extended) items += MenuItem('0', Message(msgOnTheAir));
   mainMenu.itemList = items.str();
   mainMenu.window.frameKind = frameDouble;
   mainMenu.window.title = Message(msgMainMenuTitle);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "app/main_menu.h"
 #include "app/records/drill_log.h"
@@ -27,6 +28,9 @@ struct Trainer {
   QsoCalls qsoCalls;
   DrillRecord drillRecord;
   std::optional<uint32_t> givenDrillSeed;
+  // The server "On the air" joins for this run (--net), in place of the
+  // setting's; empty for the setting's.
+  std::string netServer;
   // Fixed once the settings are read.
   PromptVoice promptVoice;
   MainMenuState mainMenuState;

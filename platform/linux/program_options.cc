@@ -3,6 +3,7 @@
 #include <jack/jack.h>
 
 #include <charconv>
+#include <cstring>
 
 namespace paxmere {
 
@@ -98,6 +99,18 @@ struct Parser {
     return true;
   }
 
+  bool Net(const std::string& value) {
+    for (const char* scheme : {"nats://", "tls://", "ws://", "wss://"}) {
+      if (value.rfind(scheme, 0) == 0 && value.size() > std::strlen(scheme) &&
+          value.size() <= 255) {
+        options->net = value;
+        return true;
+      }
+    }
+    return Fail("--net takes a server's URL (nats://, tls://, ws:// or "
+                "wss://, 255 characters at most), not '" + value + "'");
+  }
+
   // One option, without its leading "--".
   bool Option(const std::string& text) {
     size_t eq = text.find('=');
@@ -106,14 +119,15 @@ struct Parser {
     std::string value = hasValue ? text.substr(eq + 1) : "";
     bool takesValue = name == "com1" || name == "com2" || name == "paddle" ||
                       name == "audio" || name == "jack-name" ||
-                      name == "lines" || name == "seed";
+                      name == "lines" || name == "seed" || name == "net";
     bool known =
         name == "help" || name == "version" || name == "com1" ||
         (name == "com2" && set.com2) || (name == "paddle" && set.paddle) ||
         (name == "audio" && set.audio) || (name == "jack-name" && set.audio) ||
         (name == "lamp" && set.audio) || (name == "verbose" && set.verbose) ||
         (name == "lines" && set.lines) || (name == "seed" && set.seed) ||
-        ((name == "extended" || name == "classic") && set.extended);
+        ((name == "extended" || name == "classic") && set.extended) ||
+        (name == "net" && set.net);
     if (!known) return Fail("unknown option --" + name);
     if (takesValue && !hasValue) {
       return Fail("option --" + name + " needs a value: --" + name + "=...");
@@ -134,6 +148,7 @@ struct Parser {
     if (name == "lines") return ParsePaddleLines(value, &options->lines, error);
     if (name == "seed") return Seed(value);
     if (name == "jack-name") return JackName(value);
+    if (name == "net") return Net(value);
     return true;
   }
 };

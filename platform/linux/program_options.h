@@ -26,6 +26,7 @@ struct OptionSet {
   bool lines = true;     // --lines=DOT,DASH
   bool seed = true;      // --seed=N
   bool extended = true;  // --extended, --classic
+  bool net = true;       // --net=URL
 };
 
 struct ProgramOptions {
@@ -51,6 +52,9 @@ struct ProgramOptions {
   // trainer's extended switch for this run and its settings file; none
   // leaves the file's.
   std::optional<bool> extended;
+  // --net=URL: the server "On the air" joins in this run (nats://,
+  // tls://, ws:// or wss://), in place of its setting.
+  std::string net;
   bool help = false;
   bool version = false;
   std::vector<std::string> positional;

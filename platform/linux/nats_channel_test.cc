@@ -1,0 +1,157 @@
+// The NATS channel against a real nats-server on 127.0.0.1, started by the
+// test on a free port, killed and started again for the reconnect.
+
+#include "platform/linux/nats_channel.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace paxmere {
+namespace {
+
+using std::chrono::steady_clock;
+
+int FreePort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t size = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
+  close(fd);
+  return ntohs(addr.sin_port);
+}
+
+class NatsServer {
+ public:
+  explicit NatsServer(int port) : port_(port) {}
+  ~NatsServer() { Stop(); }
+  bool Start() {
+    pid_ = fork();
+    if (pid_ == 0) {
+      std::string port = std::to_string(port_);
+      freopen("/dev/null", "w", stdout);
+      freopen("/dev/null", "w", stderr);
+      execlp("nats-server", "nats-server", "-a", "127.0.0.1", "-p",
+             port.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return pid_ > 0;
+  }
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
+
+ private:
+  int port_;
+  pid_t pid_ = 0;
+};
+
+bool Installed() { return system("command -v nats-server >/dev/null") == 0; }
+
+// Waits up to seconds for done().
+template <class Done>
+bool Within(double seconds, Done done) {
+  auto end = steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// Takes what has come on channel into got.
+void Take(MessageChannel& channel, std::vector<uint8_t>* got) {
+  ChannelMessage message;
+  while (channel.Receive(&message)) got->push_back(message.bytes[0]);
+}
+
+TEST(NatsChannelTest, CarriesMessagesAndComesBackAfterTheServerDid) {
+  if (!Installed()) GTEST_SKIP() << "nats-server is not installed";
+  int port = FreePort();
+  NatsServer server(port);
+  ASSERT_TRUE(server.Start());
+  ChannelAddress address;
+  address.url = "nats://127.0.0.1:" + std::to_string(port);
+  address.subject = "paxmere.1.TEST";
+  std::unique_ptr<MessageChannel> a = MakeNatsChannel();
+  std::unique_ptr<MessageChannel> b = MakeNatsChannel();
+  ASSERT_NE(a, nullptr);
+  std::string reason;
+  ASSERT_TRUE(a->Join(address, &reason)) << reason;
+  ASSERT_TRUE(b->Join(address, &reason)) << reason;
+  ASSERT_TRUE(Within(10, [&] {
+    return a->State() == ChannelState::Connected &&
+           b->State() == ChannelState::Connected;
+  }));
+  // Subscriptions take effect on the server a moment after connecting.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+  std::vector<uint8_t> got;
+  for (uint8_t n = 0; n < 20; ++n) {
+    std::vector<uint8_t> bytes(40, n);
+    ASSERT_TRUE(a->Publish(bytes));
+  }
+  ASSERT_TRUE(Within(5, [&] {
+    Take(*b, &got);
+    return got.size() >= 20;
+  }));
+  for (uint8_t n = 0; n < 20; ++n) EXPECT_EQ(got[n], n);
+  // Its own messages do not come back to it.
+  ChannelMessage echo;
+  EXPECT_FALSE(a->Receive(&echo));
+
+  server.Stop();
+  ASSERT_TRUE(Within(10, [&] { return b->State() == ChannelState::Retrying; }));
+  EXPECT_NE(b->Reason(), "");
+  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(Within(20, [&] {
+    return a->State() == ChannelState::Connected &&
+           b->State() == ChannelState::Connected;
+  }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  got.clear();
+  for (uint8_t n = 100; n < 110; ++n) {
+    std::vector<uint8_t> bytes(8, n);
+    ASSERT_TRUE(a->Publish(bytes));
+  }
+  ASSERT_TRUE(Within(5, [&] {
+    Take(*b, &got);
+    return got.size() >= 10;
+  }));
+  for (uint8_t n = 0; n < 10; ++n) EXPECT_EQ(got[n], 100 + n);
+  a->Leave();
+  b->Leave();
+}
+
+TEST(NatsChannelTest, RefusesThePagesSchemesAndAMissingToken) {
+  std::unique_ptr<MessageChannel> channel = MakeNatsChannel();
+  if (channel == nullptr) GTEST_SKIP() << "built without libnats";
+  ChannelAddress address;
+  address.subject = "paxmere.1.TEST";
+  std::string reason;
+  address.url = "wss://example.invalid:443";
+  EXPECT_FALSE(channel->Join(address, &reason));
+  EXPECT_NE(reason.find("page"), std::string::npos) << reason;
+  address.url = "nats://127.0.0.1:1";
+  address.tokenFile = "/nonexistent/token";
+  EXPECT_FALSE(channel->Join(address, &reason));
+  EXPECT_NE(reason.find("token"), std::string::npos) << reason;
+}
+
+}  // namespace
+}  // namespace paxmere
