@@ -377,7 +377,7 @@ std::vector<Change> ExtendedChanges() {
   };
   // clang-format off
   return {
-      {"main menu", 5, 5, 12, {" 8 History chart"}},
+      {"main menu", 5, 5, 13, {" 8 History chart", " 0 On the air"}},
 
       // 14 high, it rises to end above the practice window's footer on row
       // 19: row 5; editors at 5 + 14 div 4 = 8.

@@ -135,9 +135,11 @@ class MainMenuSurroundings {
         around[i + 1] = inside ? 0 : video[i + 1];
       }
     }
-    // The history switch adds an item, so the menu's window grows.
-    int key = language * 4 + (settings.useColours ? 1 : 0) +
-              (InEffect(settings).history ? 2 : 0);
+    // The history switch and the extended trainer add items, so the
+    // menu's window grows.
+    int key = language * 8 + (settings.useColours ? 1 : 0) +
+              (InEffect(settings).history ? 2 : 0) +
+              (settings.extended ? 4 : 0);
     auto [it, fresh] = seen_.emplace(key, around);
     ++checks_;
     return fresh || it->second == around;
