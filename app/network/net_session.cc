@@ -6,7 +6,8 @@
 namespace paxmere {
 
 void NetSession::Reader::Append(const ShortString& letters) {
-  if (letters.empty()) return;
+  // Nothing is heard yet before the first letter.
+  if (letters.empty() || (text.empty() && letters.view() == " ")) return;
   text += letters.view();
   ++this->letters;
   if (text.size() > kTextKept) text.erase(0, text.size() - kTextKept);

@@ -43,9 +43,21 @@ ShortString Tail(const ShortString& value, int width) {
   return ShortString(value.view().substr(value.size() - width));
 }
 
-ShortString ServerShown(const Settings& s) { return Tail(s.netServer, 22); }
-ShortString ChannelShown(const Settings& s) { return Tail(s.netChannel, 22); }
-ShortString CallShown(const Settings& s) { return s.netCall; }
+// A menu's items end at '/', so a value shown in one has none: the
+// server shows its host and port, a call sign's '/' shows as '\'.
+ShortString ServerShown(const Settings& s) {
+  std::string_view url = s.netServer.view();
+  size_t scheme = url.find("://");
+  if (scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
+  url = url.substr(0, url.find('/'));
+  return Tail(ShortString(url), 22);
+}
+ShortString ChannelShown(const Settings& s) { return s.netChannel; }
+ShortString CallShown(const Settings& s) {
+  std::string call = s.netCall.str();
+  std::replace(call.begin(), call.end(), '/', '\\');
+  return ShortString(call);
+}
 
 void EditText(MessageId title, int length, const CharSet& allowed,
               ScreenPoint point, ShortString* value) {
@@ -135,7 +147,9 @@ void Show(const Window& window, NetSession& session, MessageChannel* channel,
   status += Message(msgNetLate);
   status += ' ';
   status += IntToText(static_cast<int>(session.lateMarks()));
-  WriteAt(col, row, Row("", status.str()).view().substr(12), attr);
+  std::string line = status.str();
+  line.resize(kWidth - 4, ' ');
+  WriteAt(col, row, ShortString(line), attr);
   WriteAt(col, row + 2, Row(Message(msgNetYou).view(), session.ownText()), attr);
   for (int i = 0; i < std::min(session.senders(), kShownSenders); ++i) {
     WriteAt(col, row + 4 + i, Row(session.Call(i), session.Text(i)), attr);

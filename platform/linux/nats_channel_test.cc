@@ -4,64 +4,18 @@
 #include "platform/linux/nats_channel.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/linux/nats_server_testutil.h"
 
 namespace paxmere {
 namespace {
 
 using std::chrono::steady_clock;
-
-int FreePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t size = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
-
-class NatsServer {
- public:
-  explicit NatsServer(int port) : port_(port) {}
-  ~NatsServer() { Stop(); }
-  bool Start() {
-    pid_ = fork();
-    if (pid_ == 0) {
-      std::string port = std::to_string(port_);
-      freopen("/dev/null", "w", stdout);
-      freopen("/dev/null", "w", stderr);
-      execlp("nats-server", "nats-server", "-a", "127.0.0.1", "-p",
-             port.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    return pid_ > 0;
-  }
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = 0;
-  }
-
- private:
-  int port_;
-  pid_t pid_ = 0;
-};
-
-bool Installed() { return system("command -v nats-server >/dev/null") == 0; }
 
 // Waits up to seconds for done().
 template <class Done>
@@ -81,12 +35,11 @@ void Take(MessageChannel& channel, std::vector<uint8_t>* got) {
 }
 
 TEST(NatsChannelTest, CarriesMessagesAndComesBackAfterTheServerDid) {
-  if (!Installed()) GTEST_SKIP() << "nats-server is not installed";
-  int port = FreePort();
-  NatsServer server(port);
+  if (!NatsServer::Installed()) GTEST_SKIP() << "nats-server is not installed";
+  NatsServer server;
   ASSERT_TRUE(server.Start());
   ChannelAddress address;
-  address.url = "nats://127.0.0.1:" + std::to_string(port);
+  address.url = server.url();
   address.subject = "paxmere.1.TEST";
   std::unique_ptr<MessageChannel> a = MakeNatsChannel();
   std::unique_ptr<MessageChannel> b = MakeNatsChannel();
