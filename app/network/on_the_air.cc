@@ -159,6 +159,10 @@ void Show(const Window& window, NetSession& session, MessageChannel* channel,
 void KeyOnTheAir(const Window& window, MessageChannel* channel,
                  const NetSessionSetup& setup) {
   ClearKeyingTrace();
+  // The others are heard beside the sidetone, never through it.
+  BandConditions apart;
+  apart.apart = true;
+  Host().SetBandConditions(apart);
   NetSession session(channel, setup);
   ChannelState shownState = ChannelState::Closed;
   while (!session.endOfWork()) {
@@ -169,6 +173,7 @@ void KeyOnTheAir(const Window& window, MessageChannel* channel,
     // The keyed letters are read from the trace: the queue's would wait.
     while (PendingEvents() > 0) NextEvent();
   }
+  Host().SetBandConditions(BandConditions());
 }
 
 // Why the setup cannot go on the air, or nothing.

@@ -101,7 +101,7 @@ void WebPlatform::ChangeTone(uint16_t hz, bool station) {
 // The band changes at the latest tick's sample too, as the tones do.
 void WebPlatform::SetBandConditions(const BandConditions& conditions) {
   if (bandOn_) ChangeTone(0, true);
-  bandOn_ = !conditions.off();
+  bandOn_ = !conditions.off() || conditions.apart;
   sound_.SetBand(ChangeFrame(), conditions);
 }
 
