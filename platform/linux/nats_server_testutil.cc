@@ -15,7 +15,7 @@ namespace paxmere {
 
 namespace {
 
-int FreePort() {
+int AnyFreePort() {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -44,7 +44,12 @@ bool NatsServer::Installed() {
   return std::system("command -v nats-server >/dev/null 2>&1") == 0;
 }
 
-NatsServer::NatsServer() : port_(FreePort()) {}
+int NatsServer::FreePort() { return AnyFreePort(); }
+
+NatsServer::NatsServer() : port_(AnyFreePort()) {}
+
+NatsServer::NatsServer(std::vector<std::string> extra)
+    : port_(AnyFreePort()), extra_(std::move(extra)) {}
 
 bool NatsServer::Start() {
   pid_ = fork();
@@ -52,8 +57,13 @@ bool NatsServer::Start() {
     std::string port = std::to_string(port_);
     std::freopen("/dev/null", "w", stdout);
     std::freopen("/dev/null", "w", stderr);
-    execlp("nats-server", "nats-server", "-a", "127.0.0.1", "-p", port.c_str(),
-           static_cast<char*>(nullptr));
+    std::vector<std::string> args = {"nats-server", "-a", "127.0.0.1", "-p",
+                                     port};
+    args.insert(args.end(), extra_.begin(), extra_.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execvp("nats-server", argv.data());
     _exit(127);
   }
   if (pid_ < 0) return false;

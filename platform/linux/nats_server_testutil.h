@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace paxmere {
 
@@ -17,6 +18,10 @@ class NatsServer {
   static bool Installed();
 
   NatsServer();  // picks a free port on 127.0.0.1
+  // The same with more of nats-server's arguments (a cluster's routes).
+  explicit NatsServer(std::vector<std::string> extra);
+  // A free port on 127.0.0.1, for a cluster's listener.
+  static int FreePort();
   ~NatsServer() { Stop(); }
   NatsServer(const NatsServer&) = delete;
   NatsServer& operator=(const NatsServer&) = delete;
@@ -31,6 +36,7 @@ class NatsServer {
 
  private:
   int port_;
+  std::vector<std::string> extra_;
   pid_t pid_ = 0;
 };
 
