@@ -297,6 +297,7 @@ constexpr Row kRows[] = {
      "Channel: letters, digits, - (32 at most)",
      "Canal : lettres, chiffres, - (32 au plus)",
      "Kanal: Buchstaben, Ziffern, - (höchstens 32)"},
+    {msgArToConfirm, "AR to confirm", "AR pour valider", "AR zum Bestätigen"},
 };
 // clang-format on
 

@@ -134,9 +134,10 @@ enum MessageId : uint8_t {
   msgNetYou,
   msgNotACallSign,
   msgNotAChannel,
+  msgArToConfirm,
 };
 
-inline constexpr int kMessageCount = msgNotAChannel + 1;
+inline constexpr int kMessageCount = msgArToConfirm + 1;
 inline constexpr int kMessageCapacity = 70;
 using MessageText = BoundedString<kMessageCapacity>;
 

@@ -59,12 +59,16 @@ ShortString CallShown(const Settings& s) {
   return ShortString(call);
 }
 
+// Call signs and names hold K, so AR (.-.-., "+") ends their editor.
+constexpr char kTextFinisher = '+';
+
 void EditText(MessageId title, int length, const CharSet& allowed,
               ScreenPoint point, ShortString* value) {
   ShortString text = *value;
   char exitChar;
-  EditInWindow(Message(title), "", length, point, allowed, &text, &exitChar);
-  if (exitChar == 'K') *value = text;
+  EditInWindow(Message(title), Message(msgArToConfirm), length, point, allowed,
+               &text, &exitChar, kTextFinisher);
+  if (exitChar == kTextFinisher) *value = text;
 }
 
 void EditServer(Settings& s, ScreenPoint point) {
