@@ -110,10 +110,9 @@ char RunMenu(Menu* menu) {
       --menu->current;
     } else if (c == 'E') {
       ++menu->current;
-    } else if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) {
-      // An item's own key: a digit (0 is the extended trainer's last), or
-      // a letter other than the four that move and choose, for items
-      // beyond the ninth.
+    } else if ((c >= '1' && c <= '9') || (c >= 'A' && c <= 'Z')) {
+      // An item's own key: a digit, or a letter other than the four that
+      // move and choose, for items beyond the ninth.
       for (int i = 1; i <= menu->count; ++i) {
         if (menu->keys[i] == UpperCase(c)) {
           menu->current = i;

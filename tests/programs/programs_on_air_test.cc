@@ -53,7 +53,9 @@ class OnTheAirTest : public ::testing::Test {
     ASSERT_TRUE(trainer.WaitFor("Key anything", 10000));
     trainer.Type("e");
     ASSERT_TRUE(trainer.WaitFor("0 On the air", 10000));
-    trainer.Type("0");
+    // A keyed 0 chooses no item at once: the highlight goes down to it,
+    // past the seven above it.
+    trainer.Type("eeeeeeek");
     ASSERT_TRUE(trainer.WaitFor("1 Begin", 10000));
     trainer.Type("1");
     ASSERT_TRUE(trainer.WaitFor("Connected", 10000));
