@@ -109,7 +109,7 @@ void ActOn(Trainer& trainer, char key) {
       // Only offered in the extended trainer.
       if (trainer.settings.extended) {
         CloseMenu(&mainMenu);
-        OnTheAir(trainer.settings, trainer.netServer);
+        OnTheAir(trainer.settings, trainer.netServer, trainer.netTokenFile);
       }
       break;
     default:

@@ -26,6 +26,9 @@ struct TrainerOptions {
   // --net=URL: the server "On the air" joins in this run; empty for the
   // setting's.
   std::string netServer;
+  // --net-token=FILE: where the server's token is read from; empty for
+  // none.
+  std::string netTokenFile;
   // Told whether the trainer is the extended one once the settings are
   // read (the browser's page shows it); may be empty.
   std::function<void(bool extended)> extendedChosen;

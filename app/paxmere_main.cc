@@ -70,6 +70,8 @@ const char kUsage[] =
     "                   kept but without effect (the default)\n"
     "  --net=URL        the server \"On the air\" joins in this run (nats://,\n"
     "                   tls://, ws:// or wss://), in place of its setting\n"
+    "  --net-token=FILE the token for a server that asks for one, from the\n"
+    "                   first line of FILE\n"
     "  --verbose        at the end, report tick, sound and port figures\n"
     "  -h, --help       show this help and end\n"
     "  --version        show the version and end\n"
@@ -207,5 +209,6 @@ int main(int argc, char** argv) {
   trainer.drillSeed = options.seed;
   trainer.extended = options.extended;
   trainer.netServer = options.net;
+  trainer.netTokenFile = options.netToken;
   paxmere::PaxmereMain(trainer);
 }

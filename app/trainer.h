@@ -31,6 +31,8 @@ struct Trainer {
   // The server "On the air" joins for this run (--net), in place of the
   // setting's; empty for the setting's.
   std::string netServer;
+  // Where the server's token is read from (--net-token); empty for none.
+  std::string netTokenFile;
   // Fixed once the settings are read.
   PromptVoice promptVoice;
   MainMenuState mainMenuState;

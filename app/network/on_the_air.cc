@@ -213,7 +213,8 @@ std::string ChannelSubject(std::string_view name) {
   return subject;
 }
 
-void OnTheAir(Settings& settings, const std::string& server) {
+void OnTheAir(Settings& settings, const std::string& server,
+              const std::string& tokenFile) {
   Window window = FramedWindow(kLeft, kTop, kWidth, kHeight,
                                Message(msgOnTheAir), Message(msgKeySkToExit));
   OpenWindow(&window);
@@ -230,6 +231,7 @@ void OnTheAir(Settings& settings, const std::string& server) {
     ChannelAddress address;
     address.url = server.empty() ? settings.netServer.str() : server;
     address.subject = ChannelSubject(settings.netChannel.view());
+    address.tokenFile = tokenFile;
     std::string reason;
     if (!channel->Join(address, &reason)) {
       MessageBox(ShortString(reason));

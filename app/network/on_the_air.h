@@ -23,8 +23,10 @@ bool IsChannelName(std::string_view name);
 std::string ChannelSubject(std::string_view name);
 
 // Runs the exercise until its setup menu is left; server, when not empty,
-// is the run's server (--net) in place of the setting's.
-void OnTheAir(Settings& settings, const std::string& server);
+// is the run's server (--net) in place of the setting's; tokenFile, when
+// not empty, holds the token the server asks for (--net-token).
+void OnTheAir(Settings& settings, const std::string& server,
+              const std::string& tokenFile);
 
 }  // namespace paxmere
 

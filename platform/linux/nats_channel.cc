@@ -88,6 +88,8 @@ class NatsChannel : public MessageChannel {
     natsMsg_Destroy(msg);
   }
 
+  static void OnConnected(natsConnection*, void*) {}
+
   natsOptions* Options() {
     natsOptions* opts = nullptr;
     if (natsOptions_Create(&opts) != NATS_OK) return nullptr;
@@ -96,7 +98,10 @@ class NatsChannel : public MessageChannel {
     natsOptions_SetMaxReconnect(opts, -1);
     natsOptions_SetReconnectWait(opts, kReconnectWaitMs);
     natsOptions_SetReconnectJitter(opts, kReconnectJitterMs, kReconnectJitterMs);
-    natsOptions_SetRetryOnFailedConnect(opts, true, nullptr, nullptr);
+    // With a callback the first connection is made in the background too,
+    // so a server that refuses (its credentials, say) never holds the
+    // thread; the state is followed by polling.
+    natsOptions_SetRetryOnFailedConnect(opts, true, OnConnected, nullptr);
     natsOptions_SetNoEcho(opts, true);
     if (!address_.user.empty()) {
       natsOptions_SetUserInfo(opts, address_.user.c_str(),

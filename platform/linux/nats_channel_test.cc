@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,6 +90,29 @@ TEST(NatsChannelTest, CarriesMessagesAndComesBackAfterTheServerDid) {
   for (uint8_t n = 0; n < 10; ++n) EXPECT_EQ(got[n], 100 + n);
   a->Leave();
   b->Leave();
+}
+
+TEST(NatsChannelTest, AServerThatAsksForATokenTakesTheOneInTheFile) {
+  if (!NatsServer::Installed()) GTEST_SKIP() << "nats-server is not installed";
+  NatsServer server({"--auth", "s3cret"});
+  ASSERT_TRUE(server.Start());
+  std::string token = testing::TempDir() + "/nats_token";
+  std::ofstream(token) << "s3cret\n";
+  ChannelAddress address;
+  address.url = server.url();
+  address.subject = "paxmere.1.TEST";
+  std::unique_ptr<MessageChannel> without = MakeNatsChannel();
+  std::unique_ptr<MessageChannel> with = MakeNatsChannel();
+  std::string reason;
+  ASSERT_TRUE(without->Join(address, &reason)) << reason;
+  address.tokenFile = token;
+  ASSERT_TRUE(with->Join(address, &reason)) << reason;
+  EXPECT_TRUE(
+      Within(10, [&] { return with->State() == ChannelState::Connected; }));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_NE(without->State(), ChannelState::Connected);
+  with->Leave();
+  without->Leave();
 }
 
 TEST(NatsChannelTest, RefusesThePagesSchemesAndAMissingToken) {

@@ -111,6 +111,12 @@ struct Parser {
                 "wss://, 255 characters at most), not '" + value + "'");
   }
 
+  bool NetToken(const std::string& value) {
+    if (value.empty()) return Fail("option --net-token needs a file");
+    options->netToken = value;
+    return true;
+  }
+
   // One option, without its leading "--".
   bool Option(const std::string& text) {
     size_t eq = text.find('=');
@@ -119,7 +125,8 @@ struct Parser {
     std::string value = hasValue ? text.substr(eq + 1) : "";
     bool takesValue = name == "com1" || name == "com2" || name == "paddle" ||
                       name == "audio" || name == "jack-name" ||
-                      name == "lines" || name == "seed" || name == "net";
+                      name == "lines" || name == "seed" || name == "net" ||
+                      name == "net-token";
     bool known =
         name == "help" || name == "version" || name == "com1" ||
         (name == "com2" && set.com2) || (name == "paddle" && set.paddle) ||
@@ -127,7 +134,7 @@ struct Parser {
         (name == "lamp" && set.audio) || (name == "verbose" && set.verbose) ||
         (name == "lines" && set.lines) || (name == "seed" && set.seed) ||
         ((name == "extended" || name == "classic") && set.extended) ||
-        (name == "net" && set.net);
+        ((name == "net" || name == "net-token") && set.net);
     if (!known) return Fail("unknown option --" + name);
     if (takesValue && !hasValue) {
       return Fail("option --" + name + " needs a value: --" + name + "=...");
@@ -149,6 +156,7 @@ struct Parser {
     if (name == "seed") return Seed(value);
     if (name == "jack-name") return JackName(value);
     if (name == "net") return Net(value);
+    if (name == "net-token") return NetToken(value);
     return true;
   }
 };

@@ -55,6 +55,9 @@ struct ProgramOptions {
   // --net=URL: the server "On the air" joins in this run (nats://,
   // tls://, ws:// or wss://), in place of its setting.
   std::string net;
+  // --net-token=FILE: the token a server that asks for one takes, read
+  // from the first line of FILE when the exercise joins.
+  std::string netToken;
   bool help = false;
   bool version = false;
   std::vector<std::string> positional;

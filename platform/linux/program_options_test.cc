@@ -131,6 +131,7 @@ TEST(ProgramOptionsTest, BadOptionsAreRefusedWithAReason) {
       {{"--net=http://host"}, "not 'http://host'"},
       {{"--net=nats://"}, "not 'nats://'"},
       {{"--net=nats://" + std::string(250, 'h')}, "255 characters at most"},
+      {{"--net-token="}, "--net-token needs a file"},
   };
   for (const Case& c : cases) {
     ProgramOptions o;
