@@ -107,8 +107,8 @@ Result Run(const std::vector<std::string>& urls, double seconds) {
       if (!any) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   });
-  auto end = std::chrono::steady_clock::now() +
-             std::chrono::duration<double>(seconds);
+  auto end =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   auto next = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() < end) {
     for (size_t s = 0; s < senders.size(); ++s) {
@@ -138,8 +138,8 @@ void Report(const std::string& what, const Result& result,
     for (const char* name : {" latency p50", " latency p99", " latency max"}) {
       figures->push_back(Skipped(what + name, "ms", {}, result.failure));
     }
-    figures->push_back(Skipped(what + " messages lost", "", AtMost(0),
-                               result.failure));
+    figures->push_back(
+        Skipped(what + " messages lost", "", AtMost(0), result.failure));
     return;
   }
   figures->push_back(
@@ -149,8 +149,8 @@ void Report(const std::string& what, const Result& result,
                               Below(200)));
   figures->push_back(
       Measured(what + " latency max", Largest(result.latencyMs), "ms"));
-  figures->push_back(Measured(what + " messages sent",
-                              static_cast<double>(result.sent), ""));
+  figures->push_back(
+      Measured(what + " messages sent", static_cast<double>(result.sent), ""));
   figures->push_back(Measured(what + " messages lost",
                               static_cast<double>(result.lost), "", AtMost(0)));
 }

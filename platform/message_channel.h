@@ -38,7 +38,7 @@ enum class ChannelState : uint8_t {
   Unavailable,  // this build has no client for the server
   Connecting,
   Connected,
-  Retrying,     // the server went away; retried with back-off
+  Retrying,  // the server went away; retried with back-off
   Closed,
 };
 

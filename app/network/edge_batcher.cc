@@ -6,7 +6,8 @@ namespace paxmere {
 
 void EdgeBatcher::Add(const TraceRecord& record, uint64_t now) {
   bool down = record.step == TraceStep::MarkStart;
-  bool up = record.step == TraceStep::DotEnd || record.step == TraceStep::DashEnd;
+  bool up =
+      record.step == TraceStep::DotEnd || record.step == TraceStep::DashEnd;
   if (!down && !up) return;
   if (edges_.empty()) oldest_ = now;
   edges_.push_back({down, record.tick});
@@ -22,7 +23,8 @@ WireMessage EdgeBatcher::Take() {
   message.edges.assign(edges_.begin(), edges_.begin() + n);
   edges_.erase(edges_.begin(), edges_.begin() + n);
   elementEnded_ = false;
-  for (const WireEdge& edge : edges_) elementEnded_ = elementEnded_ || !edge.down;
+  for (const WireEdge& edge : edges_)
+    elementEnded_ = elementEnded_ || !edge.down;
   return message;
 }
 

@@ -26,7 +26,7 @@
 namespace paxmere {
 
 struct NetSessionSetup {
-  std::string call;          // the user's call sign, validated
+  std::string call;           // the user's call sign, validated
   uint32_t delayTicks = 234;  // the receive delay
   uint16_t pitch = 600;       // of the others
   uint16_t dotTicks = 14;     // where the others' decoders start
@@ -48,7 +48,9 @@ class NetSession {
   bool endOfWork() const { return endOfWork_; }
   int senders() const { return static_cast<int>(heard_.size()); }
   std::string_view Call(int sender) const { return playout_.Call(sender); }
-  const std::string& Text(int sender) const { return heard_[sender]->reader.text; }
+  const std::string& Text(int sender) const {
+    return heard_[sender]->reader.text;
+  }
   const BoundaryCounts& counts() const { return boundary_.counts(); }
   uint32_t lateMarks() const { return playout_.lateMarks(); }
   // Messages lost on this side: not published or not taken.

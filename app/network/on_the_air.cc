@@ -32,8 +32,7 @@ constexpr int kHeight = 18;
 constexpr int kTextColumns = kWidth - 16;
 constexpr int kShownSenders = 10;
 
-const CharSet kUrlChars(
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789:/.-_@?=");
+const CharSet kUrlChars("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789:/.-_@?=");
 const CharSet kChannelChars("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-");
 const CharSet kCallChars("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/");
 
@@ -97,7 +96,8 @@ constexpr SettingsItem kSetupItems[] = {
     {'2', msgServer, {}, ServerShown, EditServer},
     {'3', msgChannel, {}, ChannelShown, EditChannel},
     {'4', msgCallSign, {}, CallShown, EditCall},
-    {'5', msgReceiveDelay,
+    {'5',
+     msgReceiveDelay,
      {&S::netDelay, kReceiveDelayRange.min, kReceiveDelayRange.max}},
     {'6', msgOthersPitch, {&S::netPitch, kPitchRange.min, kPitchRange.max}},
     {kMainMenuKey, msgMainMenuItem},
@@ -123,8 +123,9 @@ ShortString StateText(MessageChannel* channel) {
 ShortString Row(std::string_view label, const std::string& text) {
   ShortString row(label.substr(0, 11));
   while (row.size() < 12) row += ' ';
-  std::string shown =
-      text.size() > kTextColumns ? text.substr(text.size() - kTextColumns) : text;
+  std::string shown = text.size() > kTextColumns
+                          ? text.substr(text.size() - kTextColumns)
+                          : text;
   row += shown;
   while (row.size() < kWidth - 4) row += ' ';
   return row;
@@ -144,9 +145,8 @@ void Show(const Window& window, NetSession& session, MessageChannel* channel,
   status += "  ";
   status += Message(msgNetDropped);
   status += ' ';
-  status += IntToText(static_cast<int>(session.counts().dropped +
-                                       session.counts().lost +
-                                       session.lostHere()));
+  status += IntToText(static_cast<int>(
+      session.counts().dropped + session.counts().lost + session.lostHere()));
   status += "  ";
   status += Message(msgNetLate);
   status += ' ';
@@ -154,7 +154,8 @@ void Show(const Window& window, NetSession& session, MessageChannel* channel,
   std::string line = status.str();
   line.resize(kWidth - 4, ' ');
   WriteAt(col, row, ShortString(line), attr);
-  WriteAt(col, row + 2, Row(Message(msgNetYou).view(), session.ownText()), attr);
+  WriteAt(col, row + 2, Row(Message(msgNetYou).view(), session.ownText()),
+          attr);
   for (int i = 0; i < std::min(session.senders(), kShownSenders); ++i) {
     WriteAt(col, row + 4 + i, Row(session.Call(i), session.Text(i)), attr);
   }

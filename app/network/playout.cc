@@ -16,10 +16,9 @@ int Playout::Find(std::string_view call) {
 
 void Playout::Schedule(Sender& sender, const WireEdge& edge, uint64_t now) {
   bool before = sender.started;
-  bool fresh = !before ||
-               (edge.down && !sender.lastDown &&
-                TicksBetween(sender.lastStamp, edge.tick) >
-                    static_cast<int32_t>(kTransmissionGapTicks));
+  bool fresh = !before || (edge.down && !sender.lastDown &&
+                           TicksBetween(sender.lastStamp, edge.tick) >
+                               static_cast<int32_t>(kTransmissionGapTicks));
   if (fresh) {
     sender.started = true;
     sender.baseStamp = edge.tick;

@@ -54,12 +54,12 @@ class Playout {
   struct Sender {
     BoundedString<kLongestCall> call;
     bool started = false;
-    uint32_t baseStamp = 0;   // the transmission's first stamp
-    uint64_t baseTick = 0;    // where it plays
+    uint32_t baseStamp = 0;  // the transmission's first stamp
+    uint64_t baseTick = 0;   // where it plays
     uint32_t lastStamp = 0;
-    uint64_t lastPlay = 0;    // where the last edge scheduled plays
+    uint64_t lastPlay = 0;  // where the last edge scheduled plays
     bool lastDown = false;
-    int64_t markShift = 0;    // how late the mark under way plays
+    int64_t markShift = 0;  // how late the mark under way plays
     std::deque<Edge> pending;
     bool down = false;
     uint64_t downSince = 0;

@@ -51,9 +51,9 @@ TEST(PlayoutTest, KeepsTheSendersTimingWhateverTheJitterBelowTheDelay) {
   };
   auto edges = Play(playout, deliveries, 400);
   // The first edge plays at its arrival plus the delay, the rest as keyed.
-  std::vector<std::pair<uint64_t, bool>> expected = {
-      {110, true}, {127, false}, {144, true}, {195, false},
-      {212, true}, {229, false}};
+  std::vector<std::pair<uint64_t, bool>> expected = {{110, true}, {127, false},
+                                                     {144, true}, {195, false},
+                                                     {212, true}, {229, false}};
   EXPECT_EQ(edges, expected);
   EXPECT_EQ(playout.lateMarks(), 0u);
 }
@@ -68,8 +68,9 @@ TEST(PlayoutTest, PlaysALateMarkLateWithItsLengthAndCatchesUp) {
       {70, Message("K1AB", {{true, 70}, {false, 87}})},
   };
   auto edges = Play(playout, deliveries, 300);
-  std::vector<std::pair<uint64_t, bool>> expected = {
-      {20, true}, {37, false}, {60, true}, {77, false}, {90, true}, {107, false}};
+  std::vector<std::pair<uint64_t, bool>> expected = {{20, true}, {37, false},
+                                                     {60, true}, {77, false},
+                                                     {90, true}, {107, false}};
   EXPECT_EQ(edges, expected);
   EXPECT_EQ(playout.lateMarks(), 1u);
 }

@@ -42,12 +42,12 @@ struct BoundaryCounts {
 // Why the last message was refused, for the tests.
 enum class BoundaryFault : uint8_t {
   None,
-  Malformed,     // ParseWireMessage refused it
-  OwnEcho,       // the trainer's own call: not counted
-  OutOfOrder,    // a sequence number not above the last one
-  EdgeOutOfStep, // does not continue the sender's last edge
-  LongMark,      // a mark over kLongestMarkTicks
-  Flooding,      // the sender is muted
+  Malformed,      // ParseWireMessage refused it
+  OwnEcho,        // the trainer's own call: not counted
+  OutOfOrder,     // a sequence number not above the last one
+  EdgeOutOfStep,  // does not continue the sender's last edge
+  LongMark,       // a mark over kLongestMarkTicks
+  Flooding,       // the sender is muted
   TooManySenders,
 };
 

@@ -85,7 +85,8 @@ TEST_F(BoundaryTest, MutesAFloodForTheSession) {
   uint32_t sequence = 0;
   // At the rate allowed, over several seconds, nothing is refused.
   for (int i = 0; i < kFloodMessages * 3; ++i) {
-    uint64_t now = 1000 + i * kFloodWindowTicks / kFloodMessages + i / kFloodMessages;
+    uint64_t now =
+        1000 + i * kFloodWindowTicks / kFloodMessages + i / kFloodMessages;
     tick += 2;
     ASSERT_TRUE(Accept(Bytes("K1AB", ++sequence, {{i % 2 == 0, tick}}), now))
         << i;

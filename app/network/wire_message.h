@@ -53,14 +53,14 @@ struct WireMessage {
 // Why a message is refused.
 enum class WireFault : uint8_t {
   None,
-  TooLarge,     // more than kMostWireBytes
-  Truncated,    // shorter than its own counts say, or longer
+  TooLarge,   // more than kMostWireBytes
+  Truncated,  // shorter than its own counts say, or longer
   BadMagic,
   BadVersion,
-  BadCall,      // not a call sign
-  BadEdgeCount, // none, or more than kMostWireEdges
-  BadEdgeKind,  // neither down nor up, or two of a kind in a row
-  StampsBack,   // an edge stamped before the one it follows
+  BadCall,       // not a call sign
+  BadEdgeCount,  // none, or more than kMostWireEdges
+  BadEdgeKind,   // neither down nor up, or two of a kind in a row
+  StampsBack,    // an edge stamped before the one it follows
 };
 
 // A name for a fault, for the tests and the log of a bench.

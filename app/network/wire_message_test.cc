@@ -18,9 +18,16 @@ WireMessage Sample() {
 
 TEST(WireMessageTest, EncodesTheDocumentedBytes) {
   std::vector<uint8_t> bytes = EncodeWireMessage(Sample());
+  // clang-format off
   std::vector<uint8_t> expected = {
-      'P', 1, 6, 'D', 'L', '1', 'A', 'B', 'C', 1, 2, 3, 4, 3,
-      1,   0, 0, 0,   100, 0,   0,   0,   0,   117, 1, 0, 0, 0, 134};
+      'P', 1,                          // magic, version
+      6, 'D', 'L', '1', 'A', 'B', 'C',  // the call sign
+      1, 2, 3, 4,                      // sequence
+      3,                               // edges
+      1, 0, 0, 0, 100,                 // down at 100
+      0, 0, 0, 0, 117,                 // up at 117
+      1, 0, 0, 0, 134};                // down at 134
+  // clang-format on
   EXPECT_EQ(bytes, expected);
   WireMessage parsed;
   ASSERT_EQ(ParseWireMessage(bytes, &parsed), WireFault::None);
@@ -68,8 +75,12 @@ TEST(WireMessageTest, RefusesWhatIsNotAMessage) {
   const Case cases[] = {
       {"empty", {}, WireFault::Truncated},
       {"header only", {'P', 1}, WireFault::Truncated},
-      {"cut in the edges", {good.begin(), good.end() - 1}, WireFault::Truncated},
-      {"cut in the call", {good.begin(), good.begin() + 6}, WireFault::Truncated},
+      {"cut in the edges",
+       {good.begin(), good.end() - 1},
+       WireFault::Truncated},
+      {"cut in the call",
+       {good.begin(), good.begin() + 6},
+       WireFault::Truncated},
       {"a byte more", longer, WireFault::Truncated},
       {"over the bound", huge, WireFault::TooLarge},
       {"magic", with(0, 'Q'), WireFault::BadMagic},
@@ -94,7 +105,8 @@ TEST(WireMessageTest, RefusesWhatIsNotAMessage) {
 }
 
 TEST(WireMessageTest, CallSigns) {
-  for (const char* call : {"DL1ABC", "K1A", "VK2/DL1ABC", "F5XYZ/P", "2E0AAA"}) {
+  for (const char* call :
+       {"DL1ABC", "K1A", "VK2/DL1ABC", "F5XYZ/P", "2E0AAA"}) {
     EXPECT_TRUE(IsCallSign(call)) << call;
   }
   for (const char* call : {"", "AB", "ABCDEF", "123", "dl1abc", "DL1 ABC",

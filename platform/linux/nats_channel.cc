@@ -97,7 +97,8 @@ class NatsChannel : public MessageChannel {
     natsOptions_SetAllowReconnect(opts, true);
     natsOptions_SetMaxReconnect(opts, -1);
     natsOptions_SetReconnectWait(opts, kReconnectWaitMs);
-    natsOptions_SetReconnectJitter(opts, kReconnectJitterMs, kReconnectJitterMs);
+    natsOptions_SetReconnectJitter(opts, kReconnectJitterMs,
+                                   kReconnectJitterMs);
     // With a callback the first connection is made in the background too,
     // so a server that refuses (its credentials, say) never holds the
     // thread; the state is followed by polling.
@@ -135,7 +136,8 @@ class NatsChannel : public MessageChannel {
     natsOptions* opts = Options();
     natsConnection* nc = nullptr;
     natsSubscription* sub = nullptr;
-    natsStatus status = opts ? natsConnection_Connect(&nc, opts) : NATS_NO_MEMORY;
+    natsStatus status =
+        opts ? natsConnection_Connect(&nc, opts) : NATS_NO_MEMORY;
     if (status == NATS_OK || status == NATS_NOT_YET_CONNECTED) {
       status = natsConnection_Subscribe(&sub, nc, address_.subject.c_str(),
                                         OnMessage, this);

@@ -32,7 +32,9 @@ class NatsServer {
   void Stop();
 
   int port() const { return port_; }
-  std::string url() const { return "nats://127.0.0.1:" + std::to_string(port_); }
+  std::string url() const {
+    return "nats://127.0.0.1:" + std::to_string(port_);
+  }
 
  private:
   int port_;

@@ -7,8 +7,8 @@ namespace paxmere {
 void MemoryServer::Post(const std::string& subject, int from, uint64_t now,
                         std::span<const uint8_t> bytes) {
   uint64_t delay = delay_ ? delay_(posted_.size()) : 0;
-  posted_.push_back(
-      {subject, from, now + delay, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+  posted_.push_back({subject, from, now + delay,
+                     std::vector<uint8_t>(bytes.begin(), bytes.end())});
 }
 
 bool MemoryChannel::Join(const ChannelAddress& address, std::string*) {

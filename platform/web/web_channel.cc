@@ -10,20 +10,20 @@ EM_JS(int, NetJoin, (const char* url, const char* subject), {
   return Module.paxmereNet.join(UTF8ToString(url), UTF8ToString(subject));
 });
 EM_JS(void, NetLeave, (), { Module.paxmereNet.leave(); });
-EM_JS(int, NetPublish, (const uint8_t* bytes, int size), {
-  return Module.paxmereNet.publish(HEAPU8.slice(bytes, bytes + size));
-});
-EM_JS(int, NetReceive, (uint8_t* out, int capacity), {
-  return Module.paxmereNet.receive(out, capacity);
-});
+EM_JS(int, NetPublish, (const uint8_t* bytes, int size),
+      { return Module.paxmereNet.publish(HEAPU8.slice(bytes, bytes + size)); });
+EM_JS(int, NetReceive, (uint8_t * out, int capacity),
+      { return Module.paxmereNet.receive(out, capacity); });
 EM_JS(int, NetState, (), { return Module.paxmereNet.state(); });
 EM_JS(int, NetLost, (), { return Module.paxmereNet.lost(); });
 
 }  // namespace
 
 bool WebChannel::Join(const ChannelAddress& address, std::string* reason) {
-  if (address.url.rfind("ws://", 0) != 0 && address.url.rfind("wss://", 0) != 0) {
-    *reason = "the page reaches a server through its WebSocket: ws:// or wss://";
+  if (address.url.rfind("ws://", 0) != 0 &&
+      address.url.rfind("wss://", 0) != 0) {
+    *reason =
+        "the page reaches a server through its WebSocket: ws:// or wss://";
     return false;
   }
   return NetJoin(address.url.c_str(), address.subject.c_str()) != 0;

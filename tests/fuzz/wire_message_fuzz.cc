@@ -38,9 +38,9 @@ void Receive(const uint8_t* data, size_t size) {
     }
     WireMessage message;
     if (boundary.Accept(bytes, now, &message)) {
-      FuzzCheck(message.edges.size() >= 1 &&
-                    message.edges.size() <= kMostWireEdges,
-                "a message let through has edges within the bound");
+      FuzzCheck(
+          message.edges.size() >= 1 && message.edges.size() <= kMostWireEdges,
+          "a message let through has edges within the bound");
       playout.Take(message, now);
     }
     for (int tick = 0; tick < (bytes.empty() ? 1 : bytes[0] % 8); ++tick) {

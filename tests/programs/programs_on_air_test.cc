@@ -22,12 +22,13 @@ namespace {
 // on, then the lines of "On the air".
 std::string Configuration(const std::string& server, const std::string& call) {
   std::vector<std::string> lines = {
-      "h1", "h2", "h3", "120", "800", "3000", "1000", "150", "800", "", "1",
-      "3000", "1000", "50", "100", "250", "200", "1000", "3", "30", "10",
-      "30", "30", "60", "30", "10", "0", "0", "1", "PAXMERE", "0", "0"};
+      "h1",  "h2",   "h3", "120",  "800",  "3000",    "1000", "150",
+      "800", "",     "1",  "3000", "1000", "50",      "100",  "250",
+      "200", "1000", "3",  "30",   "10",   "30",      "30",   "60",
+      "30",  "10",   "0",  "0",    "1",    "PAXMERE", "0",    "0"};
   for (int i = 33; i <= 43; ++i) lines.push_back("0");
-  for (std::string line : {std::string("1"), server, std::string("NIGHT"),
-                           call, std::string("400"), std::string("600")}) {
+  for (std::string line : {std::string("1"), server, std::string("NIGHT"), call,
+                           std::string("400"), std::string("600")}) {
     lines.push_back(line);
   }
   std::string text;
@@ -39,7 +40,8 @@ class OnTheAirTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxProgram::Available()) GTEST_SKIP() << "tmux is not installed";
-    if (!NatsServer::Installed()) GTEST_SKIP() << "nats-server is not installed";
+    if (!NatsServer::Installed())
+      GTEST_SKIP() << "nats-server is not installed";
     ASSERT_TRUE(server_.Start());
   }
 
