@@ -37,6 +37,7 @@ void Take(MessageChannel& channel, std::vector<uint8_t>* got) {
 
 TEST(NatsChannelTest, CarriesMessagesAndComesBackAfterTheServerDid) {
   if (!NatsServer::Installed()) GTEST_SKIP() << "nats-server is not installed";
+  if (MakeNatsChannel() == nullptr) GTEST_SKIP() << "built without libnats";
   NatsServer server;
   ASSERT_TRUE(server.Start());
   ChannelAddress address;
@@ -94,6 +95,7 @@ TEST(NatsChannelTest, CarriesMessagesAndComesBackAfterTheServerDid) {
 
 TEST(NatsChannelTest, AServerThatAsksForATokenTakesTheOneInTheFile) {
   if (!NatsServer::Installed()) GTEST_SKIP() << "nats-server is not installed";
+  if (MakeNatsChannel() == nullptr) GTEST_SKIP() << "built without libnats";
   NatsServer server({"--auth", "s3cret"});
   ASSERT_TRUE(server.Start());
   std::string token = testing::TempDir() + "/nats_token";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/scratch_dir_testutil.h"
+#include "platform/linux/nats_channel.h"
 #include "platform/linux/nats_server_testutil.h"
 #include "tests/harness/program_run_testutil.h"
 
@@ -42,6 +43,7 @@ class OnTheAirTest : public ::testing::Test {
     if (!TmuxProgram::Available()) GTEST_SKIP() << "tmux is not installed";
     if (!NatsServer::Installed())
       GTEST_SKIP() << "nats-server is not installed";
+    if (MakeNatsChannel() == nullptr) GTEST_SKIP() << "built without libnats";
     ASSERT_TRUE(server_.Start());
   }
 

@@ -24,6 +24,11 @@ if (!existsSync(join(site, 'nats.js'))) {
               'was built without nats.ws (no npm)');
   process.exit(0);
 }
+if (!execFileSync('ldd', [paxmere], {encoding: 'utf8'}).includes('libnats')) {
+  console.log('skip on the air between the page and the terminal: paxmere ' +
+              'was built without libnats');
+  process.exit(0);
+}
 for (const tool of ['nats-server', 'tmux']) {
   try {
     execFileSync('sh', ['-c', `command -v ${tool}`], {stdio: 'ignore'});
