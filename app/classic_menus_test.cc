@@ -377,7 +377,7 @@ std::vector<Change> ExtendedChanges() {
   };
   // clang-format off
   return {
-      {"main menu", 5, 5, 13, {" 8 History chart", " 9 Course"}},
+      {"main menu", 5, 5, 14, {" 8 History chart", " 9 Course", " 0 On the air"}},
 
       // 14 high, it rises to end above the practice window's footer on row
       // 19: row 5; editors at 5 + 14 div 4 = 8.

@@ -3,6 +3,7 @@
 #include "app/course/course.h"
 #include "app/drill/skill_drill.h"
 #include "app/history/history_screen.h"
+#include "app/network/on_the_air.h"
 #include "app/practice/keying_practice.h"
 #include "app/practice/reading_practice.h"
 #include "app/settings/paddle_settings.h"
@@ -112,6 +113,13 @@ void ActOn(Trainer& trainer, char key) {
         Course(trainer.settings, trainer.courseRecord, trainer.promptVoice);
       }
       break;
+    case '0':
+      // Only offered in the extended trainer.
+      if (trainer.settings.extended) {
+        CloseMenu(&mainMenu);
+        OnTheAir(trainer.settings, trainer.netServer, trainer.netTokenFile);
+      }
+      break;
     default:
       break;  // I: the menu stays as it is
   }
@@ -153,6 +161,7 @@ void BuildMainMenu(const Settings& settings, Menu& mainMenu) {
     items += MenuItem('8', Message(msgHistoryChart));
   }
   if (settings.extended) items += MenuItem('9', Message(msgCourse));
+  if (settings.extended) items += MenuItem('0', Message(msgOnTheAir));
   mainMenu.itemList = items.str();
   mainMenu.window.frameKind = frameDouble;
   mainMenu.window.title = Message(msgMainMenuTitle);

@@ -100,6 +100,8 @@ void PaxmereMain(const TrainerOptions& options) {
 void PaxmereMain(Trainer& trainer, const TrainerOptions& options) {
   StartModules();
   trainer.givenDrillSeed = options.drillSeed;
+  trainer.netServer = options.netServer;
+  trainer.netTokenFile = options.netTokenFile;
   Host().ClearBreakFlag();
   uint8_t savedTextAttribute = TextAttribute;
   ShortString port = ReadCommandLine(trainer);

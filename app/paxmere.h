@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace paxmere {
 
@@ -22,6 +23,12 @@ struct TrainerOptions {
   // --extended (true) or --classic (false): the extended switch for this
   // run, saved with the settings; none keeps the one the file holds.
   std::optional<bool> extended;
+  // --net=URL: the server "On the air" joins in this run; empty for the
+  // setting's.
+  std::string netServer;
+  // --net-token=FILE: where the server's token is read from; empty for
+  // none.
+  std::string netTokenFile;
   // Told whether the trainer is the extended one once the settings are
   // read (the browser's page shows it); may be empty.
   std::function<void(bool extended)> extendedChosen;

@@ -71,6 +71,10 @@ const char kUsage[] =
     "                   detailed log, each in the menus\n"
     "  --classic        the classic trainer, the extended one's settings\n"
     "                   kept but without effect (the default)\n"
+    "  --net=URL        the server \"On the air\" joins in this run (nats://,\n"
+    "                   tls://, ws:// or wss://), in place of its setting\n"
+    "  --net-token=FILE the token for a server that asks for one, from the\n"
+    "                   first line of FILE\n"
     "  --verbose        at the end, report tick, sound and port figures\n"
     "  -h, --help       show this help and end\n"
     "  --version        show the version and end\n"
@@ -222,5 +226,7 @@ int main(int argc, char** argv) {
   paxmere::TrainerOptions trainer;
   trainer.drillSeed = options.seed;
   trainer.extended = options.extended;
+  trainer.netServer = options.net;
+  trainer.netTokenFile = options.netToken;
   paxmere::PaxmereMain(trainer);
 }

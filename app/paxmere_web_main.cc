@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--extended" || arg == "--classic") {
       // As on Linux, the last one given counts.
       options.extended = arg == "--extended";
+    } else if (arg.starts_with("--net=")) {
+      options.netServer = arg.substr(6);
     } else if (arg.starts_with("--lines=")) {
       if (!paxmere::ParsePaddleLines(arg.substr(8), &config.lines, &badLines)) {
         config.lines = {};

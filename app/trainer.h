@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "app/course/course.h"
 #include "app/main_menu.h"
@@ -30,6 +31,11 @@ struct Trainer {
   std::optional<uint32_t> givenDrillSeed;
   // The course's: the signs missed and confused in its rounds.
   CourseRecord courseRecord;
+  // The server "On the air" joins for this run (--net), in place of the
+  // setting's; empty for the setting's.
+  std::string netServer;
+  // Where the server's token is read from (--net-token); empty for none.
+  std::string netTokenFile;
   // Fixed once the settings are read.
   PromptVoice promptVoice;
   MainMenuState mainMenuState;

@@ -6,7 +6,7 @@
 //
 // --seconds sets the length of each timed run (30 by default); --only
 // runs the named measurements alone: tick, keying, midi, sidetone,
-// trainer, sim, keyer, decoder, mixer, web.
+// trainer, sim, keyer, decoder, mixer, web, net.
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +25,7 @@
 #include "bench/figure.h"
 #include "bench/keyer_tick.h"
 #include "bench/midi_to_keying.h"
+#include "bench/net_load.h"
 #include "bench/paddle_to_keying.h"
 #include "bench/sidetone_latency.h"
 #include "bench/sim_speed.h"
@@ -52,6 +53,7 @@ std::vector<Measurement> Measurements() {
       {"decoder", [](const BenchOptions&) { return MeasureDecoderFists(); }},
       {"mixer", [](const BenchOptions&) { return MeasureBandMixer(); }},
       {"web", MeasureWebLatency},
+      {"net", MeasureNetLoad},
   };
 }
 

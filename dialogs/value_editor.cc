@@ -92,13 +92,14 @@ void EditNumber(const ShortString& title, int16_t min, int16_t max,
 
 void EditInWindow(const ShortString& title, const ShortString& footer,
                   int fieldLength, ScreenPoint point, const CharSet& allowed,
-                  ShortString* text, char* exitChar) {
+                  ShortString* text, char* exitChar, char finisher) {
   int width = std::max(footer.size(), title.size()) + 10;
   if (fieldLength > width - 4) width = fieldLength + 2;
   Window win = FramedWindow(point.col, point.row, width, 5, title, footer);
   OpenWindow(&win);
   GotoColRow(win.left + 1, win.top + 1);
-  EditLine(text, fieldLength, 1, allowed, CharSet("K"), exitChar);
+  CharSet finishers(std::string_view(&finisher, 1));
+  EditLine(text, fieldLength, 1, allowed, finishers, exitChar);
   CloseWindow(&win);
 }
 

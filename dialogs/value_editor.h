@@ -46,10 +46,12 @@ void EditNumber(const ShortString& title, int16_t min, int16_t max,
                 ScreenPoint point, int16_t* value, char* exitChar);
 
 // Opens the edit window (title, footer, a field of fieldLength) at point,
-// runs EditLine in it with K as the one finisher, and closes it.
+// runs EditLine in it with finisher (K unless given: a text that may hold
+// a K, a call sign, is finished otherwise) as the one finisher, and closes
+// it.
 void EditInWindow(const ShortString& title, const ShortString& footer,
                   int fieldLength, ScreenPoint point, const CharSet& allowed,
-                  ShortString* text, char* exitChar);
+                  ShortString* text, char* exitChar, char finisher = 'K');
 
 // Keyed input of at most maxLength characters at the cursor. position is
 // the starting column in the field; 1 means the first accepted character

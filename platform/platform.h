@@ -13,6 +13,7 @@
 
 #include "base/thread_annotations.h"
 #include "files/file_store.h"
+#include "platform/message_channel.h"
 #include "platform/program_services.h"
 #include "platform/random_numbers.h"
 #include "sound/band_conditions.h"
@@ -226,6 +227,12 @@ class Platform {
   // The random numbers; Seed takes the time of day for real, the
   // simulation's seed in simulation.
   virtual RandomNumbers& Random() = 0;
+
+  // --- Network. ---
+
+  // A channel to a message server for "On the air", owned by the
+  // platform; nullptr where the build has none (the exercise says so).
+  virtual MessageChannel* Network() { return nullptr; }
 };
 
 // The platform the program runs on. A program's main calls SetHost once

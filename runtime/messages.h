@@ -147,9 +147,25 @@ enum MessageId : uint8_t {
   msgWords,
   msgNoWords,
   msgCharactersSent,
+  msgOnTheAir,
+  msgServer,
+  msgChannel,
+  msgCallSign,
+  msgReceiveDelay,
+  msgOthersPitch,
+  msgConnected,
+  msgConnecting,
+  msgRetrying,
+  msgNetworkUnavailable,
+  msgNetDropped,
+  msgNetLate,
+  msgNetYou,
+  msgNotACallSign,
+  msgNotAChannel,
+  msgArToConfirm,
 };
 
-inline constexpr int kMessageCount = msgCharactersSent + 1;
+inline constexpr int kMessageCount = msgArToConfirm + 1;
 inline constexpr int kMessageCapacity = 70;
 using MessageText = BoundedString<kMessageCapacity>;
 

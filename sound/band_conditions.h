@@ -26,7 +26,12 @@ struct BandConditions {
   // The chance in 100 that another signal joins a call, and its strength
   // in percent of the station's (the signal itself comes as a QrmSignal).
   int16_t qrm = 0;
+  // The stations sound as a voice of their own beside the sidetone, even
+  // on a clean band, where otherwise the speaker's one tone serves both:
+  // "On the air", where the others are heard while the user keys.
+  bool apart = false;
 
+  // No noise, fading or interference (apart or not).
   bool off() const { return qrn <= 0 && !fading() && qrm <= 0; }
   bool fading() const { return qsbDepth > 0 && qsbRate > 0; }
   bool operator==(const BandConditions&) const = default;

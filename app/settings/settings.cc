@@ -87,6 +87,11 @@ void VisitValues(Settings& s, Extras& x, Lines& lines) {
   lines.TrailingFlag(s.instantRecognition);
   lines.Trailing(s.courseTarget, kDefaultCourseTarget);
   lines.TrailingText(s.courseWords, kDefaultCourseWords);
+  lines.TrailingText(s.netServer, kDefaultNetServer);
+  lines.TrailingText(s.netChannel, kDefaultNetChannel);
+  lines.TrailingText(s.netCall, "");
+  lines.Trailing(s.netDelay, kDefaultNetDelay);
+  lines.Trailing(s.netPitch, kDefaultNetPitch);
 }
 
 // Takes values from the file while every one so far could be read; once
@@ -214,6 +219,24 @@ class LaterLinesAtDefaults {
   }
 };
 
+// Counts the lines up to the server of "On the air".
+class LineCounter {
+ public:
+  void Text(ShortString&) { ++lines; }
+  void Integer(int16_t&) { ++lines; }
+  void Flag(bool&) { ++lines; }
+  void Language(int16_t&) { ++lines; }
+  void Trailing(int16_t&, int16_t) { ++lines; }
+  void TrailingFlag(bool&) { ++lines; }
+  void TrailingText(ShortString& value, const char*) {
+    ++lines;
+    if (&value == server) serverLine = lines;
+  }
+  const ShortString* server = nullptr;
+  int lines = 3;  // the header
+  int serverLine = 0;
+};
+
 void Clamp(int16_t& value, int16_t min, int16_t max) {
   value = std::clamp(value, min, max);
 }
@@ -255,6 +278,8 @@ void HoldToEditorRanges(Settings& s) {
   Clamp(s.courseGroups, kCourseGroupsRange);
   Clamp(s.coursePassMark, kPercentRange);
   Clamp(s.courseTarget, kCourseTargetRange);
+  Clamp(s.netDelay, kReceiveDelayRange);
+  Clamp(s.netPitch, kPitchRange);
 }
 
 void ApplyKeyerMode(const Settings& settings) {
@@ -319,6 +344,15 @@ Settings InEffect(const Settings& settings) {
   LaterLinesAtDefaults lines;
   VisitValues(s, unused, lines);
   return s;
+}
+
+int NetServerLine() {
+  Settings s;
+  Extras unused;
+  LineCounter counter;
+  counter.server = &s.netServer;
+  VisitValues(s, unused, counter);
+  return counter.serverLine;
 }
 
 void SetExtended(Settings& settings, bool on) {

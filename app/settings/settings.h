@@ -70,6 +70,17 @@ inline constexpr int16_t kDefaultCoursePassMark = 90;
 inline constexpr int16_t kDefaultCourseTarget = 1000;
 inline constexpr const char* kDefaultCourseWords = "RAGCHEW";
 
+// On the air: the delay after which the others' marks are played, in ms.
+inline constexpr ValueRange kReceiveDelayRange{200, 3000};
+// The longest channel name.
+inline constexpr int kLongestChannel = 32;
+
+// The defaults of "On the air": a server on the user's own machine.
+inline constexpr const char* kDefaultNetServer = "nats://127.0.0.1:4222";
+inline constexpr const char* kDefaultNetChannel = "PRACTICE";
+inline constexpr int16_t kDefaultNetDelay = 800;
+inline constexpr int16_t kDefaultNetPitch = 600;
+
 // The plain values, each with its default.
 struct Settings {
   int16_t keyerSpeed = 120;     // characters per minute
@@ -142,6 +153,14 @@ struct Settings {
   // Line 54: the text whose words an echo round of group length 0 plays
   // (a base name; ".TXT" is appended).
   ShortString courseWords = kDefaultCourseWords;
+  // The lines of "On the air", after the extended switch: the server's
+  // URL, the channel's name (letters, digits and '-'), the user's call
+  // sign, the receive delay in ms and the pitch the others are heard at.
+  ShortString netServer = kDefaultNetServer;
+  ShortString netChannel = kDefaultNetChannel;
+  ShortString netCall;
+  int16_t netDelay = kDefaultNetDelay;
+  int16_t netPitch = kDefaultNetPitch;
 
   bool operator==(const Settings&) const = default;
 };
@@ -179,18 +198,22 @@ void SetExtended(Settings& settings, bool on);
 void LoadSettings(Settings& settings, const ShortString& configFileName,
                   bool defaultsOnly);
 
+// The line of the configuration file that holds the server of "On the
+// air"; the four after it hold its channel, call sign, delay and pitch.
+int NetServerLine();
+
 // The most lines SaveSettings writes: the 32 that every configuration has,
 // then one for each setting that follows them.
-inline constexpr int kConfigurationLines = 54;
+inline constexpr int kConfigurationLines = 59;
 
 // Writes the lines of configFileName: the 32 that every configuration has,
 // then those of the later settings (line 33 the keyer mode's number, 34 and
 // 35 the effective speeds, 36 the fist report, 37 to 41 the band: noise,
 // fading depth and rate, interference, pitch spread; 42 the history, 43 the
-// detailed drill log, 44 the extended switch, 45 to 54 the course) up to
-// the last one that is not at its default.
-// The old file is replaced only
-// once the new one is whole; false when it could not be written, in which
+// detailed drill log, 44 the extended switch, 45 to 54 the course, 55 to
+// 59 the server, channel, call sign, receive delay and others' pitch of
+// "On the air") up to the last one that is not at its default. The old
+// file is replaced only once the new one is whole; false when it could not be written, in which
 // case the old file stands as it was and *reason (when given) holds the
 // system's reason.
 bool SaveSettings(const Settings& settings, const ShortString& configFileName,

@@ -698,6 +698,47 @@ TEST_F(SettingsTest, ExtendedSwitchIsLine44) {
   EXPECT_EQ(ReadValues(), kDefaultValues) << "classic defaults: 32 lines";
 }
 
+// The lines of "On the air" come last, wherever the lines before them
+// end: the server, channel, call, delay and pitch, each at its default
+// unless the file has it, the numbers held to their ranges, and written
+// back only up to the last one not at its default.
+TEST_F(SettingsTest, OnTheAirLinesComeLast) {
+  int first = NetServerLine();
+  EXPECT_EQ(first + 4, kConfigurationLines);
+  // Lines 33 up to the server's at their defaults, as a file holds them.
+  settings = Settings();
+  settings.netServer = "nats://elsewhere:4222";
+  ASSERT_TRUE(Save());
+  std::vector<std::string> all = ReadValues();
+  auto later33 = all.begin() + kDefaultValues.size();
+  std::vector<std::string> before(later33, later33 + (first - 1 - 32));
+  std::vector<std::string> later = before;
+  for (const char* line : {"tls://club.example:4443", "CW-NIGHT", "DL1ABC",
+                           "5000", "700"}) {
+    later.push_back(line);
+  }
+  std::vector<std::string> written = later;
+  written[written.size() - 2] = "3000";
+  EXPECT_EQ(LoadAndSaveLater(later), written);
+  EXPECT_EQ(settings.netServer.str(), "tls://club.example:4443");
+  EXPECT_EQ(settings.netChannel.str(), "CW-NIGHT");
+  EXPECT_EQ(settings.netCall.str(), "DL1ABC");
+  EXPECT_EQ(settings.netDelay, 3000);
+  EXPECT_EQ(settings.netPitch, 700);
+
+  later = before;
+  later.push_back(kDefaultNetServer);
+  later.push_back(kDefaultNetChannel);
+  later.push_back("K1AB");
+  written = later;
+  EXPECT_EQ(LoadAndSaveLater(later), written);
+  EXPECT_EQ(settings.netDelay, kDefaultNetDelay);
+  // A file without them keeps its lines and takes the defaults.
+  EXPECT_EQ(LoadAndSaveLater(before), std::vector<std::string>{});
+  EXPECT_EQ(settings.netServer.str(), kDefaultNetServer);
+  EXPECT_TRUE(settings.netCall.empty());
+}
+
 // With the switch off, lines 33 to 43 are kept as the file has them and
 // written back unchanged, but act as their defaults; on, they act.
 TEST_F(SettingsTest, ClassicKeepsTheLaterLinesWithoutTheirEffect) {

@@ -10,11 +10,13 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "files/directory_files.h"
 #include "platform/linux/midi_paddle.h"
+#include "platform/linux/nats_channel.h"
 #include "platform/linux/program_options.h"
 #include "platform/linux/serial_line.h"
 #include "platform/linux/sidetone.h"
@@ -142,6 +144,11 @@ class LinuxPlatform : public Platform {
   ProgramServices& Program() override { return program_; }
   [[noreturn]] void EndProgram(int code) override;
   RandomNumbers& Random() override { return random_; }
+  // A NATS server's channel, made on first use; none without libnats.
+  MessageChannel* Network() override {
+    if (!network_) network_ = MakeNatsChannel();
+    return network_.get();
+  }
 
  private:
   // The tick step: the keyboard paddle's operator, then the handler.
@@ -212,6 +219,7 @@ class LinuxPlatform : public Platform {
   std::string soundProblem_;
   bool soundTried_ = false;
   RandomNumbers random_;
+  std::unique_ptr<MessageChannel> network_;
 };
 
 }  // namespace paxmere

@@ -3,6 +3,7 @@
 #include <jack/jack.h>
 
 #include <charconv>
+#include <cstring>
 
 namespace paxmere {
 
@@ -98,6 +99,24 @@ struct Parser {
     return true;
   }
 
+  bool Net(const std::string& value) {
+    for (const char* scheme : {"nats://", "tls://", "ws://", "wss://"}) {
+      if (value.rfind(scheme, 0) == 0 && value.size() > std::strlen(scheme) &&
+          value.size() <= 255) {
+        options->net = value;
+        return true;
+      }
+    }
+    return Fail("--net takes a server's URL (nats://, tls://, ws:// or "
+                "wss://, 255 characters at most), not '" + value + "'");
+  }
+
+  bool NetToken(const std::string& value) {
+    if (value.empty()) return Fail("option --net-token needs a file");
+    options->netToken = value;
+    return true;
+  }
+
   // One option, without its leading "--".
   bool Option(const std::string& text) {
     size_t eq = text.find('=');
@@ -106,7 +125,8 @@ struct Parser {
     std::string value = hasValue ? text.substr(eq + 1) : "";
     bool takesValue = name == "com1" || name == "com2" || name == "paddle" ||
                       name == "audio" || name == "jack-name" ||
-                      name == "lines" || name == "seed";
+                      name == "lines" || name == "seed" || name == "net" ||
+                      name == "net-token";
     bool known =
         name == "help" || name == "version" || name == "com1" ||
         (name == "com2" && set.com2) || (name == "paddle" && set.paddle) ||
@@ -114,7 +134,8 @@ struct Parser {
         ((name == "lamp" || name == "no-lamp") && set.audio) ||
         (name == "verbose" && set.verbose) || (name == "lines" && set.lines) ||
         (name == "seed" && set.seed) ||
-        ((name == "extended" || name == "classic") && set.extended);
+        ((name == "extended" || name == "classic") && set.extended) ||
+        ((name == "net" || name == "net-token") && set.net);
     if (!known) return Fail("unknown option --" + name);
     if (takesValue && !hasValue) {
       return Fail("option --" + name + " needs a value: --" + name + "=...");
@@ -138,6 +159,8 @@ struct Parser {
     if (name == "lines") return ParsePaddleLines(value, &options->lines, error);
     if (name == "seed") return Seed(value);
     if (name == "jack-name") return JackName(value);
+    if (name == "net") return Net(value);
+    if (name == "net-token") return NetToken(value);
     return true;
   }
 };

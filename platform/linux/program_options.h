@@ -26,6 +26,7 @@ struct OptionSet {
   bool lines = true;     // --lines=DOT,DASH
   bool seed = true;      // --seed=N
   bool extended = true;  // --extended, --classic
+  bool net = true;       // --net=URL
 };
 
 struct ProgramOptions {
@@ -54,6 +55,12 @@ struct ProgramOptions {
   // trainer's extended switch for this run and its settings file; none
   // leaves the file's.
   std::optional<bool> extended;
+  // --net=URL: the server "On the air" joins in this run (nats://,
+  // tls://, ws:// or wss://), in place of its setting.
+  std::string net;
+  // --net-token=FILE: the token a server that asks for one takes, read
+  // from the first line of FILE when the exercise joins.
+  std::string netToken;
   bool help = false;
   bool version = false;
   std::vector<std::string> positional;

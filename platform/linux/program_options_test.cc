@@ -135,6 +135,12 @@ TEST(ProgramOptionsTest, BadOptionsAreRefusedWithAReason) {
       {{"--seed=4294967296"}, "not '4294967296'"},
       {{"--seed=12x"}, "not '12x'"},
       {{"--seed= 5"}, "not ' 5'"},
+      {{"--net"}, "--net needs a value"},
+      {{"--net=127.0.0.1:4222"}, "--net takes a server's URL"},
+      {{"--net=http://host"}, "not 'http://host'"},
+      {{"--net=nats://"}, "not 'nats://'"},
+      {{"--net=nats://" + std::string(250, 'h')}, "255 characters at most"},
+      {{"--net-token="}, "--net-token needs a file"},
   };
   for (const Case& c : cases) {
     ProgramOptions o;
@@ -149,6 +155,14 @@ TEST(ProgramOptionsTest, SeedIsAnyUnsigned32BitNumber) {
   EXPECT_EQ(Parse({"--seed=0", "TRAIN"}).seed, 0u);
   EXPECT_EQ(Parse({"--seed=4294967295", "TRAIN"}).seed, 4294967295u);
   EXPECT_EQ(Parse({"--seed=007"}).seed, 7u);
+}
+
+TEST(ProgramOptionsTest, NetTakesAServersUrl) {
+  EXPECT_EQ(Parse({"TRAIN"}).net, "");
+  for (const char* url : {"nats://127.0.0.1:4222", "tls://u:p@club.example:4443",
+                          "ws://127.0.0.1:4223", "wss://club.example"}) {
+    EXPECT_EQ(Parse({std::string("--net=") + url, "TRAIN"}).net, url);
+  }
 }
 
 TEST(ProgramOptionsTest, TheLastOfExtendedAndClassicHolds) {

@@ -102,7 +102,7 @@ void Sidetone::StationToneOn(uint16_t hz) {
 void Sidetone::SetBandConditions(const BandConditions& conditions) {
   // The station's tone changes voice only between its elements.
   station_.store(0, std::memory_order_relaxed);
-  bandOn_ = !conditions.off();
+  bandOn_ = !conditions.off() || conditions.apart;
   conditions_.store(Pack(conditions), std::memory_order_release);
 }
 

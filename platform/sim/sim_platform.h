@@ -84,6 +84,9 @@ class SimPlatform : public Platform {
   // own in memory; they must outlive their use. nullptr goes back to the
   // machine's own.
   void UseFiles(FileStore* files) { files_ = files ? files : &memoryFiles_; }
+  // The channel Network() gives from now on (it must outlive its use);
+  // none unless set.
+  void UseNetwork(MessageChannel* channel) { network_ = channel; }
 
   // Runs a simulated program: returns its exit code when it ends through
   // EndProgram, or when main returns (code 0).
@@ -159,6 +162,7 @@ class SimPlatform : public Platform {
   ProgramServices& Program() override { return program_; }
   [[noreturn]] void EndProgram(int code) override;
   RandomNumbers& Random() override { return random_; }
+  MessageChannel* Network() override { return network_; }
 
  private:
   struct Port {
@@ -194,6 +198,7 @@ class SimPlatform : public Platform {
   LocalTime localTime_;
   MemoryFiles memoryFiles_;
   FileStore* files_ = &memoryFiles_;
+  MessageChannel* network_ = nullptr;
   std::function<void(uint64_t)> operator_;
 
   std::vector<ToneChange> tones_;

@@ -20,6 +20,9 @@
   for (const name of params.keys()) {
     if (name === 'extended' || name === 'classic') args.push('--' + name);
   }
+  // ?net=URL names the server "On the air" joins, as --net does on Linux
+  // (ws:// or wss://, the server's WebSocket listener).
+  if (params.get('net')) args.push('--net=' + params.get('net'));
   const lines = (params.get('lines') || 'RI,DCD').toUpperCase();
   if (params.has('lines')) args.push('--lines=' + lines);
   args.push(params.get('cfg') || 'TRAIN');
@@ -882,6 +885,92 @@ registerProcessor('paxmere-sound', PaxmereSound);
     // What the trainer wrote so far is in storage before the page goes.
     persist(function() { location.assign(url); });
   });
+
+  // --- On the air: a channel of a NATS server through its WebSocket
+  // listener, with the nats.ws client that the build put beside the page
+  // (nats.js, from npm); nothing else is fetched. The program publishes
+  // and takes messages through web_channel.cc, never waiting: messages
+  // received wait in inbox until it takes them. ---
+
+  const kNetStates = {unavailable: 0, connecting: 1, connected: 2,
+                      retrying: 3, closed: 4};
+  const kMostInbox = 1024;
+  const net = {state: kNetStates.closed, conn: null, subject: '', inbox: [],
+               lost: 0, session: 0};
+  Module.paxmereNet = {
+    join: function(url, subject) {
+      const session = ++net.session;
+      net.state = kNetStates.connecting;
+      net.subject = subject;
+      net.inbox = [];
+      import('./nats.js').then(function(nats) {
+        if (session !== net.session) return;
+        return nats.connect({servers: url, noEcho: true,
+                             maxReconnectAttempts: -1,
+                             reconnectTimeWait: 500,
+                             waitOnFirstConnect: true}).then(function(conn) {
+          if (session !== net.session) {
+            conn.close();
+            return;
+          }
+          net.conn = conn;
+          net.state = kNetStates.connected;
+          (async function() {
+            for await (const s of conn.status()) {
+              if (s.type === 'disconnect' || s.type === 'reconnecting') {
+                net.state = kNetStates.retrying;
+              } else if (s.type === 'reconnect') {
+                net.state = kNetStates.connected;
+              }
+            }
+          })();
+          const sub = conn.subscribe(subject);
+          (async function() {
+            for await (const m of sub) {
+              if (net.inbox.length >= kMostInbox) {
+                ++net.lost;
+              } else {
+                net.inbox.push(m.data);
+              }
+            }
+          })();
+        });
+      }).catch(function(err) {
+        console.error('paxmere: on the air:', err);
+        if (session === net.session) net.state = kNetStates.unavailable;
+      });
+      return 1;
+    },
+    leave: function() {
+      ++net.session;
+      if (net.conn) net.conn.close();
+      net.conn = null;
+      net.inbox = [];
+      net.state = kNetStates.closed;
+    },
+    publish: function(bytes) {
+      if (!net.conn || net.state !== kNetStates.connected) {
+        ++net.lost;
+        return 0;
+      }
+      net.conn.publish(net.subject, bytes);
+      return 1;
+    },
+    // Copies the oldest message into the program's memory at out; its
+    // size, or -1 when none waits.
+    receive: function(out, capacity) {
+      if (net.inbox.length === 0) return -1;
+      const data = net.inbox.shift();
+      if (data.length > capacity) {
+        ++net.lost;
+        return -1;
+      }
+      HEAPU8.set(data, out);
+      return data.length;
+    },
+    state: function() { return net.state; },
+    lost: function() { return net.lost; },
+  };
 
   // --- The end of the program. ---
 

@@ -203,7 +203,7 @@ void WebPlatform::SpeakerTone(uint16_t hz) {
 // The band changes at the latest tick's sample too, as the tones do.
 void WebPlatform::SetBandConditions(const BandConditions& conditions) {
   if (bandOn_) ChangeTone(0, true);
-  bandOn_ = !conditions.off();
+  bandOn_ = !conditions.off() || conditions.apart;
   sound_.SetBand(ChangeFrame(), conditions);
 }
 

@@ -43,6 +43,7 @@
 #include "platform/platform.h"
 #include "platform/timer_vector.h"
 #include "platform/web/audio_clock.h"
+#include "platform/web/web_channel.h"
 #include "platform/web/web_keyboard.h"
 #include "platform/web/web_paddle.h"
 #include "platform/web/web_sound.h"
@@ -118,6 +119,8 @@ class WebPlatform : public Platform {
   ProgramServices& Program() override { return program_; }
   [[noreturn]] void EndProgram(int code) override;
   RandomNumbers& Random() override { return random_; }
+  // The server's WebSocket listener, through the page's NATS client.
+  MessageChannel* Network() override { return &network_; }
 
  private:
   // Runs the ticks the clock has made due, asking ready (if any) after
@@ -233,6 +236,7 @@ class WebPlatform : public Platform {
   };
   StoredFiles files_;
   RandomNumbers random_;
+  WebChannel network_;
 };
 
 }  // namespace paxmere

@@ -3,15 +3,17 @@
 
 # What the programs need to build.
 paxmere_packages="cmake g++ make pkg-config libncurses-dev portaudio19-dev \
-libsndfile1-dev librtmidi-dev libasound2-dev libjack-jackd2-dev"
+libsndfile1-dev librtmidi-dev libasound2-dev libjack-jackd2-dev libnats-dev"
 # What the tests need besides: GoogleTest, tmux for the terminal tests,
 # multimon-ng (with sox, which it reads sound files through) to decode the
 # Morse audio files, a JACK server (its dummy backend needs no sound
 # card) with the library the tests play and record through, and for the
 # key paddle in a real terminal an X server without a screen, kitty with
-# Mesa's software renderer and a monospaced font, and xte to press keys.
+# Mesa's software renderer and a monospaced font, xte to press keys, and
+# the NATS server that "On the air" is tested against.
 paxmere_test_packages="libgtest-dev libgmock-dev tmux multimon-ng sox jackd2 \
-libjack-jackd2-dev xvfb kitty libgl1-mesa-dri fonts-dejavu-core xautomation"
+libjack-jackd2-dev xvfb kitty libgl1-mesa-dri fonts-dejavu-core xautomation \
+nats-server"
 
 # What scripts/bench needs besides: Google Benchmark.
 paxmere_bench_packages="libbenchmark-dev"
