@@ -43,9 +43,8 @@ std::vector<Figure> MeasureDecoderFists() {
   for (const FistCase& c : RandomFistCases()) {
     FistRates rates = MeasureFist(c.fist);
     std::string name = std::string("hand decoder CER, ") + c.fist.name;
-    Goal goal =
-        c.heldToTrueSpeed ? AtMost(100 * rates.trueSpeed + 0.5) : Goal{};
-    figures.push_back(Measured(name, 100 * rates.decoder, "%", goal));
+    figures.push_back(Measured(name, 100 * rates.decoder, "%",
+                               AtMost(100 * rates.trueSpeed + 0.5)));
     figures.push_back(
         Measured(name + ", at the true speed", 100 * rates.trueSpeed, "%"));
     KeyedFist keyed = KeyFist(c.fist, RandomFistText(240, 1), 1);

@@ -23,6 +23,34 @@ bool MuchLonger(uint32_t a, uint32_t b) {
   return 2 * uint64_t{a} > 3 * uint64_t{b};
 }
 
+// a longer than b by a 24th or more: as far as the split of a fist's
+// overlapping dots and dashes moves between its whole window and its last
+// lengths by luck alone.
+bool DriftedLonger(uint32_t a, uint32_t b) {
+  return 24 * uint64_t{a} > 25 * uint64_t{b};
+}
+
+// Takes in into sorted, count lengths long, and one longer after.
+void Insert(uint16_t* sorted, int count, uint16_t in) {
+  uint16_t* end = sorted + count;
+  uint16_t* at = std::upper_bound(sorted, end, in);
+  std::copy_backward(at, end, end + 1);
+  *at = in;
+}
+
+// Puts in in the place of out, which sorted holds.
+void Replace(uint16_t* sorted, int count, uint16_t out, uint16_t in) {
+  uint16_t* end = sorted + count;
+  uint16_t* gone = std::lower_bound(sorted, end, out);
+  std::copy(gone + 1, end, gone);
+  Insert(sorted, count - 1, in);
+}
+
+// After a change of speed the short window serves for three of its
+// lengths' worth, until the hand has settled at its new speed; at the
+// start, only until the lengths filled in are gone.
+constexpr int kSettleAfterChange = 3 * LengthClasses::kStartWindow;
+
 }  // namespace
 
 void LengthClasses::Reset(uint32_t shortLength, uint32_t longLength) {
@@ -36,6 +64,9 @@ void LengthClasses::Reset(uint32_t shortLength, uint32_t longLength) {
       std::clamp<uint32_t>(longLength, low + 1, UINT16_MAX));
   for (int i = 0; i < kWindow; ++i) lengths_[i] = i % 2 == 0 ? low : high;
   next_ = 0;
+  count_ = kStartWindow;
+  untilWider_ = kStartWindow;
+  SortWindows();
   changedRun_ = 0;
   short_ = low * kScale;
   long_ = high * kScale;
@@ -59,15 +90,12 @@ void LengthClasses::ScaleTo(uint32_t mean) {
   threshold_ = std::clamp(scaled(threshold_), short_ + 1, long_);
 }
 
-LengthClasses::Split LengthClasses::BestSplit(const uint16_t* lengths,
+LengthClasses::Split LengthClasses::BestSplit(const uint16_t* sorted,
                                               int count) {
   // The split of the sorted lengths that leaves each class the least
   // spread in proportion (the largest spread between the classes' mean
   // logs): it is found whatever the last split was, so neither a change of
   // speed nor a middle length can hold it in a wrong place.
-  std::array<uint16_t, kWindow> sorted;
-  std::copy(lengths, lengths + count, sorted.begin());
-  std::sort(sorted.begin(), sorted.begin() + count);
   int64_t logTotal = 0;
   for (int i = 0; i < count; ++i) logTotal += Log2(sorted[i]);
   int best = 0;
@@ -106,9 +134,48 @@ LengthClasses::Split LengthClasses::BestSplit(const uint16_t* lengths,
   return split;
 }
 
-void LengthClasses::Learn(uint16_t length) {
-  lengths_[next_] = std::max<uint16_t>(length, 1);
+uint16_t LengthClasses::Newest(int age) const {
+  return lengths_[(next_ + kWindow - 1 - age) % kWindow];
+}
+
+void LengthClasses::SortWindows() {
+  for (int i = 0; i < count_; ++i) sortedWhole_[i] = Newest(i);
+  std::sort(sortedWhole_.begin(), sortedWhole_.begin() + count_);
+  for (int i = 0; i < kStartWindow; ++i) sortedLately_[i] = Newest(i);
+  std::sort(sortedLately_.begin(), sortedLately_.end());
+}
+
+LengthClasses::Split LengthClasses::CurrentSplit() const {
+  Split whole = BestSplit(sortedWhole_.data(), count_);
+  if (count_ <= kStartWindow) return whole;
+  // A change of speed moves both classes of the last lengths the same
+  // way and clear of the whole window's; there the long window would
+  // follow it late.
+  Split lately = BestSplit(sortedLately_.data(), kStartWindow);
+  if (!whole.twoKinds || !lately.twoKinds) return whole;
+  bool faster = DriftedLonger(whole.shortMean, lately.shortMean) &&
+                DriftedLonger(whole.longMean, lately.longMean);
+  bool slower = DriftedLonger(lately.shortMean, whole.shortMean) &&
+                DriftedLonger(lately.longMean, whole.longMean);
+  return faster || slower ? lately : whole;
+}
+
+void LengthClasses::Take(uint16_t length) {
+  uint16_t outOfLately = Newest(kStartWindow - 1);
+  Replace(sortedLately_.data(), kStartWindow, outOfLately, length);
+  if (untilWider_ == 0 && count_ < kWindow) {
+    Insert(sortedWhole_.data(), count_, length);
+    ++count_;
+  } else {
+    untilWider_ = std::max(untilWider_ - 1, 0);
+    Replace(sortedWhole_.data(), count_, Newest(count_ - 1), length);
+  }
+  lengths_[next_] = length;
   next_ = (next_ + 1) % kWindow;
+}
+
+void LengthClasses::Learn(uint16_t length) {
+  Take(std::max<uint16_t>(length, 1));
 
   // When the last few lengths hold two kinds that the threshold no longer
   // parts (the hand has slowed until its dots pass for dashes, or sped up
@@ -117,9 +184,8 @@ void LengthClasses::Learn(uint16_t length) {
   // they alone stand for the hand from now on, rather than waiting for a
   // whole window of them.
   std::array<uint16_t, kRecent> recent;
-  for (int i = 0; i < kRecent; ++i) {
-    recent[i] = lengths_[(next_ + kWindow - kRecent + i) % kWindow];
-  }
+  for (int i = 0; i < kRecent; ++i) recent[i] = Newest(i);
+  std::sort(recent.begin(), recent.end());
   // Only plain evidence counts: two of each kind, well apart, so that a
   // poor fist's shortest dot among its long ones does not pass for it.
   Split last = BestSplit(recent.data(), kRecent);
@@ -136,10 +202,13 @@ void LengthClasses::Learn(uint16_t length) {
   changedRun_ = changed ? changedRun_ + 1 : 0;
   if (changedRun_ >= kChangedRun) {
     for (int i = 0; i < kWindow; ++i) lengths_[i] = recent[i % kRecent];
+    count_ = kStartWindow;
+    untilWider_ = kSettleAfterChange;
+    SortWindows();
     changedRun_ = 0;
   }
 
-  Split split = BestSplit(lengths_.data(), kWindow);
+  Split split = CurrentSplit();
   if (split.twoKinds) {
     short_ = split.shortMean;
     long_ = split.longMean;

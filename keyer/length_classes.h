@@ -2,7 +2,10 @@
 // short and a long class: dots and dashes. It keeps the last lengths in a
 // small window and re-splits them after each new one, so the split follows
 // the operator as he speeds up or slows down, while the jitter of a real
-// fist averages out over the window. The hand decoder holds one.
+// fist averages out over the window. Once the hand has kept one speed for
+// a while the window widens, for the split of a hand whose dots and dashes
+// overlap wanders with the luck of its last few marks. The hand decoder
+// holds one.
 // Fixed size, no allocation: learning runs in the tick step.
 
 #ifndef PAXMERE_KEYER_LENGTH_CLASSES_H_
@@ -19,9 +22,12 @@ uint32_t ClassBoundary(uint32_t shortMean, uint32_t longMean);
 
 class LengthClasses {
  public:
-  // Lengths kept: enough for the jitter of a poor fist to average out,
-  // few enough that a change of speed is followed within a few letters.
-  static constexpr int kWindow = 32;
+  // Lengths split at the start and after a change of speed: enough for
+  // the jitter of a poor fist to average out, few enough that the change
+  // is followed within a few letters.
+  static constexpr int kStartWindow = 32;
+  // Lengths split at most, once the hand has kept its speed.
+  static constexpr int kWindow = 64;
   // Means and the threshold are kept in sixteenths of the unit of the
   // lengths, so that a dot of a few ticks still has a fine threshold.
   static constexpr uint32_t kScale = 16;
@@ -55,15 +61,34 @@ class LengthClasses {
     uint32_t shortMean = 0;
     uint32_t longMean = 0;
   };
-  static Split BestSplit(const uint16_t* lengths, int count);
+  // sorted: count lengths, shortest first.
+  static Split BestSplit(const uint16_t* sorted, int count);
 
   // Moves the class the window's mean belongs to onto it, and the other
   // class and the threshold by the same factor.
   void ScaleTo(uint32_t mean);
 
+  // The length learnt age lengths ago (0 the newest).
+  uint16_t Newest(int age) const;
+  // Sorts the windows afresh from the lengths kept.
+  void SortWindows();
+  // Keeps one more length, in the ring and in both sorted windows; the
+  // whole window widens by one once the lengths filled in at the start or
+  // at a change of speed have had their time.
+  void Take(uint16_t length);
+  // The split the classes follow: the whole window's, or the last
+  // kStartWindow lengths' while they show the hand changing speed.
+  Split CurrentSplit() const;
+
   // Always full: Reset fills it with what is expected.
   std::array<uint16_t, kWindow> lengths_;
-  int next_ = 0;  // the oldest, replaced next
+  int next_ = 0;              // the oldest, replaced next
+  int count_ = kStartWindow;  // the last lengths split
+  int untilWider_ = 0;        // lengths to learn before the window widens
+  // The last count_ lengths and the last kStartWindow, sorted, kept as
+  // each length comes so that no mark's end sorts them anew.
+  std::array<uint16_t, kWindow> sortedWhole_;
+  std::array<uint16_t, kStartWindow> sortedLately_;
   // Lengths in a row whose recent ones showed a change of speed, and how
   // many it takes to follow it.
   int changedRun_ = 0;

@@ -22,9 +22,7 @@ TEST(HandDecoderRandomFistTest, NoHandIsReadWorseThanAtItsTrueSpeed) {
   for (const FistCase& c : RandomFistCases()) {
     SCOPED_TRACE(c.fist.name);
     FistRates rates = MeasureFist(c.fist);
-    if (c.heldToTrueSpeed) {
-      EXPECT_LE(rates.decoder, rates.trueSpeed + 0.005);
-    }
+    EXPECT_LE(rates.decoder, rates.trueSpeed + 0.005);
     if (c.wellRead >= 0) {
       EXPECT_LE(rates.decoder, c.wellRead + 0.0005);
     }

@@ -81,13 +81,12 @@ std::string TextWords(std::string_view text, size_t fromWord, size_t toWord);
 // character of want.
 double CharacterErrorRate(std::string_view got, std::string_view want);
 
-// One hand of the table that the tests and the benchmark share: the rate
-// the hand decoder is held to where it reads the hand well (below 0 for
-// the others), and whether it is held to the reader at the true speed.
+// One hand of the table that the tests and the benchmark share, and the
+// rate the hand decoder is held to where it reads the hand well (below 0
+// for the others); every hand is held to the reader at the true speed.
 struct FistCase {
   FistCondition fist;
   double wellRead;
-  bool heldToTrueSpeed;
 };
 const std::vector<FistCase>& RandomFistCases();
 
