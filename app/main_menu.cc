@@ -117,7 +117,8 @@ void ActOn(Trainer& trainer, char key) {
       // Only offered in the extended trainer.
       if (trainer.settings.extended) {
         CloseMenu(&mainMenu);
-        OnTheAir(trainer.settings, trainer.netServer, trainer.netTokenFile);
+        OnTheAir(trainer.settings, trainer.netServer, trainer.netTokenFile,
+                 trainer.netCaFile);
       }
       break;
     default:

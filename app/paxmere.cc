@@ -102,6 +102,7 @@ void PaxmereMain(Trainer& trainer, const TrainerOptions& options) {
   trainer.givenDrillSeed = options.drillSeed;
   trainer.netServer = options.netServer;
   trainer.netTokenFile = options.netTokenFile;
+  trainer.netCaFile = options.netCaFile;
   Host().ClearBreakFlag();
   uint8_t savedTextAttribute = TextAttribute;
   ShortString port = ReadCommandLine(trainer);

@@ -29,6 +29,9 @@ struct TrainerOptions {
   // --net-token=FILE: where the server's token is read from; empty for
   // none.
   std::string netTokenFile;
+  // --net-ca=FILE: the certificate authorities a tls:// server is
+  // verified against besides the system's; empty for the system's alone.
+  std::string netCaFile;
   // Told whether the trainer is the extended one once the settings are
   // read (the browser's page shows it); may be empty.
   std::function<void(bool extended)> extendedChosen;

@@ -75,6 +75,8 @@ const char kUsage[] =
     "                   tls://, ws:// or wss://), in place of its setting\n"
     "  --net-token=FILE the token for a server that asks for one, from the\n"
     "                   first line of FILE\n"
+    "  --net-ca=FILE    the certificate authorities (PEM) a tls:// server is\n"
+    "                   verified against, besides the system's trust store\n"
     "  --verbose        at the end, report tick, sound and port figures\n"
     "  -h, --help       show this help and end\n"
     "  --version        show the version and end\n"
@@ -228,5 +230,6 @@ int main(int argc, char** argv) {
   trainer.extended = options.extended;
   trainer.netServer = options.net;
   trainer.netTokenFile = options.netToken;
+  trainer.netCaFile = options.netCa;
   paxmere::PaxmereMain(trainer);
 }

@@ -36,6 +36,9 @@ struct Trainer {
   std::string netServer;
   // Where the server's token is read from (--net-token); empty for none.
   std::string netTokenFile;
+  // The certificate authorities a tls:// server is verified against
+  // besides the system's (--net-ca); empty for the system's alone.
+  std::string netCaFile;
   // Fixed once the settings are read.
   PromptVoice promptVoice;
   MainMenuState mainMenuState;

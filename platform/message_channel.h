@@ -25,13 +25,16 @@ inline constexpr size_t kMostChannelBytes = 256;
 // Where to join: the server (nats://, tls://, ws:// or wss:// URL), the
 // subject, built by the caller from validated names only, and what a
 // server that asks for them takes: a user and password, or a token read
-// from a file.
+// from a file; and the certificate authorities a tls:// server's
+// certificate is verified against (a PEM file; empty for the system's
+// trust store).
 struct ChannelAddress {
   std::string url;
   std::string subject;
   std::string user;
   std::string password;
   std::string tokenFile;
+  std::string caFile;
 };
 
 enum class ChannelState : uint8_t {

@@ -215,7 +215,7 @@ std::string ChannelSubject(std::string_view name) {
 }
 
 void OnTheAir(Settings& settings, const std::string& server,
-              const std::string& tokenFile) {
+              const std::string& tokenFile, const std::string& caFile) {
   Window window = FramedWindow(kLeft, kTop, kWidth, kHeight,
                                Message(msgOnTheAir), Message(msgKeySkToExit));
   OpenWindow(&window);
@@ -233,6 +233,7 @@ void OnTheAir(Settings& settings, const std::string& server,
     address.url = server.empty() ? settings.netServer.str() : server;
     address.subject = ChannelSubject(settings.netChannel.view());
     address.tokenFile = tokenFile;
+    address.caFile = caFile;
     std::string reason;
     if (!channel->Join(address, &reason)) {
       MessageBox(ShortString(reason));

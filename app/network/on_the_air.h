@@ -24,9 +24,11 @@ std::string ChannelSubject(std::string_view name);
 
 // Runs the exercise until its setup menu is left; server, when not empty,
 // is the run's server (--net) in place of the setting's; tokenFile, when
-// not empty, holds the token the server asks for (--net-token).
+// not empty, holds the token the server asks for (--net-token); caFile,
+// when not empty, the certificate authorities a tls:// server is verified
+// against besides the system's (--net-ca).
 void OnTheAir(Settings& settings, const std::string& server,
-              const std::string& tokenFile);
+              const std::string& tokenFile, const std::string& caFile);
 
 }  // namespace paxmere
 

@@ -7,8 +7,10 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
-#include <sstream>
+#include <mutex>
+#include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "base/spsc_ring.h"
@@ -17,11 +19,28 @@ namespace paxmere {
 
 namespace {
 
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
 constexpr size_t kQueueSlots = 1024;
 constexpr int64_t kReconnectWaitMs = 500;
 constexpr int64_t kReconnectJitterMs = 250;
+// How long one try at a server may take (the client's own default), and so
+// the longest that leaving the channel waits for the network thread.
+constexpr int64_t kConnectTimeoutMs = 2000;
 // How often the network thread looks for what to send.
 constexpr auto kSendPeriod = std::chrono::milliseconds(2);
+
+// The client's error text without the place in its sources it may begin
+// with ("(conn.c:733): "), which tells the user nothing.
+std::string WithoutPlace(const char* text) {
+  std::string_view view(text);
+  size_t end = view.find("): ");
+  if (!view.empty() && view[0] == '(' && end != std::string_view::npos) {
+    view.remove_prefix(end + 3);
+  }
+  return std::string(view);
+}
 
 class NatsChannel : public MessageChannel {
  public:
@@ -42,11 +61,14 @@ class NatsChannel : public MessageChannel {
         return false;
       }
     }
+    natsOptions* opts = Options(address, reason);
+    if (opts == nullptr) return false;
     address_ = address;
     stop_ = false;
     lost_ = 0;
+    SetReason("");
     state_ = ChannelState::Connecting;
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::thread([this, opts] { Run(opts); });
     return true;
   }
 
@@ -72,8 +94,8 @@ class NatsChannel : public MessageChannel {
 
   ChannelState State() override { return state_; }
   std::string Reason() override {
-    natsStatus status = error_;
-    return status == NATS_OK ? "" : natsStatus_GetText(status);
+    std::lock_guard<std::mutex> hold(reasonLock_);
+    return reason_;
   }
   uint32_t Lost() override { return lost_; }
 
@@ -88,67 +110,119 @@ class NatsChannel : public MessageChannel {
     natsMsg_Destroy(msg);
   }
 
-  static void OnConnected(natsConnection*, void*) {}
-
-  natsOptions* Options() {
+  // The client's options for address; nullptr with *reason when they
+  // cannot be had (an authority that cannot be read).
+  natsOptions* Options(const ChannelAddress& address, std::string* reason) {
     natsOptions* opts = nullptr;
-    if (natsOptions_Create(&opts) != NATS_OK) return nullptr;
-    natsOptions_SetURL(opts, address_.url.c_str());
+    if (natsOptions_Create(&opts) != NATS_OK) {
+      *reason = "no memory for the NATS client";
+      return nullptr;
+    }
+    natsOptions_SetURL(opts, address.url.c_str());
     natsOptions_SetAllowReconnect(opts, true);
     natsOptions_SetMaxReconnect(opts, -1);
     natsOptions_SetReconnectWait(opts, kReconnectWaitMs);
     natsOptions_SetReconnectJitter(opts, kReconnectJitterMs,
                                    kReconnectJitterMs);
-    // With a callback the first connection is made in the background too,
-    // so a server that refuses (its credentials, say) never holds the
-    // thread; the state is followed by polling.
-    natsOptions_SetRetryOnFailedConnect(opts, true, OnConnected, nullptr);
+    natsOptions_SetTimeout(opts, kConnectTimeoutMs);
     natsOptions_SetNoEcho(opts, true);
-    if (!address_.user.empty()) {
-      natsOptions_SetUserInfo(opts, address_.user.c_str(),
-                              address_.password.c_str());
+    if (!address.user.empty()) {
+      natsOptions_SetUserInfo(opts, address.user.c_str(),
+                              address.password.c_str());
     }
     if (!token_.empty()) natsOptions_SetToken(opts, token_.c_str());
-    if (address_.url.rfind("tls://", 0) == 0) natsOptions_SetSecure(opts, true);
+    if (address.url.rfind("tls://", 0) == 0) natsOptions_SetSecure(opts, true);
+    if (!address.caFile.empty() &&
+        natsOptions_LoadCATrustedCertificates(opts, address.caFile.c_str()) !=
+            NATS_OK) {
+      *reason = "cannot read a certificate authority from " + address.caFile;
+      natsOptions_Destroy(opts);
+      return nullptr;
+    }
     return opts;
   }
 
-  void Follow(natsConnection* nc) {
-    switch (natsConnection_Status(nc)) {
-      case NATS_CONN_STATUS_CONNECTED:
-        state_ = ChannelState::Connected;
-        error_ = NATS_OK;
-        break;
-      case NATS_CONN_STATUS_CLOSED:
-        state_ = ChannelState::Closed;
-        break;
-      case NATS_CONN_STATUS_CONNECTING:
-        if (state_ != ChannelState::Retrying) state_ = ChannelState::Connecting;
-        break;
-      default:
-        state_ = ChannelState::Retrying;
-        if (error_ == NATS_OK) error_ = NATS_CONNECTION_DISCONNECTED;
-        break;
-    }
-  }
-
-  void Run() {
-    natsOptions* opts = Options();
+  // Tries the server once, on the network thread (never the foreground's),
+  // and subscribes; nullptr when it cannot be had, with the client's own
+  // words for why (a refused password, a certificate that cannot be
+  // verified) as the reason. The client makes the first connection itself
+  // here, rather than in its background retries, because only this way
+  // does it tell that reason.
+  natsConnection* Connect(natsOptions* opts, natsSubscription** sub) {
     natsConnection* nc = nullptr;
-    natsSubscription* sub = nullptr;
-    natsStatus status =
-        opts ? natsConnection_Connect(&nc, opts) : NATS_NO_MEMORY;
-    if (status == NATS_OK || status == NATS_NOT_YET_CONNECTED) {
-      status = natsConnection_Subscribe(&sub, nc, address_.subject.c_str(),
+    natsStatus status = natsConnection_Connect(&nc, opts);
+    if (status == NATS_OK) {
+      status = natsConnection_Subscribe(sub, nc, address_.subject.c_str(),
                                         OnMessage, this);
     }
-    if (status != NATS_OK) {
-      error_ = status;
-      state_ = ChannelState::Retrying;
+    if (status == NATS_OK) {
+      state_ = ChannelState::Connected;
+      SetReason("");
+      return nc;
     }
+    const char* text = nats_GetLastError(nullptr);
+    SetReason(text != nullptr && *text != '\0' ? WithoutPlace(text)
+                                               : natsStatus_GetText(status));
+    state_ = ChannelState::Retrying;
+    Disconnect(&nc, sub);
+    return nullptr;
+  }
+
+  static void Disconnect(natsConnection** nc, natsSubscription** sub) {
+    natsSubscription_Destroy(*sub);
+    *sub = nullptr;
+    if (*nc == nullptr) return;
+    natsConnection_Close(*nc);
+    natsConnection_Destroy(*nc);
+    *nc = nullptr;
+  }
+
+  // Follows a connection the client keeps: its reconnects in the
+  // background, and the reason while it is away. False once the client
+  // gave up on it (a server that refused the credentials again).
+  bool Follow(natsConnection* nc) {
+    natsConnStatus status = natsConnection_Status(nc);
+    if (status == NATS_CONN_STATUS_CONNECTED) {
+      state_ = ChannelState::Connected;
+      return true;
+    }
+    state_ = ChannelState::Retrying;
+    const char* text = nullptr;
+    if (natsConnection_GetLastError(nc, &text) != NATS_OK && text != nullptr &&
+        *text != '\0') {
+      SetReason(WithoutPlace(text));
+    } else if (Reason().empty()) {
+      SetReason(natsStatus_GetText(NATS_CONNECTION_DISCONNECTED));
+    }
+    return status != NATS_CONN_STATUS_CLOSED;
+  }
+
+  void SetReason(const std::string& text) {
+    std::lock_guard<std::mutex> hold(reasonLock_);
+    if (reason_ != text) reason_ = text;
+  }
+
+  // The next try at a server not had, half a second or so away.
+  static steady_clock::time_point NextTry() {
+    thread_local std::minstd_rand draw(std::random_device{}());
+    return steady_clock::now() + milliseconds(kReconnectWaitMs) +
+           milliseconds(draw() % kReconnectJitterMs);
+  }
+
+  void Run(natsOptions* opts) {
+    natsConnection* nc = nullptr;
+    natsSubscription* sub = nullptr;
+    steady_clock::time_point next = steady_clock::now();
     uint8_t bytes[kMostChannelBytes];
     while (!stop_) {
-      if (nc != nullptr) Follow(nc);
+      if (nc != nullptr && !Follow(nc)) {
+        Disconnect(&nc, &sub);
+        next = NextTry();
+      }
+      if (nc == nullptr && steady_clock::now() >= next) {
+        nc = Connect(opts, &sub);
+        next = NextTry();
+      }
       for (long size; (size = out_.Pop(bytes)) >= 0;) {
         // While the server is away the client keeps what it is given, up to
         // its reconnect buffer; what it cannot keep is lost and counted.
@@ -160,11 +234,7 @@ class NatsChannel : public MessageChannel {
       }
       std::this_thread::sleep_for(kSendPeriod);
     }
-    natsSubscription_Destroy(sub);
-    if (nc != nullptr) {
-      natsConnection_Close(nc);
-      natsConnection_Destroy(nc);
-    }
+    Disconnect(&nc, &sub);
     natsOptions_Destroy(opts);
   }
 
@@ -173,7 +243,9 @@ class NatsChannel : public MessageChannel {
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<ChannelState> state_{ChannelState::Closed};
-  std::atomic<natsStatus> error_{NATS_OK};
+  // Written by the network thread, read by the foreground for the screen.
+  std::mutex reasonLock_;
+  std::string reason_;
   std::atomic<uint32_t> lost_{0};
   SpscRing<kQueueSlots, kMostChannelBytes> out_;
   SpscRing<kQueueSlots, kMostChannelBytes> in_;

@@ -3,11 +3,15 @@
 // that a network thread of its own drains into the client; messages come
 // in on the client's thread into another ring the foreground takes from;
 // so the keyer and the foreground never call the client or wait for it.
-// The connection is made and, when the server goes away, made again by
-// the client in the background, retried every half second or so (with
-// jitter) without end, while the exercise goes on offline. nats://,
-// tls:// URLs (user and password in the URL, or a token from a file);
-// ws:// and wss:// are the page's.
+// The network thread makes the connection, trying every half second or so
+// (with jitter) until it is had, and the client makes it again in the
+// background when the server goes away, without end, while the exercise
+// goes on offline; a server that refuses (a wrong password, a certificate
+// that cannot be verified) is tried the same way, with the client's reason
+// for the screen. nats:// and tls:// URLs (user and password in the URL,
+// or a token from a file; a tls:// server's certificate verified against
+// the system's trust store and the authorities of a file the caller
+// names); ws:// and wss:// are the page's.
 //
 // A build without libnats has none: MakeNatsChannel gives nullptr.
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 namespace paxmere {
@@ -45,6 +46,12 @@ bool NatsServer::Installed() {
 }
 
 int NatsServer::FreePort() { return AnyFreePort(); }
+
+std::vector<std::string> NatsServer::Configured(const std::string& path,
+                                                const std::string& text) {
+  std::ofstream(path) << text;
+  return {"-c", path};
+}
 
 NatsServer::NatsServer() : port_(AnyFreePort()) {}
 

@@ -22,6 +22,10 @@ class NatsServer {
   explicit NatsServer(std::vector<std::string> extra);
   // A free port on 127.0.0.1, for a cluster's listener.
   static int FreePort();
+  // Writes text (nats-server's configuration: a tls or authorization
+  // block) to path and gives the arguments that make a server read it.
+  static std::vector<std::string> Configured(const std::string& path,
+                                             const std::string& text);
   ~NatsServer() { Stop(); }
   NatsServer(const NatsServer&) = delete;
   NatsServer& operator=(const NatsServer&) = delete;
@@ -32,8 +36,10 @@ class NatsServer {
   void Stop();
 
   int port() const { return port_; }
-  std::string url() const {
-    return "nats://127.0.0.1:" + std::to_string(port_);
+  std::string url() const { return url("nats://"); }
+  // The server's URL in scheme (tls://, or nats:// with USER:PASSWORD@).
+  std::string url(const std::string& scheme) const {
+    return scheme + "127.0.0.1:" + std::to_string(port_);
   }
 
  private:

@@ -107,13 +107,16 @@ struct Parser {
         return true;
       }
     }
-    return Fail("--net takes a server's URL (nats://, tls://, ws:// or "
-                "wss://, 255 characters at most), not '" + value + "'");
+    return Fail(
+        "--net takes a server's URL (nats://, tls://, ws:// or "
+        "wss://, 255 characters at most), not '" +
+        value + "'");
   }
 
-  bool NetToken(const std::string& value) {
-    if (value.empty()) return Fail("option --net-token needs a file");
-    options->netToken = value;
+  bool NetFile(const std::string& name, const std::string& value,
+               std::string* file) {
+    if (value.empty()) return Fail("option --" + name + " needs a file");
+    *file = value;
     return true;
   }
 
@@ -126,7 +129,7 @@ struct Parser {
     bool takesValue = name == "com1" || name == "com2" || name == "paddle" ||
                       name == "audio" || name == "jack-name" ||
                       name == "lines" || name == "seed" || name == "net" ||
-                      name == "net-token";
+                      name == "net-token" || name == "net-ca";
     bool known =
         name == "help" || name == "version" || name == "com1" ||
         (name == "com2" && set.com2) || (name == "paddle" && set.paddle) ||
@@ -135,7 +138,7 @@ struct Parser {
         (name == "verbose" && set.verbose) || (name == "lines" && set.lines) ||
         (name == "seed" && set.seed) ||
         ((name == "extended" || name == "classic") && set.extended) ||
-        ((name == "net" || name == "net-token") && set.net);
+        ((name == "net" || name == "net-token" || name == "net-ca") && set.net);
     if (!known) return Fail("unknown option --" + name);
     if (takesValue && !hasValue) {
       return Fail("option --" + name + " needs a value: --" + name + "=...");
@@ -160,7 +163,8 @@ struct Parser {
     if (name == "seed") return Seed(value);
     if (name == "jack-name") return JackName(value);
     if (name == "net") return Net(value);
-    if (name == "net-token") return NetToken(value);
+    if (name == "net-token") return NetFile(name, value, &options->netToken);
+    if (name == "net-ca") return NetFile(name, value, &options->netCa);
     return true;
   }
 };

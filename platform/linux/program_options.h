@@ -61,6 +61,9 @@ struct ProgramOptions {
   // --net-token=FILE: the token a server that asks for one takes, read
   // from the first line of FILE when the exercise joins.
   std::string netToken;
+  // --net-ca=FILE: the certificate authorities (PEM) a tls:// server's
+  // certificate is verified against, besides the system's trust store.
+  std::string netCa;
   bool help = false;
   bool version = false;
   std::vector<std::string> positional;

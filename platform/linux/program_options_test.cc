@@ -141,6 +141,7 @@ TEST(ProgramOptionsTest, BadOptionsAreRefusedWithAReason) {
       {{"--net=nats://"}, "not 'nats://'"},
       {{"--net=nats://" + std::string(250, 'h')}, "255 characters at most"},
       {{"--net-token="}, "--net-token needs a file"},
+      {{"--net-ca="}, "--net-ca needs a file"},
   };
   for (const Case& c : cases) {
     ProgramOptions o;

@@ -10,10 +10,11 @@ libsndfile1-dev librtmidi-dev libasound2-dev libjack-jackd2-dev libnats-dev"
 # card) with the library the tests play and record through, and for the
 # key paddle in a real terminal an X server without a screen, kitty with
 # Mesa's software renderer and a monospaced font, xte to press keys, and
-# the NATS server that "On the air" is tested against.
+# the NATS server that "On the air" is tested against, with openssl to
+# make the certificates of its TLS listeners.
 paxmere_test_packages="libgtest-dev libgmock-dev tmux multimon-ng sox jackd2 \
 libjack-jackd2-dev xvfb kitty libgl1-mesa-dri fonts-dejavu-core xautomation \
-nats-server"
+nats-server openssl"
 
 # What scripts/bench needs besides: Google Benchmark.
 paxmere_bench_packages="libbenchmark-dev"

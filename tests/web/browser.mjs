@@ -47,14 +47,14 @@ export function serve(dir) {
 }
 
 // Chromium with a fresh profile; resolves to a Browser.
-export async function launch(executable = '/usr/bin/chromium') {
+export async function launch(executable = '/usr/bin/chromium', more = []) {
   const profile = mkdtempSync(join(tmpdir(), 'paxmere-chromium-'));
   const flags = [
     '--headless', '--disable-gpu', '--no-first-run',
     '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--remote-debugging-pipe',
     '--autoplay-policy=no-user-gesture-required',
-    `--user-data-dir=${profile}`,
+    `--user-data-dir=${profile}`, ...more,
   ];
   if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
   const child = spawn(executable, flags,
