@@ -42,4 +42,14 @@ void Platform::RequestTick(TickRequestHandler apply,
   EnableInterrupts();
 }
 
+void Platform::PlayStationSchedule(uint64_t now) {
+  uint16_t hz = 0;
+  if (!stationSchedule_.TakeDue(now, &hz)) return;
+  if (hz != 0) {
+    StationToneOn(hz);
+  } else {
+    StationToneOff();
+  }
+}
+
 }  // namespace paxmere

@@ -16,6 +16,7 @@
 #include "platform/message_channel.h"
 #include "platform/program_services.h"
 #include "platform/random_numbers.h"
+#include "platform/station_schedule.h"
 #include "sound/band_conditions.h"
 
 namespace paxmere {
@@ -114,6 +115,14 @@ class Platform {
   // clean.
   virtual void StationToneOn(uint16_t hz) { ToneOn(hz); }
   virtual void StationToneOff() { ToneOff(); }
+  // The station voice of one sender of "On the air" (0 up) becomes hz (0:
+  // off) at tick, applied by the tick step at that tick exactly (through
+  // StationToneOn and StationToneOff), so that the foreground's wake-up
+  // jitter never reaches it; one whose tick has passed sounds at the next
+  // tick. Foreground only; false when that voice has too many ahead.
+  bool ScheduleStationTone(int voice, uint64_t tick, uint16_t hz) {
+    return stationSchedule_.Push(voice, tick, hz);
+  }
   // The conditions the stations are heard under from now on; all zero
   // (the default) is a clean band.
   virtual void SetBandConditions(const BandConditions&) {}
@@ -233,6 +242,15 @@ class Platform {
   // A channel to a message server for "On the air", owned by the
   // platform; nullptr where the build has none (the exercise says so).
   virtual MessageChannel* Network() { return nullptr; }
+
+ protected:
+  // Each platform's tick step calls it at tick now (the number TicksPassed
+  // gives once the step is done), after the handler: the station voices'
+  // edges due by now sound.
+  void PlayStationSchedule(uint64_t now) REQUIRES(tickExcluded);
+
+ private:
+  StationSchedule stationSchedule_;
 };
 
 // The platform the program runs on. A program's main calls SetHost once

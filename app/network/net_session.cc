@@ -1,5 +1,7 @@
 #include "app/network/net_session.h"
 
+#include <algorithm>
+
 #include "keyer/keying_trace.h"
 #include "platform/platform.h"
 
@@ -21,7 +23,34 @@ NetSession::NetSession(MessageChannel* channel, const NetSessionSetup& setup)
       playout_(setup.delayTicks) {}
 
 NetSession::~NetSession() {
-  if (voice_) Host().StationToneOff();
+  // The voices fall silent after what is queued ahead, before the band is
+  // given back: a tone queued for later would sound as the sidetone.
+  uint64_t now = Host().TicksPassed();
+  uint64_t last = 0;
+  for (size_t i = 0; i < voices_.size(); ++i) {
+    const Voice& voice = voices_[i];
+    if (!voice.down && voice.tick <= now) continue;
+    last = std::max({last, voice.tick + 1, now + 1});
+    Host().ScheduleStationTone(static_cast<int>(i), voice.tick, 0);
+  }
+  if (last != 0) {
+    Host().WaitUntil([last] { return Host().TicksPassed() >= last; });
+  }
+}
+
+void NetSession::Tell(int sender, const Playout::Edge& edge, uint64_t now) {
+  if (static_cast<int>(voices_.size()) <= sender) voices_.resize(sender + 1);
+  Voice& voice = voices_[sender];
+  // The tick step of now has run: a late edge sounds at the next, each
+  // a tick after the one before, and a mark keeps its length, as in the
+  // playout.
+  uint64_t tick = edge.tick + (edge.down ? 0 : voice.shift);
+  tick = std::max(tick, now + 1);
+  if (voice.tick != 0) tick = std::max(tick, voice.tick + 1);
+  if (edge.down) voice.shift = tick - edge.tick;
+  voice.tick = tick;
+  voice.down = edge.down;
+  Host().ScheduleStationTone(sender, tick, edge.down ? setup_.pitch : 0);
 }
 
 bool NetSession::TakeChanged() {
@@ -61,7 +90,9 @@ void NetSession::Hear(uint64_t now) {
   while (channel_->Receive(&received)) {
     BoundaryCounts before = boundary_.counts();
     if (boundary_.Accept(received.view(), now, &message)) {
-      int sender = playout_.Take(message, now);
+      scheduled_.clear();
+      int sender = playout_.Take(message, now, &scheduled_);
+      for (const Playout::Edge& edge : scheduled_) Tell(sender, edge, now);
       while (static_cast<int>(heard_.size()) <= sender) {
         heard_.push_back(std::make_unique<Heard>(setup_.dotTicks));
       }
@@ -71,18 +102,25 @@ void NetSession::Hear(uint64_t now) {
 }
 
 void NetSession::Play(uint64_t now) {
-  uint32_t late = playout_.lateMarks();
-  playout_.Step(now);
-  changed_ = changed_ || late != playout_.lateMarks();
-  bool voice = playout_.AnyKeyDown();
-  if (voice != voice_) {
-    voice_ = voice;
-    if (voice) {
-      Host().StationToneOn(setup_.pitch);
-    } else {
-      Host().StationToneOff();
+  // Every tick since the last is read, however late the foreground woke,
+  // so that the decoders see the marks as they sound.
+  uint64_t from = played_ == 0 || played_ >= now ? now : played_ + 1;
+  played_ = now;
+  for (uint64_t tick = from; tick <= now; ++tick) PlayTick(tick);
+  for (size_t i = 0; i < voices_.size(); ++i) {
+    // A key held too long, its key-up lost, was let up here.
+    const Voice& voice = voices_[i];
+    if (voice.down && voice.tick <= now &&
+        !playout_.KeyDown(static_cast<int>(i))) {
+      Tell(static_cast<int>(i), {now, false}, now);
     }
   }
+}
+
+void NetSession::PlayTick(uint64_t tick) {
+  uint32_t late = playout_.lateMarks();
+  playout_.Step(tick);
+  changed_ = changed_ || late != playout_.lateMarks();
   for (size_t i = 0; i < heard_.size(); ++i) {
     uint32_t before = heard_[i]->reader.letters;
     heard_[i]->decoder.Tick(playout_.KeyDown(static_cast<int>(i)));

@@ -2,7 +2,9 @@
 // foreground: the user's keying, taken from the keyer's trace, goes out on
 // the channel in wire messages (edge_batcher.h); what comes in passes the
 // boundary (receive_boundary.h) and is played through the station voice
-// of the band, never the sidetone, at the others' pitch (playout.h), and
+// of the band, never the sidetone, at the others' pitch (playout.h; each
+// edge handed to the tick step as soon as it is scheduled, which plays it
+// at its tick: Platform::ScheduleStationTone), and
 // read by an adaptive decoder of each sender's own. It publishes only by
 // queueing on the channel, which sends from a thread of its own, so the
 // keyer and the foreground never wait for the network. What the screen
@@ -75,9 +77,19 @@ class NetSession {
     HandDecoder decoder;
   };
 
+  // What the station voice of a sender was last told: the edge, its
+  // tick, and how much later than the playout the mark under way sounds.
+  struct Voice {
+    uint64_t tick = 0;
+    bool down = false;
+    uint64_t shift = 0;
+  };
+
   void Send(uint64_t now);
   void Hear(uint64_t now);
   void Play(uint64_t now);
+  void PlayTick(uint64_t tick);
+  void Tell(int sender, const Playout::Edge& edge, uint64_t now);
 
   MessageChannel* channel_;
   NetSessionSetup setup_;
@@ -87,7 +99,9 @@ class NetSession {
   Reader own_;
   bool endOfWork_ = false;
   std::vector<std::unique_ptr<Heard>> heard_;
-  bool voice_ = false;
+  std::vector<Voice> voices_;
+  uint64_t played_ = 0;  // the last tick the playout was stepped to
+  std::vector<Playout::Edge> scheduled_;  // kept for its capacity
   uint32_t unsent_ = 0;
   bool changed_ = true;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,10 @@ struct Heard {
   BoundaryCounts counts;
   uint32_t late = 0;
 };
-Heard HearOnB(MemoryServer& server, uint32_t delayTicks, uint64_t ticks) {
+// Machine B's foreground wakes every tick unless wake says after how
+// many ticks it wakes next.
+Heard HearOnB(MemoryServer& server, uint32_t delayTicks, uint64_t ticks,
+              const std::function<uint64_t(uint64_t)>& wake = nullptr) {
   SimPlatform sim;
   ScopedHost host(&sim);
   ResetMorseModules();
@@ -69,8 +73,10 @@ Heard HearOnB(MemoryServer& server, uint32_t delayTicks, uint64_t ticks) {
   Heard heard;
   {
     NetSession session(&channel, {"DL1ME", delayTicks, 600, 17});
-    for (uint64_t t = 0; t < ticks; ++t) {
-      sim.Advance(1);
+    for (uint64_t t = 0; t < ticks;) {
+      uint64_t step = wake ? wake(t) : 1;
+      sim.Advance(step);
+      t += step;
       session.Step(sim.Now());
     }
     if (session.senders() > 0) {
@@ -97,11 +103,18 @@ TEST(NetSessionTest, TwoMachinesKeyAndHearTickForTick) {
   struct Case {
     const char* name;
     std::function<uint64_t(uint64_t)> delays;
+    std::function<uint64_t(uint64_t)> wake = nullptr;
   } const cases[] = {
       {"no latency", nullptr},
       {"steady latency", [](uint64_t) { return 30; }},
       // Jitter of up to 200 ticks, below the delay of 234.
       {"jitter below the delay", [](uint64_t n) { return (n * 37) % 200; }},
+      // The hearer's foreground wakes up to 12 ticks late, as a busy
+      // machine's does: the tick step sounds the marks at their ticks all
+      // the same, and the decoder reads every tick.
+      {"a foreground that wakes late",
+       [](uint64_t n) { return (n * 37) % 100; },
+       [](uint64_t t) { return 1 + (t * 7919) % 13; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,7 +122,7 @@ TEST(NetSessionTest, TwoMachinesKeyAndHearTickForTick) {
     server.SetDelays(c.delays);
     Tones keyed = KeyOnA(server, "CQ DE K1AB", 3000);
     ASSERT_GE(keyed.size(), 40u);
-    Heard heard = HearOnB(server, 234, 4000);
+    Heard heard = HearOnB(server, 234, 4000, c.wake);
     ASSERT_FALSE(heard.tones.empty());
     // The first key-down sounds its first message's arrival plus the
     // delay later; every later edge as keyed.

@@ -45,10 +45,12 @@ void Playout::Schedule(Sender& sender, const WireEdge& edge, uint64_t now) {
   sender.pending.push_back({static_cast<uint64_t>(play), edge.down});
 }
 
-int Playout::Take(const WireMessage& message, uint64_t now) {
+int Playout::Take(const WireMessage& message, uint64_t now,
+                  std::vector<Edge>* scheduled) {
   int index = Find(message.call.view());
   for (const WireEdge& edge : message.edges) {
     Schedule(senders_[index], edge, now);
+    if (scheduled) scheduled->push_back(senders_[index].pending.back());
   }
   return index;
 }

@@ -29,9 +29,18 @@ class Playout {
  public:
   explicit Playout(uint32_t delayTicks) : delayTicks_(delayTicks) {}
 
+  // An edge of a sender's key where it plays.
+  struct Edge {
+    uint64_t tick;
+    bool down;
+  };
+
   // Schedules the edges of message, received at tick now; returns the
-  // sender's index (stable for the session).
-  int Take(const WireMessage& message, uint64_t now);
+  // sender's index (stable for the session). Each edge scheduled is
+  // appended to *scheduled where given, in the order it plays, so that the
+  // station voice can be told ahead.
+  int Take(const WireMessage& message, uint64_t now,
+           std::vector<Edge>* scheduled = nullptr);
   // Plays what is due at tick now: each sender's key as it stands after
   // it. Call once a tick, before asking KeyDown.
   void Step(uint64_t now);
@@ -47,10 +56,6 @@ class Playout {
   uint32_t lateMarks() const { return lateMarks_; }
 
  private:
-  struct Edge {
-    uint64_t tick;
-    bool down;
-  };
   struct Sender {
     BoundedString<kLongestCall> call;
     bool started = false;

@@ -199,6 +199,8 @@ void LinuxPlatform::Tick() {
   AssertTickExcluded();
   if (config_.keyboardPaddle) terminal_.OnTick();
   vector_.RunHandler();
+  // The step under way is counted once it is done.
+  PlayStationSchedule(TicksPassed() + 1);
 }
 
 // --- Serial port. ---

@@ -92,7 +92,7 @@ BandConditions Unpack(uint32_t packed) {
 Sidetone::~Sidetone() { Close(); }
 
 void Sidetone::StationToneOn(uint16_t hz) {
-  if (bandOn_) {
+  if (bandOn_.load(std::memory_order_relaxed)) {
     station_.store(hz, std::memory_order_relaxed);
   } else {
     request_.store(hz, std::memory_order_relaxed);
@@ -102,7 +102,8 @@ void Sidetone::StationToneOn(uint16_t hz) {
 void Sidetone::SetBandConditions(const BandConditions& conditions) {
   // The station's tone changes voice only between its elements.
   station_.store(0, std::memory_order_relaxed);
-  bandOn_ = !conditions.off() || conditions.apart;
+  bandOn_.store(!conditions.off() || conditions.apart,
+                std::memory_order_relaxed);
   conditions_.store(Pack(conditions), std::memory_order_release);
 }
 

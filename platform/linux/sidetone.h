@@ -54,8 +54,9 @@ class Sidetone {
   void ToneOff() { request_.store(0, std::memory_order_relaxed); }
   uint16_t request() const { return request_.load(std::memory_order_relaxed); }
 
-  // The band, from the foreground. On a clean band the station's tone is
-  // the one request above; under conditions it is a voice of its own.
+  // The band. On a clean band the station's tone is the one request
+  // above; under conditions it is a voice of its own. The conditions from
+  // the foreground; the station's tone from it or the tick step.
   void StationToneOn(uint16_t hz);
   void StationToneOff() { StationToneOn(0); }
   uint16_t stationRequest() const {
@@ -97,7 +98,9 @@ class Sidetone {
   // The conditions, one byte each (qrn, depth, rate, qrm), as one word so
   // that the callback never sees half of a change.
   std::atomic<uint32_t> conditions_{0};
-  bool bandOn_ = false;   // the foreground's own view of the conditions
+  // The conditions as the foreground set them last; read by the tick
+  // step too, which plays the station's scheduled edges.
+  std::atomic<bool> bandOn_{false};
   uint32_t applied_ = 0;  // the conditions the mixer has, in the callback
   // The interfering signal: written by the foreground only once the
   // callback has taken the last one (taken == handed), then handed on.

@@ -114,7 +114,9 @@ void SimPlatform::RunTick() {
   ++tick_;
   if (operator_) operator_(tick_);
   inHandler_ = true;
+  AssertTickExcluded();
   vector_.RunHandler();
+  PlayStationSchedule(tick_);
   inHandler_ = false;
 }
 

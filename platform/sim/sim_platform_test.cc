@@ -131,6 +131,59 @@ TEST(SimPlatformTest, RecordsBandConditionsOnlyWhenTheyChange) {
   EXPECT_TRUE(sim.bandChanges().empty());
 }
 
+// The station's edges told ahead sound at their tick exactly, from the
+// tick step; the station sounds while any voice does.
+TEST(SimPlatformTest, ScheduledStationTonesSoundAtTheirTick) {
+  using T = ToneChange;
+  struct Edge {
+    int voice;
+    uint64_t tick;
+    uint16_t hz;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Edge> edges;
+    std::vector<T> heard;
+  } const cases[] = {
+      {"one mark", {{0, 5, 600}, {0, 9, 0}}, {{5, 600}, {9, 0}}},
+      // Its tick passed when told: the next tick.
+      {"late", {{0, 1, 600}, {0, 4, 0}}, {{3, 600}, {4, 0}}},
+      {"a mark of one tick", {{0, 6, 600}, {0, 7, 0}}, {{6, 600}, {7, 0}}},
+      // Overlapping voices: one tone from the first down to the last up.
+      {"two voices",
+       {{0, 4, 600}, {1, 6, 600}, {0, 8, 0}, {1, 10, 0}},
+       {{4, 600}, {10, 0}}},
+      // A voice beyond the last shares the last.
+      {"beyond the voices",
+       {{StationSchedule::kVoices + 3, 5, 600},
+        {StationSchedule::kVoices - 1, 7, 0}},
+       {{5, 600}, {7, 0}}},
+      // Told out of order on one voice: right after the one before.
+      {"out of order", {{0, 8, 600}, {0, 6, 0}}, {{8, 600}, {9, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimPlatform sim;
+    sim.Advance(2);
+    for (const Edge& edge : c.edges) {
+      EXPECT_TRUE(sim.ScheduleStationTone(edge.voice, edge.tick, edge.hz));
+    }
+    sim.Advance(20);
+    EXPECT_EQ(sim.tones(), c.heard);
+  }
+}
+
+TEST(SimPlatformTest, AFullStationVoiceRefusesMore) {
+  SimPlatform sim;
+  for (size_t i = 0; i < StationSchedule::kSlots; ++i) {
+    ASSERT_TRUE(sim.ScheduleStationTone(0, 10 + i, i % 2 ? 0 : 600));
+  }
+  EXPECT_FALSE(sim.ScheduleStationTone(0, 1000, 600));
+  EXPECT_TRUE(sim.ScheduleStationTone(1, 1000, 700));  // another voice
+  sim.Advance(11);  // the first edge taken: room for one
+  EXPECT_TRUE(sim.ScheduleStationTone(0, 2000, 600));
+}
+
 TEST(SimPlatformTest, FailingWritesChangeNothing) {
   SimPlatform sim;
   MemoryFiles& memory = sim.memoryFiles();

@@ -283,6 +283,7 @@ void WebPlatform::Step() {
   }
   vector_.RunHandler();
   ++ticks_;
+  PlayStationSchedule(ticks_);
   inTick_ = false;
 }
 
