@@ -26,8 +26,24 @@ if(BUILD_TESTING)
                        FIXTURES_SETUP jack_server TIMEOUT 30)
   set_tests_properties(jack_server.stop PROPERTIES
                        FIXTURES_CLEANUP jack_server TIMEOUT 30)
+  # A second server whose periods (32 frames, 0.67 ms) are shorter than a
+  # millisecond, for the test that compares two recordings to within one:
+  # each recording's edges fall on its server's periods.
+  add_test(NAME jack_server_fine.start
+           COMMAND bash ${paxmere_jack_script} start ${paxmere_jack_dir}-fine
+                   ${PAXMERE_JACK_SERVER}-fine 32)
+  add_test(NAME jack_server_fine.stop
+           COMMAND bash ${paxmere_jack_script} stop ${paxmere_jack_dir}-fine
+                   ${PAXMERE_JACK_SERVER}-fine)
+  set_tests_properties(jack_server_fine.start PROPERTIES
+                       FIXTURES_SETUP jack_server_fine TIMEOUT 30)
+  set_tests_properties(jack_server_fine.stop PROPERTIES
+                       FIXTURES_CLEANUP jack_server_fine TIMEOUT 30)
 endif()
 
+set(PAXMERE_JACK_FINE_TEST_PROPERTIES
+    FIXTURES_REQUIRED jack_server_fine
+    ENVIRONMENT JACK_DEFAULT_SERVER=${PAXMERE_JACK_SERVER}-fine)
 set(PAXMERE_JACK_TEST_PROPERTIES
     FIXTURES_REQUIRED jack_server
     ENVIRONMENT JACK_DEFAULT_SERVER=${PAXMERE_JACK_SERVER})

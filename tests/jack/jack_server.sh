@@ -1,8 +1,8 @@
 #!/bin/bash
 # A JACK server for the tests that play or record through one:
-#   jack_server.sh start|stop DIR NAME
+#   jack_server.sh start|stop DIR NAME [PERIOD]
 # start runs jackd's dummy backend (no sound card needed: 48 kHz, periods
-# of 64 frames) under the server name NAME, keeps its pid and log in DIR,
+# of PERIOD frames, 64 unless told) under the server name NAME, keeps its pid and log in DIR,
 # and returns once clients can connect. stop ends that server. Each build
 # directory has its own NAME, so test runs side by side, and other
 # projects' servers, never meet. Clients reach it with
@@ -12,8 +12,9 @@ set -u
 action="${1:-}"
 dir="${2:-}"
 name="${3:-}"
+period="${4:-64}"
 if [ -z "$action" ] || [ -z "$dir" ] || [ -z "$name" ]; then
-  echo "usage: $0 start|stop DIR NAME" >&2
+  echo "usage: $0 start|stop DIR NAME [PERIOD]" >&2
   exit 2
 fi
 pidfile="$dir/jackd.pid"
@@ -45,7 +46,7 @@ case "$action" in
       exit 0
     fi
     JACK_NO_AUDIO_RESERVATION=1 setsid jackd -n "$name" -d dummy \
-      -r 48000 -p 64 >"$log" 2>&1 </dev/null &
+      -r 48000 -p "$period" >"$log" 2>&1 </dev/null &
     echo $! >"$pidfile"
     if ! jack_wait -s "$name" -w -t 10 >/dev/null 2>&1; then
       echo "the JACK server $name did not start:" >&2
@@ -58,7 +59,7 @@ case "$action" in
     stop_server
     ;;
   *)
-    echo "usage: $0 start|stop DIR NAME" >&2
+    echo "usage: $0 start|stop DIR NAME [PERIOD]" >&2
     exit 2
     ;;
 esac

@@ -18,34 +18,11 @@
 #include "platform/linux/nats_channel.h"
 #include "platform/linux/nats_server_testutil.h"
 #include "platform/linux/test_certificate_testutil.h"
+#include "tests/harness/on_air_configuration_testutil.h"
 #include "tests/harness/program_run_testutil.h"
 
 namespace paxmere {
 namespace {
-
-// The values of a configuration at their defaults, the extended trainer
-// on, then the lines of "On the air".
-std::string Configuration(const std::string& server, const std::string& call) {
-  std::vector<std::string> lines = {
-      "h1",  "h2",   "h3", "120",  "800",  "3000",    "1000", "150",
-      "800", "",     "1",  "3000", "1000", "50",      "100",  "250",
-      "200", "1000", "3",  "30",   "10",   "30",      "30",   "60",
-      "30",  "10",   "0",  "0",    "1",    "PAXMERE", "0",    "0"};
-  for (int i = 33; i <= 43; ++i) lines.push_back("0");
-  lines.push_back("1");
-  // The course's lines at their defaults.
-  for (const char* line :
-       {"KOCH", "1", "100", "0", "5", "10", "90", "0", "1000", "RAGCHEW"}) {
-    lines.push_back(line);
-  }
-  for (std::string line : {server, std::string("NIGHT"), call,
-                           std::string("400"), std::string("600")}) {
-    lines.push_back(line);
-  }
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
 
 class OnTheAirTest : public ::testing::Test {
  protected:
@@ -65,7 +42,8 @@ class OnTheAirTest : public ::testing::Test {
                   const std::vector<std::string>& options = {},
                   const std::string& state = "Connected") {
     if (server.empty()) server = server_.url();
-    std::ofstream(dir.path() + "/TRAIN.CFG") << Configuration(server, call);
+    std::ofstream(dir.path() + "/TRAIN.CFG")
+        << OnTheAirConfiguration(server, call);
     std::vector<std::string> args = {BuiltProgram("paxmere"), "--audio=none"};
     args.insert(args.end(), options.begin(), options.end());
     args.push_back("TRAIN");
