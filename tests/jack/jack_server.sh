@@ -45,8 +45,12 @@ case "$action" in
       echo "jackd is not installed (Debian jackd2): no JACK server" >&2
       exit 0
     fi
+    # Two servers coming up at once (the tests' two, or another build's)
+    # break each other's first client: one starts at a time.
+    exec 9>"${TMPDIR:-/tmp}/paxmere-jackd-start.lock"
+    flock 9
     JACK_NO_AUDIO_RESERVATION=1 setsid jackd -n "$name" -d dummy \
-      -r 48000 -p "$period" >"$log" 2>&1 </dev/null &
+      -r 48000 -p "$period" >"$log" 2>&1 </dev/null 9>&- &
     echo $! >"$pidfile"
     if ! jack_wait -s "$name" -w -t 10 >/dev/null 2>&1; then
       echo "the JACK server $name did not start:" >&2
