@@ -4,6 +4,7 @@
 
 #include <nats/nats.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "base/spsc_ring.h"
+#include "platform/linux/realtime.h"
 
 namespace paxmere {
 
@@ -28,8 +30,9 @@ constexpr int64_t kReconnectJitterMs = 250;
 // How long one try at a server may take (the client's own default), and so
 // the longest that leaving the channel waits for the network thread.
 constexpr int64_t kConnectTimeoutMs = 2000;
-// How often the network thread looks for what to send.
-constexpr auto kSendPeriod = std::chrono::milliseconds(2);
+// How often the network thread looks at the connection the client keeps
+// when nothing is given it to send.
+constexpr int64_t kFollowPeriodNs = 100'000'000;
 
 // The client's error text without the place in its sources it may begin
 // with ("(conn.c:733): "), which tells the user nothing.
@@ -75,14 +78,18 @@ class NatsChannel : public MessageChannel {
   void Leave() override {
     if (!thread_.joinable()) return;
     stop_ = true;
+    Wake();
     thread_.join();
     state_ = ChannelState::Closed;
   }
 
   bool Publish(std::span<const uint8_t> bytes) override {
-    if (out_.Push(bytes)) return true;
-    ++lost_;
-    return false;
+    if (!out_.Push(bytes)) {
+      ++lost_;
+      return false;
+    }
+    Wake();
+    return true;
   }
 
   bool Receive(ChannelMessage* message) override {
@@ -202,11 +209,25 @@ class NatsChannel : public MessageChannel {
     if (reason_ != text) reason_ = text;
   }
 
+  // Wakes the network thread: a futex wake, which never blocks the caller.
+  void Wake() {
+    pushed_.fetch_add(1, std::memory_order_release);
+    WakeAll(pushed_);
+  }
+
   // The next try at a server not had, half a second or so away.
   static steady_clock::time_point NextTry() {
     thread_local std::minstd_rand draw(std::random_device{}());
     return steady_clock::now() + milliseconds(kReconnectWaitMs) +
            milliseconds(draw() % kReconnectJitterMs);
+  }
+
+  // A time of the steady clock on the monotonic clock's nanoseconds.
+  static int64_t NanosecondsAt(steady_clock::time_point when) {
+    return MonotonicNs() +
+           std::chrono::duration_cast<std::chrono::nanoseconds>(
+               when - steady_clock::now())
+               .count();
   }
 
   void Run(natsOptions* opts) {
@@ -215,6 +236,7 @@ class NatsChannel : public MessageChannel {
     steady_clock::time_point next = steady_clock::now();
     uint8_t bytes[kMostChannelBytes];
     while (!stop_) {
+      uint32_t seen = pushed_.load(std::memory_order_acquire);
       if (nc != nullptr && !Follow(nc)) {
         Disconnect(&nc, &sub);
         next = NextTry();
@@ -232,7 +254,10 @@ class NatsChannel : public MessageChannel {
           ++lost_;
         }
       }
-      std::this_thread::sleep_for(kSendPeriod);
+      // Until something is given to send, or the connection wants a look.
+      int64_t deadline = MonotonicNs() + kFollowPeriodNs;
+      if (nc == nullptr) deadline = std::min(deadline, NanosecondsAt(next));
+      WaitWhileEqualUntil(pushed_, seen, deadline);
     }
     Disconnect(&nc, &sub);
     natsOptions_Destroy(opts);
@@ -242,6 +267,9 @@ class NatsChannel : public MessageChannel {
   std::string token_;
   std::thread thread_;
   std::atomic<bool> stop_{false};
+  // Counts what was given to send (and the end): the network thread
+  // sleeps while it stays as it last saw it.
+  std::atomic<uint32_t> pushed_{0};
   std::atomic<ChannelState> state_{ChannelState::Closed};
   // Written by the network thread, read by the foreground for the screen.
   std::mutex reasonLock_;
